@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "velmorpe/velmorpe.h"
+
+namespace vpe {
+
+// Result of every transfer in both programs.
+enum class DeviceResult : int { Success = 0, NotFound = 1, IoError = 2 };
+
+inline constexpr std::int32_t kProductId = VELMORPE_PRODUCT_ID;
+inline constexpr int kMaxUnits = 4;
+
+using Report = std::array<std::uint8_t, VELMORPE_REPORT_SIZE>;
+
+Report WriteRegisterReport(int reg, std::uint8_t value);
+Report ReadRegisterReport(int reg);
+Report SerialQueryReport();
+// Sent once after register 94 by the editor's write: 2 129 0 254 154 0.
+Report ClosingReport();
+
+// The three calls of the board access library, as the programs use them.
+// The loader and tools call the linked library; the editor binds it at run time.
+class HidLibrary {
+public:
+    virtual ~HidLibrary() = default;
+    // OpenHidDevice(productId, 6, 6, &handle, unit); 0 = open.
+    virtual std::int32_t Open(std::int32_t productId, DeviceHandle& handle, int unit) = 0;
+    // WriteHidDevice; `answer` is at least 6 bytes (33 for a serial query). 0 = delivered.
+    virtual std::int32_t Write(DeviceHandle& handle, const Report& report,
+                               std::span<std::uint8_t> answer) = 0;
+    virtual void Close(DeviceHandle& handle) = 0;
+};
+
+// Calls the library this program is linked against.
+std::unique_ptr<HidLibrary> MakeLinkedHidLibrary();
+
+// Called with a readable description ("libvelmorpe.so.1: cannot open shared object file",
+// "WriteHidDevice not found in ...") when the library or a function cannot be bound.
+// It is expected not to return (the editor shows a message and ends).
+using BindFailureHandler = std::function<void(const std::string& what)>;
+
+// Binds each function by library file name and function name at its first call and keeps
+// the binding. `libraryFile` is tried as given (dlopen search rules).
+std::unique_ptr<HidLibrary> MakeRuntimeHidLibrary(std::string libraryFile, BindFailureHandler onFailure);
+
+}  // namespace vpe

@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: MIT
+#include "device/transfer.h"
+
+namespace vpe {
+namespace {
+
+constexpr const char* kWriting = "Writing configuration - ";
+constexpr const char* kReading = "Reading configuration - ";
+
+}  // namespace
+
+std::string ProgressText(const char* prefix, int reg)
+{
+    // No register 1..94 falls on a half, so rounding half up is as good as any rule.
+    const int percent = (reg * 100 + kLastRegister / 2) / kLastRegister;
+    return std::string(prefix) + std::to_string(percent) + "%";
+}
+
+DeviceResult WriteDevice(HidLibrary& lib, int unit, const ConfigImage& image,
+                         const ProgressSink& progress, const Yield& yield)
+{
+    DeviceHandle handle{};
+    if (lib.Open(kProductId, handle, unit) != 0)
+        return DeviceResult::NotFound;
+    DeviceResult result = DeviceResult::Success;
+    std::array<std::uint8_t, VELMORPE_REPORT_SIZE> answer{};
+    for (int reg = kFirstRegister; reg <= kLastRegister; ++reg) {
+        progress(ProgressText(kWriting, reg));
+        yield();
+        if (lib.Write(handle, WriteRegisterReport(reg, RegisterValue(image, reg)), answer) != 0) {
+            result = DeviceResult::IoError;
+            break;
+        }
+        yield();
+    }
+    if (result == DeviceResult::Success && lib.Write(handle, ClosingReport(), answer) != 0)
+        result = DeviceResult::IoError;
+    lib.Close(handle);
+    return result;
+}
+
+DeviceResult ReadDevice(HidLibrary& lib, int unit, ConfigImage& image,
+                        const ProgressSink& progress, const Yield& yield)
+{
+    DeviceHandle handle{};
+    if (lib.Open(kProductId, handle, unit) != 0)
+        return DeviceResult::NotFound;
+    ConfigImage read{};
+    read[0] = kImageTag;
+    DeviceResult result = DeviceResult::Success;
+    std::array<std::uint8_t, VELMORPE_REPORT_SIZE> answer{};
+    for (int reg = kFirstRegister; reg <= kLastRegister; ++reg) {
+        progress(ProgressText(kReading, reg));
+        yield();
+        answer.fill(0);
+        if (lib.Write(handle, ReadRegisterReport(reg), answer) != 0) {
+            result = DeviceResult::IoError;
+            break;
+        }
+        if (reg < kLastRegister)
+            read[static_cast<std::size_t>(reg)] = answer[4];
+        yield();
+    }
+    lib.Close(handle);
+    if (result == DeviceResult::Success)
+        image = read;
+    return result;
+}
+
+}  // namespace vpe

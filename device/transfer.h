@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/config_image.h"
+#include "device/hid_library.h"
+
+namespace vpe {
+
+// Shows one progress text, then lets pending window events run.
+using ProgressSink = std::function<void(const std::string& text)>;
+// Lets pending window events run.
+using Yield = std::function<void()>;
+
+// "Writing configuration - 11%" for register 10: r * 100 / 94 rounded to nearest.
+std::string ProgressText(const char* prefix, int reg);
+
+// The editor's write: 94 register reports with progress, then the closing report.
+DeviceResult WriteDevice(HidLibrary& lib, int unit, const ConfigImage& image,
+                         const ProgressSink& progress, const Yield& yield);
+
+// The editor's read: on Success `image` holds tag 65 and registers 1..93; on failure it
+// is left untouched.
+DeviceResult ReadDevice(HidLibrary& lib, int unit, ConfigImage& image,
+                        const ProgressSink& progress, const Yield& yield);
+
+}  // namespace vpe

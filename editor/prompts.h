@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace vpe {
+class UnitChooser;
+}
+
+// Every modal interaction of the editor goes through here, so that tests can answer
+// them from a script. QtPrompts shows the real dialogs.
+class Prompts {
+public:
+    enum class Icon { Information, Exclamation, Question };
+    enum class Buttons { Ok, YesNoCancel };
+    enum class Answer { Ok, Yes, No, Cancel };
+
+    virtual ~Prompts() = default;
+
+    // A modal message box; the close box answers Cancel (YesNoCancel) or Ok.
+    virtual Answer Message(QWidget* parent, const QString& text, const QString& title, Icon icon,
+                           Buttons buttons = Buttons::Ok) = 0;
+    // "Open Configuration File": the chosen path, or empty text when cancelled.
+    virtual QString OpenFileName(QWidget* parent) = 0;
+    // "Save Configuration File" with overwrite confirmation: the path, or empty when cancelled.
+    virtual QString SaveFileName(QWidget* parent) = 0;
+    // The key selection dialog: a KeyCode (0 for "Not Used"), or -1 when cancelled.
+    virtual int ChooseKey(QWidget* parent) = 0;
+    // The unit selection window used while choosing among several boards.
+    virtual vpe::UnitChooser& Units() = 0;
+};
