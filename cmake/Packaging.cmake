@@ -1,0 +1,28 @@
+# SPDX-License-Identifier: MIT
+# Desktop integration, manual pages and the Debian package.
+install(FILES data/velmorpe.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES data/velmorpe-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME velmorpe.xml)
+if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/data/velmorpe.svg)
+  install(FILES data/velmorpe.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+endif()
+foreach(page LoadVPE VELMORPE velmorpe-sim)
+  install(FILES doc/man/${page}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
+install(FILES samples/arcade-2player.VPE DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME velmorpe)
+set(CPACK_PACKAGE_VENDOR "VELMOR-PE configuration tools")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Editor and loader for VELMOR-PE USB keyboard-encoder boards")
+set(CPACK_PACKAGE_CONTACT "velmorpe maintainers <velmorpe@localhost>")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+# Dependencies come from the binaries themselves; our own library is inside the package.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/bin)
+# The editor opens the library at run time, which shlibdeps cannot see.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libhidapi-hidraw0 (>= 0.13), libqt6svg6 (>= 6.4)")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "udev, fonts-dejavu-core, fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_SOURCE_DIR}/packaging/postinst)
+include(CPack)
