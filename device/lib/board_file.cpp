@@ -1,0 +1,191 @@
+// SPDX-License-Identifier: MIT
+#include "device/lib/board_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+namespace vpe::lib {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::optional<std::int64_t> AsInteger(const Json& value)
+{
+    if (value.is_number_unsigned()) {
+        const auto u = value.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            return std::nullopt;
+        return static_cast<std::int64_t>(u);
+    }
+    if (value.is_number_integer())
+        return value.get<std::int64_t>();
+    return std::nullopt;
+}
+
+std::optional<std::uint8_t> AsByte(const Json& value)
+{
+    const auto n = AsInteger(value);
+    if (!n || *n < 0 || *n > 255)
+        return std::nullopt;
+    return static_cast<std::uint8_t>(*n);
+}
+
+// Optional boolean key: absent is false; present must be a boolean.
+bool ReadFlag(const Json& doc, const char* key, bool& out)
+{
+    const auto it = doc.find(key);
+    if (it == doc.end())
+        return true;
+    if (!it->is_boolean())
+        return false;
+    out = it->get<bool>();
+    return true;
+}
+
+bool WriteAll(int fd, const std::string& text)
+{
+    const char* p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<BoardFile> BoardFile::Parse(std::string_view text)
+{
+    BoardFile board;
+    board.doc_ = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    const Json& doc = board.doc_;
+    if (!doc.is_object())
+        return std::nullopt;
+
+    const auto serial = doc.find("serial");
+    if (serial == doc.end() || !serial->is_array() || serial->size() != board.serial_.size())
+        return std::nullopt;
+    for (std::size_t i = 0; i < board.serial_.size(); ++i) {
+        const auto byte = AsByte((*serial)[i]);
+        if (!byte)
+            return std::nullopt;
+        board.serial_[i] = *byte;
+    }
+
+    const auto registers = doc.find("registers");
+    if (registers == doc.end() || !registers->is_array() || registers->size() > kRegisterCount)
+        return std::nullopt;
+    for (std::size_t r = 0; r < registers->size(); ++r) {
+        const auto byte = AsByte((*registers)[r]);
+        if (!byte)
+            return std::nullopt;
+        board.registers_[r] = *byte;
+    }
+
+    if (!ReadFlag(doc, "fail_open", board.failOpen_) ||
+        !ReadFlag(doc, "fail_serial_query", board.failSerialQuery_))
+        return std::nullopt;
+    if (const auto it = doc.find("fail_at_register"); it != doc.end()) {
+        board.failAtRegister_ = AsInteger(*it);
+        if (!board.failAtRegister_)
+            return std::nullopt;
+    }
+    if (const auto it = doc.find("latency_us"); it != doc.end()) {
+        const auto latency = AsInteger(*it);
+        if (!latency || *latency < 0)
+            return std::nullopt;
+        board.latencyUs_ = *latency;
+    }
+    return board;
+}
+
+std::optional<BoardFile> BoardFile::Load(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad())
+        return std::nullopt;
+    return Parse(text);
+}
+
+BoardFile BoardFile::Make(const std::array<std::uint8_t, 4>& serial, std::span<const std::uint8_t> registers)
+{
+    BoardFile board;
+    board.serial_ = serial;
+    board.doc_ = Json::object();
+    board.doc_["serial"] = serial;
+    board.doc_["registers"] = Json::array();
+    for (std::size_t r = 0; r < registers.size() && r < kRegisterCount; ++r) {
+        board.registers_[r] = registers[r];
+        board.doc_["registers"].push_back(registers[r]);
+    }
+    return board;
+}
+
+std::uint8_t BoardFile::Register(int reg) const
+{
+    return reg >= 0 && static_cast<std::size_t>(reg) < kRegisterCount ? registers_[static_cast<std::size_t>(reg)] : 0;
+}
+
+void BoardFile::SetRegister(int reg, std::uint8_t value)
+{
+    if (reg < 0 || static_cast<std::size_t>(reg) >= kRegisterCount)
+        return;
+    const auto index = static_cast<std::size_t>(reg);
+    registers_[index] = value;
+    Json& list = doc_["registers"];
+    while (list.size() <= index)
+        list.push_back(0);  // not null: a gap would make the file unreadable
+    list[index] = value;
+}
+
+std::string BoardFile::Text() const
+{
+    std::string text = "{";
+    bool first = true;
+    for (const auto& [key, value] : doc_.items()) {
+        text += first ? "\n  " : ",\n  ";
+        first = false;
+        text += Json(key).dump();
+        text += ": ";
+        text += value.dump();
+    }
+    text += "\n}\n";
+    return text;
+}
+
+bool BoardFile::Store(const std::filesystem::path& file) const
+{
+    const std::string temp = file.string() + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const bool written = WriteAll(fd, Text());
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed || std::rename(temp.c_str(), file.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::filesystem::path BoardFilePath(const std::filesystem::path& dir, int unit)
+{
+    return dir / ("unit" + std::to_string(unit) + ".json");
+}
+
+}  // namespace vpe::lib

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace vpe::lib {
+
+// unit<n>.json of a simulated board: its serial number, its registers and the faults it
+// is told to show. Keys this code does not know are kept as they are.
+class BoardFile final {
+public:
+    static constexpr std::size_t kRegisterCount = 256;
+
+    // Null unless `text` is such an object with every known key of the right type and range.
+    static std::optional<BoardFile> Parse(std::string_view text);
+    static std::optional<BoardFile> Load(const std::filesystem::path& file);
+    // A board with `serial` and `registers` (index = register number), nothing else.
+    static BoardFile Make(const std::array<std::uint8_t, 4>& serial,
+                          std::span<const std::uint8_t> registers);
+
+    const std::array<std::uint8_t, 4>& Serial() const { return serial_; }
+    std::uint8_t Register(int reg) const;
+    void SetRegister(int reg, std::uint8_t value);
+
+    bool FailOpen() const { return failOpen_; }
+    std::optional<std::int64_t> FailAtRegister() const { return failAtRegister_; }
+    bool FailSerialQuery() const { return failSerialQuery_; }
+    std::int64_t LatencyUs() const { return latencyUs_; }
+
+    // One key per line, each value on one line: cheap to write, easy to read and diff.
+    std::string Text() const;
+    // Replaces `file` by write-then-rename, so a reader sees the old or the new board,
+    // never half of one.
+    bool Store(const std::filesystem::path& file) const;
+
+private:
+    BoardFile() = default;
+
+    nlohmann::ordered_json doc_;
+    std::array<std::uint8_t, 4> serial_{};
+    std::array<std::uint8_t, kRegisterCount> registers_{};
+    bool failOpen_ = false;
+    std::optional<std::int64_t> failAtRegister_;
+    bool failSerialQuery_ = false;
+    std::int64_t latencyUs_ = 0;
+};
+
+// "unit3.json" in `dir`.
+std::filesystem::path BoardFilePath(const std::filesystem::path& dir, int unit);
+
+}  // namespace vpe::lib

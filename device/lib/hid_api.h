@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace vpe::lib {
+
+// What the USB backend needs to know of one HID interface.
+struct HidDeviceInfo {
+    std::string path;
+    std::uint16_t vendorId = 0;
+    std::uint16_t productId = 0;
+    std::uint16_t usagePage = 0;
+};
+
+// One opened HID interface; destroying it closes it.
+class HidConnection {
+public:
+    virtual ~HidConnection() = default;
+    // Bytes written, or -1.
+    virtual int Write(std::span<const std::uint8_t> data) = 0;
+    // Bytes read, 0 when nothing arrived within `milliseconds`, or -1.
+    virtual int ReadTimeout(std::span<std::uint8_t> data, int milliseconds) = 0;
+};
+
+// The few hidapi calls the USB backend makes, so that tests can stand in for the hardware.
+class HidApi {
+public:
+    virtual ~HidApi() = default;
+    virtual bool Init() = 0;
+    // HID interfaces carrying `productId` (any vendor).
+    virtual std::vector<HidDeviceInfo> Enumerate(std::uint16_t productId) = 0;
+    // Null when the interface cannot be opened.
+    virtual std::unique_ptr<HidConnection> Open(const std::string& path) = 0;
+};
+
+// The real one: hidapi through the Linux hidraw driver.
+std::unique_ptr<HidApi> MakeHidApi();
+
+}  // namespace vpe::lib

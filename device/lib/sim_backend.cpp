@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: MIT
+#include "device/lib/sim_backend.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "device/lib/board_file.h"
+#include "device/lib/unique_fd.h"
+
+namespace vpe::lib {
+namespace {
+
+// One line of unit<n>.log: "02 81 00 01 08 00", plus " fail" for a failed report.
+std::string LogLine(const RawReport& report, bool ok)
+{
+    std::string line;
+    char hex[4];
+    for (const std::uint8_t byte : report) {
+        std::snprintf(hex, sizeof hex, "%02x", byte);
+        if (!line.empty())
+            line += ' ';
+        line += hex;
+    }
+    if (!ok)
+        line += " fail";
+    line += '\n';
+    return line;
+}
+
+class SimUnit final : public OpenUnit {
+public:
+    SimUnit(std::filesystem::path file, BoardFile board, UniqueFd lock, UniqueFd log)
+        : file_(std::move(file)), board_(std::move(board)), lock_(std::move(lock)), log_(std::move(log))
+    {
+        Log("open\n");
+    }
+    ~SimUnit() override { Log("close\n"); }  // before lock_ goes, so the next "open" follows it
+    SimUnit(const SimUnit&) = delete;
+    SimUnit& operator=(const SimUnit&) = delete;
+
+    bool Exchange(const RawReport& report, std::span<std::uint8_t> answer) override
+    {
+        const std::lock_guard guard(mutex_);
+        if (board_.LatencyUs() > 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(board_.LatencyUs()));
+        const bool ok = Answer(report, answer);
+        Log(LogLine(report, ok));
+        return ok;
+    }
+
+private:
+    bool Answer(const RawReport& report, std::span<std::uint8_t> answer)
+    {
+        if (report[0] != kReportId)
+            return false;
+        const int reg = report[3];
+        switch (report[1]) {
+        case kWriteRegister: {
+            if (board_.FailAtRegister() == reg)
+                return false;
+            const std::uint8_t old = board_.Register(reg);
+            board_.SetRegister(reg, report[4]);
+            if (!board_.Store(file_)) {
+                board_.SetRegister(reg, old);
+                return false;
+            }
+            std::copy(report.begin(), report.end(), answer.begin());
+            return true;
+        }
+        case kReadRegister:
+            if (board_.FailAtRegister() == reg)
+                return false;
+            std::copy(report.begin(), report.end(), answer.begin());
+            answer[4] = board_.Register(reg);
+            return true;
+        case kSerialQuery:
+            if (board_.FailSerialQuery())
+                return false;
+            std::fill(answer.begin(), answer.end(), 0);
+            std::copy(board_.Serial().begin(), board_.Serial().end(), answer.begin());
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // One write() per line: O_APPEND keeps lines whole even with several writers.
+    void Log(const std::string& line)
+    {
+        [[maybe_unused]] const ssize_t n = ::write(log_.Get(), line.data(), line.size());
+    }
+
+    std::mutex mutex_;
+    std::filesystem::path file_;
+    BoardFile board_;
+    UniqueFd lock_;
+    UniqueFd log_;
+};
+
+}  // namespace
+
+std::unique_ptr<OpenUnit> SimBackend::Open(std::int32_t productId, int unit)
+{
+    if (productId != VELMORPE_PRODUCT_ID || unit < 1 || unit > 4)
+        return nullptr;
+    const std::string stem = (dir_ / ("unit" + std::to_string(unit))).string();
+    const std::filesystem::path file = BoardFilePath(dir_, unit);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        return nullptr;  // no file, no board: and no lock file left behind for it
+
+    // The json is replaced on every write, so the lock lives in a file of its own.
+    UniqueFd lock(::open((stem + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+    if (!lock.Valid() || ::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0)
+        return nullptr;
+    // Read under the lock: the previous holder's last write is complete.
+    auto board = BoardFile::Load(file);
+    if (!board || board->FailOpen())
+        return nullptr;
+    UniqueFd log(::open((stem + ".log").c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+    if (!log.Valid())
+        return nullptr;
+    return std::make_unique<SimUnit>(file, std::move(*board), std::move(lock), std::move(log));
+}
+
+}  // namespace vpe::lib
