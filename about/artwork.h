@@ -6,7 +6,7 @@
 class QPainter;
 class QRectF;
 
-// Our logo, drawn by code so that it stays sharp at any size.
+// Our logo, drawn from its vector source so that it stays sharp at any size.
 void PaintLogo(QPainter& painter, const QRectF& square);
 
 // The window icon of every window and of the desktop entry.

@@ -2,7 +2,28 @@
 #pragma once
 
 #include <QPixmap>
+#include <QPoint>
+#include <QRect>
+#include <QRectF>
+#include <QString>
 #include <QWidget>
+
+#include <array>
+
+// Where DrawBanner puts things for a banner h pixels high; coordinates already rounded to
+// whole pixels (halves to even), font sizes in points.
+struct BannerLayout {
+    struct Text {
+        QString text;
+        double pointSize = 0.0;
+        QPoint topLeft; // top of the text's line box, not its baseline
+    };
+    std::array<Text, 3> texts;
+    QRectF logo;       // the exact square, side 0.8 * h
+    QRect logoPixels;  // the same square with its corners rounded
+};
+
+[[nodiscard]] BannerLayout LayoutBanner(int h);
 
 // The banner across the top of the main window (Picture2): logo and three texts scaled to
 // its height, drawn afresh on every resize and kept until the next one.
@@ -12,6 +33,9 @@ public:
     explicit Banner(QWidget* parent = nullptr);
 
     void DrawBanner();
+
+    // The stored drawing that paint events copy; replaced only by DrawBanner.
+    [[nodiscard]] const QPixmap& Drawing() const { return drawing_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: MIT
+#include "about/artwork.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QtTest>
+
+namespace {
+
+int OpaquePixels(const QImage& image, const QRect& area)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+class ArtworkTest final : public QObject {
+    Q_OBJECT
+private slots:
+    void logoFillsItsSquareOnly_data();
+    void logoFillsItsSquareOnly();
+    void logoIgnoresEmptySquare();
+    void iconHasSharpSizes();
+};
+
+void ArtworkTest::logoFillsItsSquareOnly_data()
+{
+    QTest::addColumn<int>("side");
+    QTest::newRow("icon 16") << 16;
+    QTest::newRow("about box 120") << 120;
+    QTest::newRow("small banner 9") << 9;
+    QTest::newRow("large banner 900") << 900;
+}
+
+void ArtworkTest::logoFillsItsSquareOnly()
+{
+    QFETCH(int, side);
+    // A margin round the square shows any paint that escapes it.
+    const int margin = 7;
+    QImage image(side + 2 * margin, side + 2 * margin, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    PaintLogo(painter, QRectF(margin, margin, side, side));
+    painter.end();
+
+    const QRect square(margin, margin, side, side);
+    QVERIFY2(OpaquePixels(image, square) > side * side / 3, "the logo covers little of its square");
+    QCOMPARE(OpaquePixels(image, image.rect()), OpaquePixels(image, square));
+}
+
+void ArtworkTest::logoIgnoresEmptySquare()
+{
+    QImage image(20, 20, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    PaintLogo(painter, QRectF(5, 5, 0, 0));
+    PaintLogo(painter, QRectF(5, 5, -4, -4));
+    painter.end();
+    QCOMPARE(OpaquePixels(image, image.rect()), 0);
+}
+
+void ArtworkTest::iconHasSharpSizes()
+{
+    const QIcon icon = AppIcon();
+    QVERIFY(!icon.isNull());
+    const QList<QSize> sizes = icon.availableSizes();
+    for (const int side : {16, 32, 48, 256}) {
+        QVERIFY2(sizes.contains(QSize(side, side)), qPrintable(QString::number(side)));
+        const QImage image = icon.pixmap(side, side).toImage();
+        QCOMPARE(image.size(), QSize(side, side));
+        QVERIFY(OpaquePixels(image, image.rect()) > side * side / 3);
+    }
+}
+
+QTEST_MAIN(ArtworkTest)
+#include "artwork_test.moc"
