@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: MIT
+// velmorpe-sim: creates simulated boards and shows what one holds.
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "core/config_image.h"
+#include "device/lib/board_file.h"
+#include "device/sim/describe.h"
+#include "device/units.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr int kFailure = 1;
+
+constexpr const char* kUsage =
+    "Usage: velmorpe-sim init DIR [--units N] [--force]\n"
+    "       velmorpe-sim show DIR UNIT\n"
+    "\n"
+    "init   creates N simulated boards (default 1, at most 4) in DIR as unit1.json ...,\n"
+    "       with serial numbers 1001, 1002, ... and the default configuration.\n"
+    "       Existing board files are kept unless --force is given.\n"
+    "show   prints the configuration board UNIT (1-4) in DIR holds.\n"
+    "\n"
+    "Programs use the boards in DIR instead of USB when VELMORPE_SIMULATOR=DIR.\n";
+
+int UsageError(const std::string& message)
+{
+    std::cerr << "velmorpe-sim: " << message << "\n" << "Try 'velmorpe-sim --help'.\n";
+    return kUsageError;
+}
+
+int Failure(const std::string& message)
+{
+    std::cerr << "velmorpe-sim: " << message << "\n";
+    return kFailure;
+}
+
+std::optional<int> UnitNumber(std::string_view text)
+{
+    if (text.size() != 1 || text[0] < '1' || text[0] > '4')
+        return std::nullopt;
+    return text[0] - '0';
+}
+
+int Init(const std::vector<std::string_view>& args)
+{
+    std::optional<fs::path> dir;
+    int units = 1;
+    bool force = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--force") {
+            force = true;
+        } else if (args[i] == "--units") {
+            const auto n = i + 1 < args.size() ? UnitNumber(args[i + 1]) : std::nullopt;
+            if (!n)
+                return UsageError("--units takes a number from 1 to 4");
+            units = *n;
+            ++i;
+        } else if (args[i].starts_with("-")) {
+            return UsageError("unknown option '" + std::string(args[i]) + "'");
+        } else if (dir) {
+            return UsageError("init takes one directory");
+        } else {
+            dir = fs::path(args[i]);
+        }
+    }
+    if (!dir)
+        return UsageError("init needs a directory");
+
+    std::error_code error;
+    fs::create_directories(*dir, error);
+    if (error || !fs::is_directory(*dir))
+        return Failure("cannot create directory " + dir->string() + (error ? ": " + error.message() : ""));
+    if (!force)
+        for (int unit = 1; unit <= units; ++unit)
+            if (fs::exists(vpe::lib::BoardFilePath(*dir, unit), error))
+                return Failure(vpe::lib::BoardFilePath(*dir, unit).string() +
+                               " already exists (--force replaces it)");
+
+    const vpe::ConfigImage image = vpe::DefaultImage();
+    std::array<std::uint8_t, vpe::kLastRegister> registers{};  // registers 0..93
+    for (int r = vpe::kFirstRegister; r < vpe::kLastRegister; ++r)
+        registers[static_cast<std::size_t>(r)] = image[static_cast<std::size_t>(r)];
+    for (int unit = 1; unit <= units; ++unit) {
+        const vpe::SerialBytes serial{'1', '0', '0', static_cast<std::uint8_t>('0' + unit)};
+        const fs::path file = vpe::lib::BoardFilePath(*dir, unit);
+        if (!vpe::lib::BoardFile::Make(serial, registers).Store(file))
+            return Failure("cannot write " + file.string());
+        std::cout << file.string() << ": board " << unit << ", serial number "
+                  << vpe::SerialNumberText(serial) << "\n";
+    }
+    return 0;
+}
+
+int Show(const std::vector<std::string_view>& args)
+{
+    if (args.size() != 2)
+        return UsageError("show takes a directory and a unit number");
+    const auto unit = UnitNumber(args[1]);
+    if (!unit)
+        return UsageError("unit must be a number from 1 to 4, not '" + std::string(args[1]) + "'");
+    const fs::path file = vpe::lib::BoardFilePath(fs::path(args[0]), *unit);
+    std::error_code error;
+    if (!fs::exists(file, error))
+        return Failure("no board " + std::to_string(*unit) + ": " + file.string() + " does not exist");
+    const auto board = vpe::lib::BoardFile::Load(file);
+    if (!board)
+        return Failure(file.string() + " is not a simulated board");
+
+    vpe::ConfigImage image{};
+    image[0] = vpe::kImageTag;
+    for (int r = vpe::kFirstRegister; r < vpe::kLastRegister; ++r)
+        image[static_cast<std::size_t>(r)] = board->Register(r);
+    std::cout << "Board " << *unit << " (" << file.string() << "), serial number "
+              << vpe::SerialNumberText(board->Serial()) << "\n";
+    if (board->FailOpen())
+        std::cout << "Simulated fault: every open fails\n";
+    if (board->FailAtRegister())
+        std::cout << "Simulated fault: reports to register " << *board->FailAtRegister() << " fail\n";
+    if (board->FailSerialQuery())
+        std::cout << "Simulated fault: serial-number queries fail\n";
+    if (board->LatencyUs() > 0)
+        std::cout << "Each report takes " << board->LatencyUs() << " microseconds\n";
+    std::cout << "\n" << vpe::DescribeConfig(image);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (args.empty())
+        return UsageError("missing command");
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        std::cout << kUsage;
+        return 0;
+    }
+    const std::vector<std::string_view> rest(args.begin() + 1, args.end());
+    if (args[0] == "init")
+        return Init(rest);
+    if (args[0] == "show")
+        return Show(rest);
+    return UsageError("unknown command '" + std::string(args[0]) + "'");
+}
