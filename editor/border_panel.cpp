@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+#include "editor/border_panel.h"
+
+#include "editor/layout_rules.h"
+
+BorderPanel::BorderPanel(QWidget* parent) : QFrame(parent), client_(new QWidget(this))
+{
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(layout::kPanelBorder);
+    setFocusPolicy(Qt::ClickFocus);
+    client_->setObjectName(QStringLiteral("client"));
+}
+
+void BorderPanel::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    client_->setGeometry(contentsRect());
+    emit Resized();
+}

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QFrame>
+
+// A panel with a sunken single border (PicEdge, RPicEdge). Children go into Client(), whose
+// origin is the inside of the border, so that they are clipped by it.
+class BorderPanel final : public QFrame {
+    Q_OBJECT
+public:
+    explicit BorderPanel(QWidget* parent = nullptr);
+
+    QWidget* Client() const { return client_; }
+
+signals:
+    void Resized();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* client_;
+};

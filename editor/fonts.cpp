@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: MIT
+#include "editor/fonts.h"
+
+QFont WindowFont()
+{
+    QFont font(QStringLiteral("Verdana"));
+    font.setPointSizeF(8.25);
+    return font;
+}
+
+QFont LabelFont()
+{
+    QFont font = WindowFont();
+    font.setBold(true);
+    return font;
+}

@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: MIT
+#include "editor/qt_prompts.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "device/units.h"
+#include "editor/screen_ratio.h"
+#include "keydialog/form2.h"
+
+namespace {
+
+// Until the unit selection window exists: every command goes to the first board.
+class FirstUnitChooser final : public vpe::UnitChooser {
+public:
+    void ProcessEvents() override { QCoreApplication::processEvents(); }
+    void ShowDetecting() override {}
+    int Choose(const std::array<std::string, vpe::kMaxUnits>&, int) override { return 1; }
+};
+
+QString AskFileName(QWidget* parent, const QString& title, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(parent, title, QDir::currentPath());
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    const QStringList filters{QStringLiteral("Configuration Files (*.VPE)"), QStringLiteral("All Files (*.*)")};
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.first());
+    dialog.setDefaultSuffix(QStringLiteral("VPE"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+}  // namespace
+
+QtPrompts::QtPrompts() : units_(std::make_unique<FirstUnitChooser>()) {}
+
+QtPrompts::~QtPrompts() = default;
+
+Prompts::Answer QtPrompts::Message(QWidget* parent, const QString& text, const QString& title, Icon icon,
+                                   Buttons buttons)
+{
+    const QMessageBox::Icon boxIcon = icon == Icon::Information   ? QMessageBox::Information
+                                      : icon == Icon::Exclamation ? QMessageBox::Warning
+                                                                  : QMessageBox::Question;
+    QMessageBox box(boxIcon, title, text, QMessageBox::NoButton, parent);
+    if (buttons == Buttons::Ok) {
+        box.setStandardButtons(QMessageBox::Ok);
+        box.setEscapeButton(QMessageBox::Ok);
+    } else {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    case QMessageBox::Cancel:
+        return Answer::Cancel;
+    default:
+        return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+    }
+}
+
+QString QtPrompts::OpenFileName(QWidget* parent)
+{
+    return AskFileName(parent, QStringLiteral("Open Configuration File"), QFileDialog::AcceptOpen);
+}
+
+QString QtPrompts::SaveFileName(QWidget* parent)
+{
+    return AskFileName(parent, QStringLiteral("Save Configuration File"), QFileDialog::AcceptSave);
+}
+
+int QtPrompts::ChooseKey(QWidget* parent)
+{
+    float selected = -1.0F;
+    Form2 dialog(selected, HorizontalTwipsPerPixel(), parent);
+    dialog.exec();
+    return static_cast<int>(selected);
+}
+
+vpe::UnitChooser& QtPrompts::Units() { return *units_; }

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <memory>
+
+#include "editor/prompts.h"
+
+// The real dialogs: message boxes, the system file dialogs and the key selection dialog.
+class QtPrompts final : public Prompts {
+public:
+    QtPrompts();
+    ~QtPrompts() override;
+
+    Answer Message(QWidget* parent, const QString& text, const QString& title, Icon icon,
+                   Buttons buttons = Buttons::Ok) override;
+    QString OpenFileName(QWidget* parent) override;
+    QString SaveFileName(QWidget* parent) override;
+    int ChooseKey(QWidget* parent) override;
+    vpe::UnitChooser& Units() override;
+
+private:
+    std::unique_ptr<vpe::UnitChooser> units_;
+};

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+#include "editor/row_label.h"
+
+#include <QPainter>
+
+#include "editor/fonts.h"
+
+RowLabel::RowLabel(QWidget* parent) : QWidget(parent) { setFont(LabelFont()); }
+
+void RowLabel::SetTag(const QString& text)
+{
+    if (tag_ == text)
+        return;
+    tag_ = text;
+    update();
+}
+
+void RowLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.drawText(QRect(1, 1, width() - 1, height() - 1), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, tag_);
+}

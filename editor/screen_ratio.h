@@ -1,0 +1,9 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// Design sizes are given in twips (1/1440 inch); the window measures in pixels.
+float HorizontalTwipsPerPixel();
+float VerticalTwipsPerPixel();
+
+int TwipsToPixelsX(double twips);
+int TwipsToPixelsY(double twips);

@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: MIT
+#include "editor/startup.h"
+
+#include <QDir>
+#include <QStorageInfo>
+
+#include "device/hid_library.h"
+#include "editor/form1.h"
+#include "editor/module1.h"
+#include "editor/prompts.h"
+#include "editor/screen_ratio.h"
+
+QString NoBoardMessage()
+{
+    return QStringLiteral("        No VELMOR-PE devices detected !\r\n"
+                          "\r\n"
+                          "Click the OK button below, plug the VELMOR-PE\r\n"
+                          "into the USB Port, and restart the program.");
+}
+
+QString CdWarningMessage()
+{
+    return QStringLiteral("Warning: The VELMOR-PE programs must be copied to and run\r\n"
+                          "from its own folder on the PC's harddrive. The CD itself\r\n"
+                          "should be reserved for backup purposes only.");
+}
+
+QString RootVolumeLabel(const QString& directory)
+{
+    const QStorageInfo volume(directory);
+    if (!volume.isValid() || QDir(volume.rootPath()) != QDir(directory))
+        return {};
+    return volume.name();
+}
+
+bool IsDistributionCdLabel(const QString& label) { return label.contains(QStringLiteral("VELMORPE"), Qt::CaseSensitive); }
+
+StartupEnvironment SystemEnvironment() { return {QDir::currentPath(), &RootVolumeLabel}; }
+
+void ReportBindFailure(Module1& module, const std::string& what)
+{
+    if (!module.bindFailed) {
+        module.bindFailed = true;
+        module.prompts.Message(nullptr,
+                               QStringLiteral("The VELMOR-PE device library cannot be used:\n%1")
+                                   .arg(QString::fromStdString(what)),
+                               QString::fromLatin1(kAppTitle), Prompts::Icon::Exclamation);
+    }
+    if (module.endProgram)
+        module.endProgram(1);
+}
+
+namespace {
+
+// Any failure to open unit 1 counts as no board; a successful open is closed at once.
+bool BoardPresent(vpe::HidLibrary& hid)
+{
+    DeviceHandle handle{};
+    if (hid.Open(vpe::kProductId, handle, 1) != 0)
+        return false;
+    hid.Close(handle);
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Form1> Main(Module1& module, const StartupEnvironment& environment)
+{
+    auto form = std::make_unique<Form1>(module);
+    form->setWindowState(Qt::WindowNoState);
+    form->move(form->x(), TwipsToPixelsY(100));
+    form->setWindowState(Qt::WindowMaximized);
+    module.modified = false;
+    module.horizontalScreenRatio = HorizontalTwipsPerPixel();
+    form->ClearVariables();
+    form->BuildInputGrid();
+
+    const bool present = BoardPresent(module.hid);
+    if (module.bindFailed)
+        return nullptr;
+    if (!present) {
+        module.prompts.Message(nullptr, NoBoardMessage(), QString::fromLatin1(kAppTitle), Prompts::Icon::Exclamation);
+        return nullptr;
+    }
+
+    form->show();
+
+    const QString label = environment.volumeLabel ? environment.volumeLabel(environment.currentDirectory) : QString();
+    if (IsDistributionCdLabel(label))
+        module.prompts.Message(form.get(), CdWarningMessage(), QString::fromLatin1(kAppTitle),
+                               Prompts::Icon::Exclamation);
+    return form;
+}

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string>
+
+class Form1;
+class Module1;
+
+// The application title: caption of the start-up message boxes.
+inline constexpr char kAppTitle[] = "VELMORPE";
+
+// Four lines joined by CR LF, the first indented by eight spaces, the second empty.
+QString NoBoardMessage();
+// Three lines joined by CR LF.
+QString CdWarningMessage();
+
+// Label of the volume whose root directory is `directory`; empty when `directory` is not
+// the root of a volume or the volume has no label.
+using VolumeLabelSource = std::function<QString(const QString& directory)>;
+QString RootVolumeLabel(const QString& directory);
+
+// The distribution CD is recognised by the product word anywhere in its label, in capitals.
+bool IsDistributionCdLabel(const QString& label);
+
+// What the CD check asks of the system, replaceable in tests.
+struct StartupEnvironment {
+    QString currentDirectory;
+    VolumeLabelSource volumeLabel;
+};
+StartupEnvironment SystemEnvironment();
+
+// The editor's start-up: loads Form1 hidden, resets it, builds the grid, proves that unit 1
+// opens, shows the window maximized and gives the CD warning. Returns the shown window, or
+// nothing when the editor must end (no board, or the board library could not be bound).
+std::unique_ptr<Form1> Main(Module1& module, const StartupEnvironment& environment);
+
+// Tells the user once which part of the board library is missing, then ends the program.
+void ReportBindFailure(Module1& module, const std::string& what);
