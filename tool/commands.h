@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <iosfwd>
+#include <span>
+#include <string>
+
+#include "device/hid_library.h"
+#include "tool/arguments.h"
+
+namespace vpe {
+
+// Exit statuses of velmorpe-tool. `diff` has its own: 0 equal, 1 different, 2 error.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitVerifyMismatch = 3;
+inline constexpr int kDiffEqual = 0;
+inline constexpr int kDiffDifferent = 1;
+inline constexpr int kDiffError = 2;
+
+// Everything a command reaches the outside through, so that tests can run it in-process.
+struct ToolContext {
+    HidLibrary& lib;
+    std::ostream& out;
+    std::ostream& err;
+    std::istream& in;
+};
+
+// One subcommand: its syntax, its help text and what it does with parsed arguments.
+struct Command {
+    const char* name;
+    const char* summary;  // one line for the overall help
+    const char* help;     // the text of "COMMAND --help"
+    CommandSyntax syntax;
+    int (*run)(const Arguments&, ToolContext&);
+    int usageExit = kExitUsage;
+};
+
+const Command& ListCommand();
+const Command& ReadCommand();
+const Command& WriteCommand();
+const Command& ShowCommand();
+const Command& ExportCommand();
+const Command& ImportCommand();
+const Command& DiffCommand();
+
+// Runs velmorpe-tool with `args` (without the program name); returns the exit status.
+int RunTool(std::span<const std::string> args, ToolContext& context);
+
+}  // namespace vpe

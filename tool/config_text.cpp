@@ -1,0 +1,349 @@
+// SPDX-License-Identifier: MIT
+#include "tool/config_text.h"
+
+#include <array>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "core/key_codes.h"
+#include "tool/config_describe.h"
+#include "tool/json_layout.h"
+
+namespace vpe {
+namespace {
+
+using nlohmann::json;
+
+bool SameIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto x = static_cast<unsigned char>(a[i]);
+        const auto y = static_cast<unsigned char>(b[i]);
+        if (std::tolower(x) != std::tolower(y))
+            return false;
+    }
+    return true;
+}
+
+std::string Quoted(std::string_view text) { return json(std::string(text)).dump(); }
+
+void WriteEntry(std::ostringstream& out, const std::string& id, std::uint8_t flags, std::uint8_t key)
+{
+    out << "    {" << id << ", \"key\": ";
+    if (const auto name = KeyTextName(key))
+        out << Quoted(*name);
+    else
+        out << int{key};
+    out << ", \"modifiers\": [";
+    bool first = true;
+    for (int i = 0; i < 3; ++i) {
+        if (flags & kModifierBits[i]) {
+            out << (first ? "" : ", ") << Quoted(kModifierNames[i]);
+            first = false;
+        }
+    }
+    out << "], \"repeat\": " << ((flags & kNoRepeat) ? "false" : "true");
+    if (const int extra = flags & ~kKnownFlagBits & 0xFF)
+        out << ", \"extra_bits\": " << extra;
+    out << "}";
+}
+
+// Finds the line of the value at a JSON pointer, or of its nearest enclosing value.
+class Locator {
+public:
+    explicit Locator(std::string_view text) : layout_(ScanJsonLayout(text)) {}
+
+    TextError Error(std::string pointer, const std::string& message) const
+    {
+        const std::string where = ReadablePointer(pointer);
+        for (;;) {
+            if (const auto it = layout_.values.find(pointer); it != layout_.values.end())
+                return {it->second.line, it->second.column, where + ": " + message};
+            if (pointer.empty())
+                return {0, 0, where + ": " + message};
+            pointer.erase(pointer.rfind('/'));
+        }
+    }
+
+    const std::optional<std::string>& FirstDuplicate() const { return layout_.firstDuplicate; }
+
+private:
+    JsonLayout layout_;
+};
+
+using Check = std::optional<TextError>;
+
+Check OnlyMembers(const json& object, const std::string& pointer, const std::set<std::string>& allowed,
+                  const Locator& where)
+{
+    for (const auto& [name, value] : object.items())
+        if (!allowed.contains(name))
+            return where.Error(pointer + "/" + EscapePointerToken(name), "unknown field \"" + name + "\"");
+    return std::nullopt;
+}
+
+Check Member(const json& object, const std::string& pointer, const char* name, const Locator& where)
+{
+    if (!object.contains(name))
+        return where.Error(pointer, std::string("missing field \"") + name + "\"");
+    return std::nullopt;
+}
+
+// A whole number within [0, 255] whose set bits all lie in `allowedBits`.
+Check ExtraBits(const json& value, const std::string& pointer, std::uint8_t allowedBits, const char* bitsText,
+                std::uint8_t& bits, const Locator& where)
+{
+    if (!value.is_number_integer() || value.get<long long>() < 0 || value.get<long long>() > 255 ||
+        (value.get<long long>() & ~allowedBits))
+        return where.Error(pointer, std::string("expected a number made of bits ") + bitsText);
+    bits = static_cast<std::uint8_t>(value.get<int>());
+    return std::nullopt;
+}
+
+Check ReadAssignment(const json& entry, const std::string& pointer, const char* idField, std::uint8_t& flags,
+                     std::uint8_t& key, const Locator& where)
+{
+    if (auto bad = OnlyMembers(entry, pointer, {idField, "key", "modifiers", "repeat", "extra_bits"}, where))
+        return bad;
+    for (const char* name : {"key", "modifiers", "repeat"})
+        if (auto bad = Member(entry, pointer, name, where))
+            return bad;
+
+    const json& keyValue = entry["key"];
+    if (keyValue.is_string()) {
+        const auto code = KeyCodeForName(keyValue.get<std::string>());
+        if (!code)
+            return where.Error(pointer + "/key", "unknown key name " + keyValue.dump());
+        key = *code;
+    } else if (keyValue.is_number_integer() && keyValue.get<long long>() >= 0 && keyValue.get<long long>() <= 255) {
+        key = static_cast<std::uint8_t>(keyValue.get<int>());
+    } else {
+        return where.Error(pointer + "/key", "expected a key name or a code from 0 to 255");
+    }
+
+    flags = 0;
+    const json& modifiers = entry["modifiers"];
+    if (!modifiers.is_array())
+        return where.Error(pointer + "/modifiers", "expected a list such as [\"Control\", \"Alt\"]");
+    for (std::size_t m = 0; m < modifiers.size(); ++m) {
+        const std::string at = pointer + "/modifiers/" + std::to_string(m);
+        int bit = -1;
+        if (modifiers[m].is_string())
+            for (int i = 0; i < 3; ++i)
+                if (SameIgnoringCase(modifiers[m].get<std::string>(), kModifierNames[i]))
+                    bit = i;
+        if (bit < 0)
+            return where.Error(at, "expected \"Control\", \"Shift\" or \"Alt\"");
+        if (flags & kModifierBits[bit])
+            return where.Error(at, std::string("\"") + kModifierNames[bit] + "\" given twice");
+        flags |= kModifierBits[bit];
+    }
+
+    if (!entry["repeat"].is_boolean())
+        return where.Error(pointer + "/repeat", "expected true or false");
+    if (!entry["repeat"].get<bool>())
+        flags |= kNoRepeat;
+
+    if (entry.contains("extra_bits")) {
+        std::uint8_t extra = 0;
+        if (auto bad = ExtraBits(entry["extra_bits"], pointer + "/extra_bits", 0xF0, "4 to 7 (16, 32, 64, 128)",
+                                 extra, where))
+            return bad;
+        flags |= extra;
+    }
+    return std::nullopt;
+}
+
+// Reads one of the two entry lists. `idOf` turns an element's id field into its entry
+// number, or -1 when the id is not one of this list's.
+template <typename IdOf>
+Check ReadEntries(const json& root, const char* listName, const char* idField, const char* idHint, int firstEntry,
+                  int count, IdOf idOf, ConfigImage& image, const Locator& where)
+{
+    const std::string pointer = std::string("/") + listName;
+    const json& list = root[listName];
+    if (!list.is_array())
+        return where.Error(pointer, "expected a list of entries");
+    std::map<int, std::string> seen;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string at = pointer + "/" + std::to_string(i);
+        const json& entry = list[i];
+        if (!entry.is_object())
+            return where.Error(at, "expected an entry {\"" + std::string(idField) + "\": ...}");
+        if (auto bad = Member(entry, at, idField, where))
+            return bad;
+        const int e = idOf(entry[idField]);
+        if (e < 0)
+            return where.Error(at + "/" + idField, std::string("expected ") + idHint);
+        if (seen.contains(e))
+            return where.Error(at + "/" + idField,
+                               std::string(EntryLabel(e)) + " given twice (also at " + ReadablePointer(seen[e]) + ")");
+        seen[e] = at;
+        std::uint8_t flags = 0;
+        std::uint8_t key = 0;
+        if (auto bad = ReadAssignment(entry, at, idField, flags, key, where))
+            return bad;
+        image[FlagsOffset(e)] = flags;
+        image[KeyOffset(e)] = key;
+    }
+    for (int e = firstEntry; e < firstEntry + count; ++e)
+        if (!seen.contains(e))
+            return where.Error(pointer, std::string(EntryLabel(e)) + " is missing");
+    return std::nullopt;
+}
+
+Check ReadOptions(const json& root, ConfigImage& image, const Locator& where)
+{
+    const std::string pointer = "/options";
+    const json& options = root["options"];
+    if (!options.is_object())
+        return where.Error(pointer, "expected an object of the five options");
+    std::set<std::string> allowed{"extra_bits"};
+    for (const char* name : kOptionNames)
+        allowed.insert(name);
+    if (auto bad = OnlyMembers(options, pointer, allowed, where))
+        return bad;
+    std::uint8_t value = 0;
+    for (int i = 0; i < 5; ++i) {
+        if (auto bad = Member(options, pointer, kOptionNames[i], where))
+            return bad;
+        const json& option = options[kOptionNames[i]];
+        if (!option.is_boolean())
+            return where.Error(pointer + "/" + kOptionNames[i], "expected true or false");
+        if (option.get<bool>())
+            value |= static_cast<std::uint8_t>(1u << i);
+    }
+    if (options.contains("extra_bits")) {
+        std::uint8_t extra = 0;
+        if (auto bad = ExtraBits(options["extra_bits"], pointer + "/extra_bits", 0xE0, "5 to 7 (32, 64, 128)", extra,
+                                 where))
+            return bad;
+        value |= extra;
+    }
+    image[kOptionsOffset] = value;
+    return std::nullopt;
+}
+
+Check ReadDocument(const json& root, ConfigImage& image, const Locator& where)
+{
+    if (!root.is_object())
+        return where.Error("", "expected an object {\"format\": \"velmorpe-config\", ...}");
+    if (auto bad = OnlyMembers(root, "", {"format", "version", "inputs", "rotary", "options"}, where))
+        return bad;
+    for (const char* name : {"format", "version", "inputs", "rotary", "options"})
+        if (auto bad = Member(root, "", name, where))
+            return bad;
+    if (root["format"] != std::string(kTextFormatName))
+        return where.Error("/format", "expected \"" + std::string(kTextFormatName) + "\"");
+    if (root["version"] != kTextFormatVersion)
+        return where.Error("/version", "unsupported version " + root["version"].dump() + "; this program reads version " +
+                                           std::to_string(kTextFormatVersion));
+
+    auto inputOf = [](const json& id) {
+        if (!id.is_number_integer())
+            return -1;
+        const long long n = id.get<long long>();
+        return n >= 1 && n <= kInputCount ? static_cast<int>(n - 1) : -1;
+    };
+    auto rotaryOf = [](const json& id) {
+        if (id.is_string())
+            for (int e = kInputCount; e < kEntryCount; ++e)
+                if (SameIgnoringCase(id.get<std::string>(), EntryLabel(e)))
+                    return e;
+        return -1;
+    };
+    if (auto bad = ReadEntries(root, "inputs", "input", "an input number from 1 to 36", 0, kInputCount, inputOf,
+                               image, where))
+        return bad;
+    if (auto bad = ReadEntries(root, "rotary", "entry", "\"Rotary 1A\" to \"Rotary 5B\"", kInputCount, kAuxCount,
+                               rotaryOf, image, where))
+        return bad;
+    return ReadOptions(root, image, where);
+}
+
+// nlohmann's messages start with "[json.exception.parse_error.101] parse error at line 3,
+// column 5: "; the place is given separately, so keep only the reason.
+std::string ParseReason(const std::string& what)
+{
+    const std::size_t at = what.find("parse error");
+    const std::size_t colon = what.find(": ", at == std::string::npos ? 0 : at);
+    return colon == std::string::npos ? what : what.substr(colon + 2);
+}
+
+}  // namespace
+
+std::optional<std::uint8_t> KeyCodeForName(std::string_view name)
+{
+    if (name == "&7")
+        return 36;
+    for (int index = 0; index < kDialogKeyCount; ++index) {
+        const DialogKey& key = DialogKeyAt(index);
+        if (key.code >= 0 && SameIgnoringCase(name, key.name))
+            return static_cast<std::uint8_t>(key.code);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> KeyTextName(std::uint8_t code)
+{
+    const std::string_view name = KeyName(code);
+    if (name.empty())
+        return std::nullopt;
+    return name == "&&7" ? std::string("&7") : std::string(name);
+}
+
+std::string ExportConfigText(const ConfigImage& image)
+{
+    std::ostringstream out;
+    out << "{\n  \"format\": " << Quoted(kTextFormatName) << ",\n  \"version\": " << kTextFormatVersion
+        << ",\n  \"inputs\": [\n";
+    for (int e = 0; e < kInputCount; ++e) {
+        WriteEntry(out, "\"input\": " + std::to_string(e + 1), image[FlagsOffset(e)], image[KeyOffset(e)]);
+        out << (e + 1 < kInputCount ? ",\n" : "\n");
+    }
+    out << "  ],\n  \"rotary\": [\n";
+    for (int e = kInputCount; e < kEntryCount; ++e) {
+        WriteEntry(out, "\"entry\": " + Quoted(EntryLabel(e)), image[FlagsOffset(e)], image[KeyOffset(e)]);
+        out << (e + 1 < kEntryCount ? ",\n" : "\n");
+    }
+    out << "  ],\n  \"options\": {\n";
+    const std::uint8_t options = image[kOptionsOffset];
+    const int extra = options & ~kKnownOptionBits & 0xFF;
+    for (int i = 0; i < 5; ++i) {
+        out << "    " << Quoted(kOptionNames[i]) << ": " << (((options >> i) & 1) ? "true" : "false");
+        out << (i < 4 || extra ? ",\n" : "\n");
+    }
+    if (extra)
+        out << "    \"extra_bits\": " << extra << "\n";
+    out << "  }\n}\n";
+    return out.str();
+}
+
+ImportResult ImportConfigText(std::string_view text)
+{
+    json root;
+    try {
+        root = json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
+    } catch (const json::parse_error& error) {
+        // `byte` counts from 1 and names the last character read.
+        const std::size_t offset = error.byte > 0 ? error.byte - 1 : 0;
+        const TextPosition at = PositionOfOffset(text, offset);
+        return TextError{at.line, at.column, ParseReason(error.what())};
+    }
+    const Locator where(text);
+    if (const auto& duplicate = where.FirstDuplicate()) {
+        const std::string name = duplicate->substr(duplicate->rfind('/') + 1);
+        return where.Error(*duplicate, "\"" + name + "\" given twice");
+    }
+    ConfigImage image = DefaultImage();
+    if (auto bad = ReadDocument(root, image, where))
+        return *bad;
+    return image;
+}
+
+}  // namespace vpe

@@ -1,0 +1,191 @@
+// SPDX-License-Identifier: MIT
+// The commands that work on configurations wherever they come from: show, export,
+// import, diff.
+#include <iostream>
+#include <iterator>
+
+#include "core/config_file.h"
+#include "tool/atomic_file.h"
+#include "tool/commands.h"
+#include "tool/config_describe.h"
+#include "tool/config_diff.h"
+#include "tool/config_text.h"
+#include "tool/sources.h"
+
+namespace vpe {
+namespace {
+
+// Far more than any text form; a mistaken device file must not be read forever.
+constexpr std::size_t kTextFileLimit = 1 << 20;
+
+void PrintLines(std::ostream& out, const std::vector<std::string>& lines)
+{
+    for (const std::string& line : lines)
+        out << line << '\n';
+}
+
+int RunShow(const Arguments& args, ToolContext& context)
+{
+    const std::string& source = args.positionals[0];
+    if (ParseBoardSource(source)) {
+        const Outcome<ConfigImage> image = LoadImageSource(source, context, args.Has("--progress"));
+        if (const auto* failure = std::get_if<Failure>(&image)) {
+            Complain(context, "show", failure->message);
+            return kExitFailure;
+        }
+        PrintLines(context.out, DescribeImage(std::get<ConfigImage>(image)));
+        return kExitOk;
+    }
+    const Outcome<LoadedFile> loaded = LoadConfigFile(source);
+    if (const auto* failure = std::get_if<Failure>(&loaded)) {
+        Complain(context, "show", failure->message);
+        return kExitFailure;
+    }
+    const auto& content = std::get<LoadedFile>(loaded).content;
+    if (const auto* image = std::get_if<ConfigImage>(&content)) {
+        PrintLines(context.out, DescribeImage(*image));
+    } else {
+        context.out << "Earlier format: 36 inputs and the two reverse options\n";
+        PrintLines(context.out, DescribeEarlier(std::get<EarlierFormat>(content)));
+    }
+    return kExitOk;
+}
+
+int RunExport(const Arguments& args, ToolContext& context)
+{
+    const Outcome<ConfigImage> image = LoadImageSource(args.positionals[0], context, args.Has("--progress"));
+    if (const auto* failure = std::get_if<Failure>(&image)) {
+        Complain(context, "export", failure->message);
+        return kExitFailure;
+    }
+    const std::string text = ExportConfigText(std::get<ConfigImage>(image));
+    const auto output = args.Value("--output");
+    if (!output || *output == "-") {
+        context.out << text;
+        return kExitOk;
+    }
+    const std::span bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    if (auto reason = WriteFileAtomically(*output, bytes)) {
+        Complain(context, "export", *reason);
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
+int RunImport(const Arguments& args, ToolContext& context)
+{
+    const std::string output = *args.Value("--output");
+    const std::string& input = args.positionals[0];
+    std::string text;
+    if (input == "-") {
+        text.assign(std::istreambuf_iterator<char>(context.in), std::istreambuf_iterator<char>());
+    } else {
+        std::vector<std::uint8_t> bytes;
+        if (auto reason = ReadWholeFile(input, kTextFileLimit, bytes)) {
+            Complain(context, "import", *reason);
+            return kExitFailure;
+        }
+        text.assign(bytes.begin(), bytes.end());
+    }
+    const ImportResult result = ImportConfigText(text);
+    if (const auto* error = std::get_if<TextError>(&result)) {
+        // file:line:column: message, as compilers and editors expect it.
+        const std::string name = input == "-" ? "<stdin>" : input;
+        context.err << name << ':';
+        if (error->line > 0)
+            context.err << error->line << ':' << error->column << ':';
+        context.err << ' ' << error->message << '\n';
+        return kExitFailure;
+    }
+    if (auto reason = WriteFileAtomically(output, EncodeConfigFile(std::get<ConfigImage>(result)))) {
+        Complain(context, "import", *reason);
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
+int RunDiff(const Arguments& args, ToolContext& context)
+{
+    std::array<ConfigImage, 2> images{};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const Outcome<ConfigImage> image = LoadImageSource(args.positionals[i], context, args.Has("--progress"));
+        if (const auto* failure = std::get_if<Failure>(&image)) {
+            Complain(context, "diff", failure->message);
+            return kDiffError;
+        }
+        images[i] = std::get<ConfigImage>(image);
+    }
+    const auto differences = DiffImages(images[0], images[1]);
+    for (const ConfigDifference& difference : differences)
+        context.out << difference.Text() << '\n';
+    return differences.empty() ? kDiffEqual : kDiffDifferent;
+}
+
+const OptionSpec kProgress{"--progress", "", false};
+const OptionSpec kOutput{"--output", "-o", true};
+
+}  // namespace
+
+const Command& ShowCommand()
+{
+    static const Command command{
+        "show", "print a configuration as a person reads it",
+        "Usage: velmorpe-tool show SOURCE [--progress]\n"
+        "\n"
+        "Prints each input and rotary entry with its key, modifiers and repeat, then the\n"
+        "five options. SOURCE is a configuration file (either format VELMORPE opens),\n"
+        "'board' for the first board or 'board:SERIAL' for the board with that serial number.\n"
+        "\n"
+        "  --progress          show a board transfer's progress on standard error\n",
+        {{kProgress}, 1, 1}, RunShow};
+    return command;
+}
+
+const Command& ExportCommand()
+{
+    static const Command command{
+        "export", "print a configuration in the editable text form",
+        "Usage: velmorpe-tool export SOURCE [-o OUT] [--progress]\n"
+        "\n"
+        "Prints the configuration SOURCE (a configuration file, 'board' or 'board:SERIAL')\n"
+        "in the text form (JSON with key names), or writes it to OUT. 'import' turns the\n"
+        "text back into exactly the same configuration file.\n"
+        "\n"
+        "  -o, --output OUT    write the text to OUT instead of standard output\n"
+        "  --progress          show a board transfer's progress on standard error\n",
+        {{kOutput, kProgress}, 1, 1}, RunExport};
+    return command;
+}
+
+const Command& ImportCommand()
+{
+    static const Command command{
+        "import", "turn the text form into a .VPE file",
+        "Usage: velmorpe-tool import TEXTFILE -o FILE\n"
+        "\n"
+        "Reads the text form from TEXTFILE ('-' for standard input) and saves it as the\n"
+        "configuration file FILE. A text that cannot be read is reported as\n"
+        "TEXTFILE:LINE:COLUMN: reason, and FILE is left as it was.\n"
+        "\n"
+        "  -o, --output FILE   the configuration file to write\n",
+        {{{"--output", "-o", true, true}}, 1, 1}, RunImport};
+    return command;
+}
+
+const Command& DiffCommand()
+{
+    static const Command command{
+        "diff", "list where two configurations differ",
+        "Usage: velmorpe-tool diff A B [--progress]\n"
+        "\n"
+        "Compares two configurations, each a configuration file, 'board' for the first\n"
+        "board or 'board:SERIAL', and prints one line per differing entry or option:\n"
+        "  Input3: A, no modifiers, repeat -> B, Control, no repeat\n"
+        "(the value in A, then the value in B). Exit status: 0 equal, 1 different, 2 error.\n"
+        "\n"
+        "  --progress          show a board transfer's progress on standard error\n",
+        {{kProgress}, 2, 2}, RunDiff, kDiffError};
+    return command;
+}
+
+}  // namespace vpe

@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "core/config_file.h"
+#include "core/config_image.h"
+#include "device/transfer.h"
+#include "tool/commands.h"
+
+namespace vpe {
+
+// A command's complaint, printed on standard error.
+struct Failure {
+    std::string message;
+};
+
+template <typename T>
+using Outcome = std::variant<T, Failure>;
+
+// "board" or "board:SERIAL" on a command line; anything else names a file.
+struct BoardSource {
+    std::optional<std::string> serial;
+};
+std::optional<BoardSource> ParseBoardSource(std::string_view argument);
+
+// Unit 1 without a serial number, else the unit whose serial-number text matches.
+Outcome<int> ChooseUnit(HidLibrary& lib, const std::optional<std::string>& serial);
+
+// Reads the whole configuration of the chosen board.
+Outcome<ConfigImage> ReadBoard(HidLibrary& lib, const std::optional<std::string>& serial, const ProgressSink& progress);
+
+// A configuration file as the editor opens it, with its length for callers that care.
+struct LoadedFile {
+    std::variant<ConfigImage, EarlierFormat> content;
+    std::size_t size = 0;
+};
+Outcome<LoadedFile> LoadConfigFile(const std::string& path);
+
+// A file of the current format, or a board. Earlier-format files are refused, since
+// they lack the rotary entries and most options; a file of another length than 94
+// bytes draws a warning on `context.err`.
+Outcome<ConfigImage> LoadImageSource(const std::string& argument, ToolContext& context, bool progress);
+
+// Prints transfer progress on standard error when asked to, on one rewritten line.
+class ProgressPrinter final {
+public:
+    ProgressPrinter(std::ostream& err, bool enabled) : err_(err), enabled_(enabled) {}
+    ~ProgressPrinter();
+    ProgressPrinter(const ProgressPrinter&) = delete;
+    ProgressPrinter& operator=(const ProgressPrinter&) = delete;
+    ProgressSink Sink();
+
+private:
+    std::ostream& err_;
+    bool enabled_;
+    bool printed_ = false;
+};
+
+// Nothing to do between reports: a console program has no window events.
+inline void NoYield() {}
+
+// "velmorpe-tool COMMAND: message" on standard error.
+void Complain(ToolContext& context, const char* command, const std::string& message);
+
+}  // namespace vpe

@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: MIT
+// Dispatch to the subcommands and the overall help.
+#include <ostream>
+
+#include "tool/commands.h"
+
+namespace vpe {
+namespace {
+
+const Command* const* AllCommands()
+{
+    static const Command* const commands[] = {&ListCommand(),  &ReadCommand(),   &WriteCommand(), &ShowCommand(),
+                                              &ExportCommand(), &ImportCommand(), &DiffCommand(),  nullptr};
+    return commands;
+}
+
+void PrintUsage(std::ostream& out)
+{
+    out << "Usage: velmorpe-tool COMMAND [ARGUMENTS]\n"
+           "\n"
+           "Reads, writes, shows, compares and converts VELMOR-PE board configurations.\n"
+           "\n"
+           "Commands:\n";
+    for (const Command* const* c = AllCommands(); *c; ++c) {
+        std::string name = (*c)->name;
+        name.resize(10, ' ');
+        out << "  " << name << (*c)->summary << '\n';
+    }
+    out << "\n"
+           "A configuration is a .VPE file, or 'board' (the first board) or 'board:SERIAL'\n"
+           "where a command reads one. Run 'velmorpe-tool COMMAND --help' for its arguments.\n"
+           "Exit status: 0 success, 1 failure, 2 usage error; diff: 0 equal, 1 different,\n"
+           "2 error; write --verify: 3 when the board does not hold what was written.\n";
+}
+
+}  // namespace
+
+int RunTool(std::span<const std::string> args, ToolContext& context)
+{
+    if (args.empty()) {
+        PrintUsage(context.err);
+        return kExitUsage;
+    }
+    const std::string& name = args[0];
+    if (name == "--help" || name == "-h" || name == "help") {
+        PrintUsage(context.out);
+        return kExitOk;
+    }
+    if (name == "--version") {
+        context.out << "velmorpe-tool " << VELMORPE_TOOL_VERSION << '\n';
+        return kExitOk;
+    }
+    for (const Command* const* c = AllCommands(); *c; ++c) {
+        const Command& command = **c;
+        if (name != command.name)
+            continue;
+        const auto parsed = ParseArguments(args.subspan(1), command.syntax);
+        if (const auto* complaint = std::get_if<std::string>(&parsed)) {
+            context.err << "velmorpe-tool " << command.name << ": " << *complaint << "\n"
+                        << "Try 'velmorpe-tool " << command.name << " --help'.\n";
+            return command.usageExit;
+        }
+        const Arguments& arguments = std::get<Arguments>(parsed);
+        if (arguments.help) {
+            context.out << command.help;
+            return kExitOk;
+        }
+        return command.run(arguments, context);
+    }
+    context.err << "velmorpe-tool: unknown command '" << name << "'\nTry 'velmorpe-tool --help'.\n";
+    return kExitUsage;
+}
+
+}  // namespace vpe
