@@ -70,7 +70,7 @@ void ArtworkTest::iconHasSharpSizes()
     const QList<QSize> sizes = icon.availableSizes();
     for (const int side : {16, 32, 48, 256}) {
         QVERIFY2(sizes.contains(QSize(side, side)), qPrintable(QString::number(side)));
-        const QImage image = icon.pixmap(side, side).toImage();
+        const QImage image = icon.pixmap(QSize(side, side), 1.0).toImage();
         QCOMPARE(image.size(), QSize(side, side));
         QVERIFY(OpaquePixels(image, image.rect()) > side * side / 3);
     }

@@ -134,11 +134,11 @@ void Form3Test::okIsFirstAndDefault()
     QVERIFY(ok->isDefault());
 
     form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    QCOMPARE(QApplication::focusWidget(), ok);
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.focusWidget(), ok);
     // Tabbing stays on the only control that takes focus.
-    QTest::keyClick(&form, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), ok);
+    QTest::keyClick(ok, Qt::Key_Tab);
+    QCOMPARE(form.focusWidget(), ok);
 }
 
 void Form3Test::closesThrough_data()

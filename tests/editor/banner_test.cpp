@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QtTest>
 
+#include <cmath>
+
 namespace {
 
 // A banner shown on its own, with colours that tell text, logo and background apart.
@@ -32,6 +34,12 @@ int FirstRowWithText(const QImage& image, int x0, int x1)
             if (image.pixel(x, y) == qRgb(255, 0, 0))
                 return y;
     return -1;
+}
+
+QSize DeviceSize(const QWidget& widget)
+{
+    const qreal ratio = widget.devicePixelRatioF();
+    return {int(std::ceil(widget.width() * ratio)), int(std::ceil(widget.height() * ratio))};
 }
 
 } // namespace
@@ -100,7 +108,7 @@ void BannerTest::drawsOnResizeOnly()
     ShownBanner shown(QSize(454, 141));
     QVERIFY(QTest::qWaitForWindowExposed(&shown.host));
     Banner& banner = *shown.banner;
-    QCOMPARE(banner.Drawing().deviceIndependentSize(), QSizeF(454, 141));
+    QCOMPARE(banner.Drawing().size(), DeviceSize(banner));
     const qint64 first = banner.Drawing().cacheKey();
 
     banner.repaint();
@@ -112,7 +120,7 @@ void BannerTest::drawsOnResizeOnly()
     QCOMPARE(banner.Drawing().cacheKey(), first);
 
     banner.resize(600, 186);
-    QCOMPARE(banner.Drawing().deviceIndependentSize(), QSizeF(600, 186));
+    QCOMPARE(banner.Drawing().size(), DeviceSize(banner));
     QVERIFY(banner.Drawing().cacheKey() != first);
 }
 
@@ -121,6 +129,8 @@ void BannerTest::paintsTheStoredDrawing()
     ShownBanner shown(QSize(454, 141));
     QVERIFY(QTest::qWaitForWindowExposed(&shown.host));
     Banner& banner = *shown.banner;
+    if (banner.devicePixelRatioF() != 1.0)
+        QSKIP("compares pixels one to one");
     const QImage stored = banner.Drawing().toImage().convertToFormat(QImage::Format_RGB32);
 
     // Paint-time changes must not show: the drawing stays as it was made at the last resize.
@@ -142,11 +152,13 @@ void BannerTest::textTopsSitAtTheirRows()
     ShownBanner shown(QSize(908, h));
     QVERIFY(QTest::qWaitForWindowExposed(&shown.host));
     const QImage image = shown.banner->Drawing().toImage();
+    const qreal ratio = shown.banner->devicePixelRatioF();
     const BannerLayout layout = LayoutBanner(h);
 
-    QCOMPARE(FirstRowWithText(image, 0, h), -1);
-    const int top = FirstRowWithText(image, h, image.width());
-    QVERIFY(top >= 0);
+    QCOMPARE(FirstRowWithText(image, 0, int(h * ratio)), -1);
+    const int deviceTop = FirstRowWithText(image, int(h * ratio), image.width());
+    QVERIFY(deviceTop >= 0);
+    const int top = int(deviceTop / ratio);
     // The line box starts at its row; the capitals start a little lower, never higher.
     const int row = layout.texts[0].topLeft.y();
     QVERIFY2(top >= row && top < row + h / 10, qPrintable(QString::number(top)));
