@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// What the shared table of a configuration (device/sim/describe.h) leaves out: one-line
+// phrasing of an entry for comparisons, earlier-format files and stray bits.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +12,7 @@
 
 namespace vpe {
 
-// Names of the three modifier bits as people and the text form spell them.
+// Names of the three modifier bits, as the editor's check boxes caption them.
 inline constexpr const char* kModifierNames[3] = {"Control", "Shift", "Alt"};
 inline constexpr std::uint8_t kModifierBits[3] = {kCtrl, kShift, kAlt};
 inline constexpr std::uint8_t kKnownFlagBits = kCtrl | kShift | kAlt | kNoRepeat;
@@ -19,10 +21,6 @@ inline constexpr std::uint8_t kKnownFlagBits = kCtrl | kShift | kAlt | kNoRepeat
 inline constexpr const char* kOptionNames[5] = {"Reverse X Axis", "Reverse Y Axis", "Active High",
                                                 "Rotary-5 on AUX", "Relay-8 on AUX"};
 inline constexpr std::uint8_t kKnownOptionBits = 31;
-
-// A key as a person reads it: the long name with "&&" shown as "&", or "code N"
-// for a code the key table lacks.
-std::string DescribeKey(std::uint8_t code);
 
 // "Control+Alt", or "no modifiers".
 std::string DescribeModifiers(std::uint8_t flags);
@@ -33,11 +31,12 @@ std::string DescribeAssignment(std::uint8_t flags, std::uint8_t key);
 // "on" / "off" for option bit `option` (0..4).
 std::string DescribeOption(std::uint8_t options, int option);
 
-// One line per input and rotary entry ("Input1     Up Arrow, no modifiers, repeat"),
-// then one per option ("Reverse X Axis: off") and unknown option bits if any.
-std::vector<std::string> DescribeImage(const ConfigImage& image);
+// One line per entry with flag bits 4-7 set and for option bits 5-7; empty when the
+// image holds only what the editor can build.
+std::vector<std::string> DescribeStrayBits(const ConfigImage& image);
 
-// The same for an earlier-format file: 36 inputs and its two reverse options.
-std::vector<std::string> DescribeEarlier(const EarlierFormat& earlier);
+// An earlier-format file in the shared table's layout: its 36 inputs and the two reverse
+// options, each line ending in a newline.
+std::string DescribeEarlier(const EarlierFormat& earlier);
 
 }  // namespace vpe

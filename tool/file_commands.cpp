@@ -6,6 +6,7 @@
 
 #include "core/config_file.h"
 #include "tool/atomic_file.h"
+#include "device/sim/describe.h"
 #include "tool/commands.h"
 #include "tool/config_describe.h"
 #include "tool/config_diff.h"
@@ -18,9 +19,14 @@ namespace {
 // Far more than any text form; a mistaken device file must not be read forever.
 constexpr std::size_t kTextFileLimit = 1 << 20;
 
-void PrintLines(std::ostream& out, const std::vector<std::string>& lines)
+// The shared table, then whatever bits it has no column for.
+void PrintImage(std::ostream& out, const ConfigImage& image)
 {
-    for (const std::string& line : lines)
+    out << DescribeConfig(image);
+    const auto stray = DescribeStrayBits(image);
+    if (!stray.empty())
+        out << '\n';
+    for (const std::string& line : stray)
         out << line << '\n';
 }
 
@@ -33,7 +39,7 @@ int RunShow(const Arguments& args, ToolContext& context)
             Complain(context, "show", failure->message);
             return kExitFailure;
         }
-        PrintLines(context.out, DescribeImage(std::get<ConfigImage>(image)));
+        PrintImage(context.out, std::get<ConfigImage>(image));
         return kExitOk;
     }
     const Outcome<LoadedFile> loaded = LoadConfigFile(source);
@@ -43,10 +49,10 @@ int RunShow(const Arguments& args, ToolContext& context)
     }
     const auto& content = std::get<LoadedFile>(loaded).content;
     if (const auto* image = std::get_if<ConfigImage>(&content)) {
-        PrintLines(context.out, DescribeImage(*image));
+        PrintImage(context.out, *image);
     } else {
         context.out << "Earlier format: 36 inputs and the two reverse options\n";
-        PrintLines(context.out, DescribeEarlier(std::get<EarlierFormat>(content)));
+        context.out << DescribeEarlier(std::get<EarlierFormat>(content));
     }
     return kExitOk;
 }
