@@ -41,6 +41,7 @@ std::optional<long long> ScanBoardId(const char* text)
 }
 
 // Up to 95 bytes, so that a file longer than 94 shows as 95. Nothing when it cannot be opened.
+// A path that opens but cannot be read (a directory) counts as not opened, not as empty.
 std::optional<std::vector<std::uint8_t>> ReadHead(const char* path)
 {
     std::FILE* file = std::fopen(path, "rb");
@@ -48,7 +49,10 @@ std::optional<std::vector<std::uint8_t>> ReadHead(const char* path)
         return std::nullopt;
     std::vector<std::uint8_t> bytes(kLoaderReadSize);
     const std::size_t n = std::fread(bytes.data(), 1, bytes.size(), file);
+    const bool failed = std::ferror(file) != 0;
     std::fclose(file);
+    if (failed)
+        return std::nullopt;
     bytes.resize(n);
     return bytes;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -92,6 +93,7 @@ protected:
             std::ofstream out(sim.Path() / name, std::ios::binary);
             out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         }
+        std::filesystem::create_directory(sim.Path() / "subdir");
     }
 
     std::string FilePath(const std::string& name) const { return (sim.Path() / name).string(); }
@@ -188,6 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"BoardIdPlusSignAccepted", {"@missing.VPE", "+7"}, Board::Present, kCannotOpen, 3, false},
         MessageCase{"BoardIdLeadingSpaceAccepted", {"@missing.VPE", " 5"}, Board::Present, kCannotOpen, 3, false},
         MessageCase{"MissingFile", {"@missing.VPE"}, Board::Present, kCannotOpen, 3, false},
+        MessageCase{"DirectoryIsNotAFile", {"@subdir"}, Board::Present, kCannotOpen, 3, false},
         MessageCase{"FileNamePrintedLiterally", {"@50%d %s.VPE"}, Board::Present, kCannotOpen, 3, false},
         MessageCase{"EmptyFile", {"@empty.VPE"}, Board::Present, kBadFormat, 11, false},
         MessageCase{"File93Bytes", {"@short.VPE"}, Board::Present, kBadFormat, 11, false},
