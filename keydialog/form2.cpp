@@ -11,7 +11,7 @@
 #include <QScreen>
 
 #include "about/artwork.h"
-#include "keydialog/key_button.h"
+#include "keydialog/screen_key.h"
 
 namespace {
 
@@ -57,14 +57,14 @@ Form2::Form2(float& selectedKeyCode, float /*horizontalScreenRatio*/, QWidget* p
     keyFont.setWeight(QFont::Normal);
     QWidget* previous = picture1_;
     for (int i = 0; i < vpe::kDialogKeyCount; ++i) {
-        auto* key = new KeyButton(CaptionOf(i), this);
+        auto* key = new ScreenKey(CaptionOf(i), this);
         key->setObjectName(QStringLiteral("CKey%1").arg(i));
         key->setFont(keyFont);
-        connect(key, &KeyButton::mousePressing, this, [this, i] { KeyPressed(i); });
+        connect(key, &ScreenKey::mousePressing, this, [this, i] { KeyPressed(i); });
         // The caption is back before a click picks; the focus moves only after the click,
         // since a button losing the focus mid-release forgets that it was down.
-        connect(key, &KeyButton::mouseReleasing, this, [this, i] { KeyReleased(i); });
-        connect(key, &KeyButton::mouseReleased, this, [this] { picture1_->setFocus(); });
+        connect(key, &ScreenKey::mouseReleasing, this, [this, i] { KeyReleased(i); });
+        connect(key, &ScreenKey::mouseReleased, this, [this] { picture1_->setFocus(); });
         connect(key, &QPushButton::clicked, this, [this, i] { PickKey(i); });
         setTabOrder(previous, key);
         previous = key;

@@ -12,7 +12,7 @@
 
 class QLabel;
 class QPushButton;
-class KeyButton;
+class ScreenKey;
 
 // The key selection dialog: an on-screen keyboard. It writes its answer into
 // `selectedKeyCode` as it closes: a KeyCode, 0 for "Not Used", -1 when cancelled.
@@ -56,7 +56,7 @@ private:
     int pressedKey_ = -1;
     // Frame size last allowed for, so the client area is refitted once the frame is known.
     QSize frameExtra_;
-    std::array<KeyButton*, vpe::kDialogKeyCount> keys_{};
+    std::array<ScreenKey*, vpe::kDialogKeyCount> keys_{};
     QWidget* picture1_ = nullptr;
     QLabel* label1_ = nullptr;
 };

@@ -6,10 +6,10 @@
 // One key of the on-screen keyboard. Unlike a plain push button it reports presses and
 // releases of every mouse button, and says when a release has been fully handled (after
 // any click it caused), so the dialog can take the focus back without cancelling the click.
-class KeyButton final : public QPushButton {
+class ScreenKey final : public QPushButton {
     Q_OBJECT
 public:
-    explicit KeyButton(const QString& caption, QWidget* parent = nullptr);
+    explicit ScreenKey(const QString& caption, QWidget* parent = nullptr);
 
 signals:
     void mousePressing();
