@@ -2,6 +2,7 @@
 #include "editor/startup.h"
 
 #include <QDir>
+#include <QScreen>
 #include <QStorageInfo>
 
 #include "device/hid_library.h"
@@ -68,7 +69,11 @@ std::unique_ptr<Form1> Main(Module1& module, const StartupEnvironment& environme
 {
     auto form = std::make_unique<Form1>(module);
     form->setWindowState(Qt::WindowNoState);
-    form->move(form->x(), TwipsToPixelsY(100));
+    // The restored size fills the screen too, so that a desktop without a window manager
+    // (which ignores the maximized state) still gets a usable window.
+    const int top = TwipsToPixelsY(100);
+    const QRect screen = form->screen()->availableGeometry();
+    form->setGeometry(screen.x(), screen.y() + top, screen.width(), screen.height() - top);
     form->setWindowState(Qt::WindowMaximized);
     module.modified = false;
     module.horizontalScreenRatio = HorizontalTwipsPerPixel();

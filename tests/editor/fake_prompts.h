@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <deque>
+#include <vector>
+
+#include "device/units.h"
+#include "editor/prompts.h"
+
+// Scripted answers for every modal interaction, and a record of every message shown.
+// An empty queue answers as a user closing the dialog would: Ok/Cancel, no file, no key.
+class FakePrompts final : public Prompts {
+public:
+    struct Shown {
+        QWidget* parent;
+        bool parentVisible;  // whether the owner window was on screen when the box came up
+        QString text;
+        QString title;
+        Icon icon;
+        Buttons buttons;
+    };
+
+    class FakeUnits final : public vpe::UnitChooser {
+    public:
+        void ProcessEvents() override { ++processed; }
+        void ShowDetecting() override { ++detecting; }
+        int Choose(const std::array<std::string, vpe::kMaxUnits>& texts, int found) override
+        {
+            lastTexts = texts;
+            lastFound = found;
+            if (picks.empty())
+                return 0;
+            const int unit = picks.front();
+            picks.pop_front();
+            return unit;
+        }
+        std::deque<int> picks;
+        std::array<std::string, vpe::kMaxUnits> lastTexts{};
+        int lastFound = 0;
+        int processed = 0;
+        int detecting = 0;
+    };
+
+    Answer Message(QWidget* parent, const QString& text, const QString& title, Icon icon,
+                   Buttons buttons = Buttons::Ok) override
+    {
+        messages.push_back({parent, parent != nullptr && parent->isVisible(), text, title, icon, buttons});
+        if (answers.empty())
+            return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+        const Answer answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    QString OpenFileName(QWidget*) override
+    {
+        ++openAsked;
+        return Next(openNames);
+    }
+    QString SaveFileName(QWidget*) override
+    {
+        ++saveAsked;
+        return Next(saveNames);
+    }
+    int ChooseKey(QWidget* parent) override
+    {
+        keyParents.push_back(parent);
+        if (keys.empty())
+            return -1;
+        const int key = keys.front();
+        keys.pop_front();
+        return key;
+    }
+    vpe::UnitChooser& Units() override { return units; }
+
+    std::deque<Answer> answers;
+    std::deque<QString> openNames;
+    std::deque<QString> saveNames;
+    std::deque<int> keys;
+    FakeUnits units;
+
+    std::vector<Shown> messages;
+    std::vector<QWidget*> keyParents;
+    int openAsked = 0;
+    int saveAsked = 0;
+
+private:
+    static QString Next(std::deque<QString>& queue)
+    {
+        if (queue.empty())
+            return {};
+        QString name = queue.front();
+        queue.pop_front();
+        return name;
+    }
+};

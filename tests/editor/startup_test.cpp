@@ -1,0 +1,262 @@
+// SPDX-License-Identifier: MIT
+// Start-up: the board probe, the no-board end, a library that cannot be bound, the CD check.
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "core/config_image.h"
+#include "editor/startup.h"
+#include "editor_fixture.h"
+
+namespace {
+
+// Counts every Show event any Form1 receives, so a test can prove it never appeared.
+class ShowRecorder final : public QObject {
+public:
+    ShowRecorder() { qApp->installEventFilter(this); }
+    ~ShowRecorder() override { qApp->removeEventFilter(this); }
+    ShowRecorder(const ShowRecorder&) = delete;
+    ShowRecorder& operator=(const ShowRecorder&) = delete;
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("Form1"))
+            ++shown;
+        return false;
+    }
+};
+
+StartupEnvironment LabelledAs(const QString& label)
+{
+    return {QStringLiteral("/media/disc"), [label](const QString& dir) {
+                return dir == QLatin1String("/media/disc") ? label : QString();
+            }};
+}
+
+// Everything a start-up needs, around a board library that is bound at run time.
+struct RuntimeStartup {
+    FakePrompts prompts;
+    Module1* module = nullptr;
+    std::unique_ptr<vpe::HidLibrary> hid;
+    std::unique_ptr<Module1> shared;
+    QList<int> endStatuses;
+
+    explicit RuntimeStartup(const std::string& libraryFile)
+    {
+        hid = vpe::MakeRuntimeHidLibrary(libraryFile, [this](const std::string& what) {
+            if (module != nullptr)
+                ReportBindFailure(*module, what);
+        });
+        shared = std::make_unique<Module1>(prompts, *hid);
+        shared->endProgram = [this](int status) { endStatuses.append(status); };
+        module = shared.get();
+    }
+};
+
+}  // namespace
+
+class StartupTest final : public QObject {
+    Q_OBJECT
+private slots:
+    void noBoardMessageIsFourExactLines();
+    void startsWithABoard_data();
+    void startsWithABoard();
+    void endsWithoutABoard();
+    void endsWhenTheLibraryCannotBeBound_data();
+    void endsWhenTheLibraryCannotBeBound();
+    void simulatedBoard_data();
+    void simulatedBoard();
+    void cdWarning_data();
+    void cdWarning();
+    void volumeLabelOnlyAtTheRoot();
+};
+
+void StartupTest::noBoardMessageIsFourExactLines()
+{
+    const QString expected = QStringLiteral("        No VELMOR-PE devices detected !") + "\r\n" + "\r\n" +
+                             "Click the OK button below, plug the VELMOR-PE" + "\r\n" +
+                             "into the USB Port, and restart the program.";
+    QCOMPARE(NoBoardMessage(), expected);
+    QCOMPARE(CdWarningMessage().split(QStringLiteral("\r\n")),
+             QStringList({"Warning: The VELMOR-PE programs must be copied to and run",
+                          "from its own folder on the PC's harddrive. The CD itself",
+                          "should be reserved for backup purposes only."}));
+}
+
+void StartupTest::startsWithABoard_data()
+{
+    QTest::addColumn<unsigned>("boards");
+    QTest::newRow("one board") << 1U;
+    QTest::newRow("three boards: unit 1 is enough") << 3U;
+}
+
+void StartupTest::startsWithABoard()
+{
+    QFETCH(unsigned, boards);
+    FakePrompts prompts;
+    FakeHid hid;
+    hid.presentUnits = boards;
+    Module1 module(prompts, hid);
+    module.modified = true;
+    module.fileName = QStringLiteral("stale.VPE");
+
+    const std::unique_ptr<Form1> form = Main(module, LabelledAs(QStringLiteral("DATA")));
+
+    QVERIFY(form != nullptr);
+    QVERIFY(form->isVisible());
+    QVERIFY(form->windowState().testFlag(Qt::WindowMaximized));
+    QVERIFY(prompts.messages.empty());
+    // One open of unit 1 with the product id, closed at once, nothing else.
+    QCOMPARE(hid.calls.size(), 2U);
+    QCOMPARE(hid.calls[0].kind, FakeHid::Call::Open);
+    QCOMPARE(hid.calls[0].unit, 1);
+    QCOMPARE(hid.lastProductId, 13904);
+    QCOMPARE(hid.calls[1].kind, FakeHid::Call::Close);
+    QCOMPARE(hid.calls[1].unit, 1);
+    // The default configuration, nameless and unmodified.
+    QVERIFY(!module.modified);
+    QVERIFY(module.fileName.isEmpty());
+    QCOMPARE(form->BuildConfigImage(), vpe::DefaultImage());
+    QCOMPARE(module.horizontalScreenRatio, 15.0F);
+    QVERIFY(module.LabelColumnWidth > 1.0F);
+}
+
+void StartupTest::endsWithoutABoard()
+{
+    ShowRecorder recorder;
+    FakePrompts prompts;
+    FakeHid hid;
+    hid.presentUnits = 0;
+    Module1 module(prompts, hid);
+
+    const std::unique_ptr<Form1> form = Main(module, LabelledAs(QStringLiteral("VELMORPE")));
+
+    QVERIFY(form == nullptr);
+    QCOMPARE(recorder.shown, 0);
+    QCOMPARE(hid.Count(FakeHid::Call::Close), 0);
+    // Only the no-board message: the CD check never runs.
+    QCOMPARE(prompts.messages.size(), 1U);
+    const FakePrompts::Shown& shown = prompts.messages.front();
+    QCOMPARE(shown.text, NoBoardMessage());
+    QCOMPARE(shown.title, QStringLiteral("VELMORPE"));
+    QCOMPARE(shown.icon, Prompts::Icon::Exclamation);
+    QCOMPARE(shown.buttons, Prompts::Buttons::Ok);
+}
+
+void StartupTest::endsWhenTheLibraryCannotBeBound_data()
+{
+    QTest::addColumn<QString>("library");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("no library") << "libvelmorpe-absent.so.1" << "libvelmorpe-absent.so.1";
+    QTest::newRow("library without the calls") << "libm.so.6" << "OpenHidDevice";
+}
+
+void StartupTest::endsWhenTheLibraryCannotBeBound()
+{
+    QFETCH(QString, library);
+    QFETCH(QString, named);
+    ShowRecorder recorder;
+    RuntimeStartup startup(library.toStdString());
+
+    const std::unique_ptr<Form1> form = Main(*startup.module, LabelledAs(QString()));
+
+    QVERIFY(form == nullptr);
+    QCOMPARE(recorder.shown, 0);
+    QCOMPARE(startup.endStatuses, QList<int>({1}));
+    QCOMPARE(startup.prompts.messages.size(), 1U);
+    QVERIFY2(startup.prompts.messages[0].text.contains(named), qPrintable(startup.prompts.messages[0].text));
+    QCOMPARE(startup.prompts.messages[0].title, QStringLiteral("VELMORPE"));
+}
+
+void StartupTest::simulatedBoard_data()
+{
+    QTest::addColumn<QByteArray>("unitFile");
+    QTest::addColumn<bool>("starts");
+    QTest::addColumn<QByteArray>("log");
+    QTest::newRow("board") << QByteArray(R"({"serial":[49,48,48,49],"registers":[0,8,0]})") << true
+                           << QByteArray("open\nclose\n");
+    QTest::newRow("no board") << QByteArray() << false << QByteArray();
+    QTest::newRow("board that cannot be opened")
+        << QByteArray(R"({"serial":[49,48,48,49],"registers":[],"fail_open":true})") << false << QByteArray();
+}
+
+// The real library against simulated boards: what the board sees is exactly one open and close.
+void StartupTest::simulatedBoard()
+{
+    QFETCH(QByteArray, unitFile);
+    QFETCH(bool, starts);
+    QFETCH(QByteArray, log);
+    QTemporaryDir boards;
+    QVERIFY(boards.isValid());
+    if (!unitFile.isEmpty()) {
+        QFile file(boards.filePath(QStringLiteral("unit1.json")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(unitFile);
+    }
+    qputenv("VELMORPE_SIMULATOR", QFile::encodeName(boards.path()));
+    RuntimeStartup startup(VELMORPE_LIBRARY_FILE);
+
+    const std::unique_ptr<Form1> form = Main(*startup.module, LabelledAs(QString()));
+    qunsetenv("VELMORPE_SIMULATOR");
+
+    QCOMPARE(form != nullptr, starts);
+    QVERIFY(startup.endStatuses.isEmpty());
+    QCOMPARE(startup.prompts.messages.size(), starts ? 0U : 1U);
+    if (!starts)
+        QCOMPARE(startup.prompts.messages[0].text, NoBoardMessage());
+    QFile written(boards.filePath(QStringLiteral("unit1.log")));
+    const QByteArray seen = written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+    if (!log.isEmpty())
+        QCOMPARE(seen, log);
+    else
+        QVERIFY2(!seen.contains("close"), seen.constData());
+}
+
+void StartupTest::cdWarning_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("warns");
+    QTest::newRow("product disc") << "VELMORPE" << true;
+    QTest::newRow("product word then more") << "VELMORPE_V2" << true;
+    QTest::newRow("product word inside") << "ORVANE VELMORPE DISC" << true;
+    QTest::newRow("lower case") << "velmorpe" << false;
+    QTest::newRow("mixed case") << "Velmorpe_V2" << false;
+    QTest::newRow("hyphenated product name") << "VELMOR-PE" << false;
+    QTest::newRow("no label") << "" << false;
+}
+
+void StartupTest::cdWarning()
+{
+    QFETCH(QString, label);
+    QFETCH(bool, warns);
+    FakePrompts prompts;
+    FakeHid hid;
+    Module1 module(prompts, hid);
+
+    const std::unique_ptr<Form1> form = Main(module, LabelledAs(label));
+
+    QVERIFY(form != nullptr);
+    QCOMPARE(prompts.messages.size(), warns ? 1U : 0U);
+    if (warns) {
+        const FakePrompts::Shown& shown = prompts.messages.front();
+        QCOMPARE(shown.text, CdWarningMessage());
+        QCOMPARE(shown.title, QStringLiteral("VELMORPE"));
+        QCOMPARE(shown.icon, Prompts::Icon::Exclamation);
+        QVERIFY2(shown.parentVisible, "the warning comes after the window is shown");
+    }
+    QVERIFY(form->isVisible());
+}
+
+void StartupTest::volumeLabelOnlyAtTheRoot()
+{
+    QTemporaryDir below;
+    QVERIFY(below.isValid());
+    QVERIFY(QStorageInfo(below.path()).rootPath() != below.path());
+    QCOMPARE(RootVolumeLabel(below.path()), QString());
+    QCOMPARE(RootVolumeLabel(QStorageInfo::root().rootPath()), QStorageInfo::root().name());
+}
+
+QTEST_MAIN(StartupTest)
+#include "startup_test.moc"
