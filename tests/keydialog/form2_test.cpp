@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QKeySequence>
 #include <QLabel>
@@ -40,8 +41,8 @@ private slots:
     void clickPicksTheKeysCode();
     void closeBoxCancels();
     void execReturnsAfterAPick();
-    void escapeKeyDoesNothing_data();
-    void escapeKeyDoesNothing();
+    void strayKeysDoNothing_data();
+    void strayKeysDoNothing();
     void focusStartsOnSinkAndTabReachesEscFirst();
     void keyboardActivationPicks_data();
     void keyboardActivationPicks();
@@ -57,6 +58,8 @@ private slots:
     void fontsFollowTheLayout_data();
     void fontsFollowTheLayout();
     void outlineIsRedrawnNotAccumulated();
+    void captionsFitTheirKeys_data();
+    void captionsFitTheirKeys();
 };
 
 void Form2Test::clickPicksTheKeysCode_data()
@@ -110,22 +113,26 @@ void Form2Test::execReturnsAfterAPick()
     QCOMPARE(selected, 0.0F);
 }
 
-void Form2Test::escapeKeyDoesNothing_data()
+void Form2Test::strayKeysDoNothing_data()
 {
     QTest::addColumn<int>("focusedKey");
-    QTest::newRow("focus sink") << -1;
-    QTest::newRow("Esc key focused") << 0;
-    QTest::newRow("Cancel focused") << 108;
+    QTest::addColumn<int>("key");
+    QTest::newRow("Esc, focus sink") << -1 << int(Qt::Key_Escape);
+    QTest::newRow("Esc, Esc key focused") << 0 << int(Qt::Key_Escape);
+    QTest::newRow("Esc, Cancel focused") << 108 << int(Qt::Key_Escape);
+    // No key is the default button that Enter would press.
+    QTest::newRow("Enter, focus sink") << -1 << int(Qt::Key_Return);
 }
 
-void Form2Test::escapeKeyDoesNothing()
+void Form2Test::strayKeysDoNothing()
 {
     QFETCH(int, focusedKey);
+    QFETCH(int, key);
     OpenDialog open;
     QVERIFY(open.Show());
     QWidget* target = focusedKey < 0 ? open.dialog->Picture1() : open.Key(focusedKey);
     target->setFocus();
-    QTest::keyClick(target, Qt::Key_Escape);
+    QTest::keyClick(target, static_cast<Qt::Key>(key));
     QVERIFY(open.dialog->isVisible());
     QCOMPARE(open.dialog->KeyDialogResult(), -2);
     QCOMPARE(open.selected, kUntouched);
@@ -137,6 +144,10 @@ void Form2Test::focusStartsOnSinkAndTabReachesEscFirst()
     QVERIFY(open.Show());
     QApplication::setActiveWindow(open.dialog.get());
     QCOMPARE(open.dialog->focusWidget(), open.dialog->Picture1());
+    // A default button would wear a highlight frame: no key may be one.
+    for (int i = 0; i < vpe::kDialogKeyCount; ++i) {
+        QVERIFY(!open.Key(i)->isDefault());
+    }
     QTest::keyClick(open.dialog->Picture1(), Qt::Key_Tab);
     QCOMPARE(open.dialog->focusWidget(), open.Key(0));
 
@@ -350,6 +361,31 @@ void Form2Test::outlineIsRedrawnNotAccumulated()
     const QImage after = open.dialog->grab().toImage();
     QVERIFY(inked(after, bottomOf(*open.dialog)));
     QVERIFY(!inked(after, oldBottom));
+}
+
+void Form2Test::captionsFitTheirKeys_data()
+{
+    QTest::addColumn<QSize>("client");
+    QTest::newRow("1280 screen") << QSize(1280, 379);
+    QTest::newRow("1920 screen") << QSize(1920, 569);
+    QTest::newRow("2560 screen") << QSize(2560, 758);
+}
+
+// The sizes come from a rule made for another font; ours must still fit every key.
+void Form2Test::captionsFitTheirKeys()
+{
+    QFETCH(QSize, client);
+    OpenDialog open;
+    QVERIFY(open.Show());
+    open.dialog->setFixedSize(client);
+    QCOMPARE(open.dialog->size(), client);
+    for (int i = 0; i < vpe::kDialogKeyCount; ++i) {
+        const QPushButton* key = open.Key(i);
+        const QFontMetrics metrics(key->font());
+        const QString shown = QString(key->text()).replace(QStringLiteral("&&"), QStringLiteral("&"));
+        QVERIFY2(metrics.horizontalAdvance(shown) < key->width(), qPrintable(shown));
+        QVERIFY2(metrics.height() < key->height(), qPrintable(shown));
+    }
 }
 
 QTEST_MAIN(Form2Test)
