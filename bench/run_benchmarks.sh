@@ -38,8 +38,8 @@ median_ms() {
   if command -v hyperfine >/dev/null; then
     VELMORPE_SIMULATOR=$dir hyperfine -N --warmup 3 --runs "$runs" --export-json "$dir/h.json" \
       "$build_dir/bin/LoadVPE $vpe" >/dev/null 2>&1
-    python3 -c 'import json,sys; print("%.2f" % (json.load(open(sys.argv[1]))["results"][0]["median"] * 1000))' \
-      "$dir/h.json"
+    python3 -c 'import json,sys; r = json.load(open(sys.argv[1]))["results"][0]
+print("%.2f %.2f" % (r["median"] * 1000, (r["user"] + r["system"]) * 1000))' "$dir/h.json"
   else
     local times=()
     for _ in $(seq "$runs"); do
@@ -49,17 +49,25 @@ median_ms() {
       end=$(date +%s%N)
       times+=($(((end - start) / 1000)))
     done
-    printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "%.2f\n", (NR % 2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2) / 1000}'
+    printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "%.2f -\n", (NR % 2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2) / 1000}'
   fi
-  # A run that did not program the board would time nothing useful.
+}
+
+# A run that does not program the board would time nothing useful.
+check_board() {
+  local dir=$work/check
+  mkdir -p "$dir"
+  printf '{"serial":[49,50,51,52],"registers":[]}\n' >"$dir/unit1.json"
   VELMORPE_SIMULATOR=$dir "$build_dir/bin/LoadVPE" "$vpe" >/dev/null || {
-    echo "LoadVPE failed against the simulated board (latency $latency us)" >&2
+    echo "LoadVPE does not program a simulated board; nothing to time" >&2
     exit 1
   }
 }
 
-fast=$(median_ms 0)
-slow=$(median_ms 1000)
+check_board
+# Each gives "median-wall-ms mean-cpu-ms" (cpu "-" without hyperfine).
+read -r fast fast_cpu < <(median_ms 0)
+read -r slow slow_cpu < <(median_ms 1000)
 # 94 sleeps of 1000 us, as the simulated board takes them: what no loader can beat here.
 floor=$("$build_dir/bin/bench_loader" --benchmark_filter=LatencyFloor --benchmark_format=json 2>/dev/null |
   python3 -c 'import json,sys; print("%.2f" % next(b["real_time"] for b in json.load(sys.stdin)["benchmarks"] if b.get("aggregate_name") == "median"))')
@@ -69,12 +77,11 @@ own=$(awk -v s="$slow" -v f="$floor" 'BEGIN { printf "%.2f", s - f }')
 
 echo
 echo "LoadVPE, whole process, median of $runs runs (load average: $(cut -d' ' -f1 /proc/loadavg))"
-printf '%-40s %10s %14s %7s\n' "case" "median ms" "goal" ""
-printf '%-40s %10s %14s %7s\n' "board answers at once" "$fast" "< 5" "$(verdict "$fast" 5)"
-printf '%-40s %10s %14s %7s\n' "board takes 1000 us per report" "$slow" "<= 96.82" "$(verdict "$slow" 96.82)"
-printf '%-40s %10s %14s %7s\n' "  94 x sleep(1000 us) on this machine" "$floor" "(94)" ""
-printf '%-40s %10s %14s %7s\n' "  the loader's own share of that run" "$own" "<= 2.82" "$(verdict "$own" 2.82)"
-
+printf '%-40s %10s %8s %10s %7s\n' "case" "median ms" "cpu ms" "goal ms" ""
+printf '%-40s %10s %8s %10s %7s\n' "board answers at once" "$fast" "$fast_cpu" "< 5" "$(verdict "$fast" 5)"
+printf '%-40s %10s %8s %10s %7s\n' "board takes 1000 us per report" "$slow" "$slow_cpu" "<= 96.82" "$(verdict "$slow" 96.82)"
+printf '%-40s %10s %8s %10s %7s\n' "  94 x sleep(1000 us) on this machine" "$floor" "" "(94)" ""
+printf '%-40s %10s %8s %10s %7s\n' "  the loader's own share of that run" "$own" "" "<= 2.82" "$(verdict "$own" 2.82)"
 echo
 echo "In-process steps (bench_loader)"
 "$build_dir/bin/bench_loader" --benchmark_filter=-LatencyFloor --benchmark_min_time=0.2 2>/dev/null |
