@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "link/recording_library.h"
+#include "support/recording_library.h"
 #include "support/sim_fixture.h"
 
 namespace vpe {
@@ -50,21 +50,8 @@ protected:
     // Every successful open is closed before the next open, on the board and in the calls.
     void ExpectOpensPairedWithCloses() const
     {
-        for (int unit = 1; unit <= 4; ++unit) {
-            bool open = false;
-            for (const std::string& line : sim.LogLines(unit)) {
-                if (line == "open") {
-                    EXPECT_FALSE(open) << "unit " << unit << " opened twice";
-                    open = true;
-                } else if (line == "close") {
-                    EXPECT_TRUE(open) << "unit " << unit << " closed while not open";
-                    open = false;
-                } else {
-                    EXPECT_TRUE(open) << "unit " << unit << " got a report while closed";
-                }
-            }
-            EXPECT_FALSE(open) << "unit " << unit << " left open";
-        }
+        for (int unit = 1; unit <= 4; ++unit)
+            EXPECT_EQ(sim.PairingFault(unit), "");
         int openUnits = 0;
         for (const std::string& call : recorder.calls) {
             if (call.starts_with("open") && !call.ends_with("fail")) {

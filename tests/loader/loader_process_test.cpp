@@ -270,8 +270,10 @@ TEST_P(BoardIdSelection, ProgramsTheUnitWhoseSerialTextMatches)
     auto& chosen = expected[programmed];
     const auto program = ProgramLog(94);
     chosen.insert(chosen.end(), program.begin(), program.end());
-    for (int unit : {1, 2})
+    for (int unit : {1, 2}) {
         EXPECT_EQ(sim.LogLines(unit), expected[unit]) << "unit " << unit;
+        EXPECT_EQ(sim.PairingFault(unit), "");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(LoadVPE, BoardIdSelection,

@@ -107,6 +107,26 @@ void SimDir::ClearLogs() const
     }
 }
 
+std::string SimDir::PairingFault(int unit) const
+{
+    bool open = false;
+    std::size_t number = 0;
+    for (const std::string& line : LogLines(unit)) {
+        ++number;
+        const std::string where = "unit" + std::to_string(unit) + ".log line " + std::to_string(number);
+        if (line == "open") {
+            if (open)
+                return where + ": opened again before its close";
+            open = true;
+        } else if (!open) {
+            return where + ": \"" + line + "\" while closed";
+        } else if (line == "close") {
+            open = false;
+        }
+    }
+    return open ? "unit" + std::to_string(unit) + " left open" : "";
+}
+
 std::array<int, 256> SimDir::Registers(int unit) const
 {
     std::array<int, 256> registers{};

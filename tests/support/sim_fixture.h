@@ -44,6 +44,9 @@ public:
     // Lines of unit<n>.log; empty when the unit never logged anything.
     std::vector<std::string> LogLines(int unit) const;
     void ClearLogs() const;
+    // First fault in how unit<n>.log pairs opens and closes (a second open before the
+    // close, a report or close while closed, left open), or "" when there is none.
+    std::string PairingFault(int unit) const;
     // Registers 0..255 as the board holds them now.
     std::array<int, 256> Registers(int unit) const;
 
