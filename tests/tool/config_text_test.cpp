@@ -1,0 +1,200 @@
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/config_file.h"
+#include "tool/config_text.h"
+
+namespace vpe {
+namespace {
+
+std::string Describe(const ConfigImage& image)
+{
+    std::string text;
+    for (const std::uint8_t byte : image)
+        text += std::to_string(byte) + ' ';
+    return text;
+}
+
+struct ImageCase {
+    const char* name;
+    ConfigImage image;
+};
+
+// Every flags byte 0..255 and every key code 0..255 turns up in one of the patterns.
+ConfigImage Pattern(int k, std::uint8_t options)
+{
+    ConfigImage image = DefaultImage();
+    for (int e = 0; e < kEntryCount; ++e) {
+        image[FlagsOffset(e)] = static_cast<std::uint8_t>((k * kEntryCount + e) % 256);
+        image[KeyOffset(e)] = static_cast<std::uint8_t>((255 - k * kEntryCount - e + 512) % 256);
+    }
+    image[kOptionsOffset] = options;
+    return image;
+}
+
+ConfigImage WithEntry(int entry, std::uint8_t flags, std::uint8_t key, std::uint8_t options = 0)
+{
+    ConfigImage image = DefaultImage();
+    image[FlagsOffset(entry)] = flags;
+    image[KeyOffset(entry)] = key;
+    image[kOptionsOffset] = options;
+    return image;
+}
+
+std::vector<ImageCase> RoundTripCases()
+{
+    std::vector<ImageCase> cases{
+        {"default", DefaultImage()},
+        {"options_224", WithEntry(0, 8, 0, 224)},
+        {"options_31", WithEntry(0, 8, 0, 31)},
+        {"options_255", WithEntry(0, 8, 0, 255)},
+        {"ampersand_seven", WithEntry(3, 13, 36)},
+        {"quote_key", WithEntry(4, 0, 52)},
+        {"bar_backslash_key", WithEntry(5, 0, 49)},
+        {"grave_key", WithEntry(6, 0, 53)},
+        {"code_50", WithEntry(7, 8, 50)},
+        {"code_100", WithEntry(36, 0, 100)},
+        {"code_255", WithEntry(45, 255, 255)},
+        {"aux_flags_high_bits", WithEntry(40, 0xF7, 232)},
+    };
+    const std::uint8_t options[] = {0, 31, 224, 255, 0x55, 0xAA};
+    static const char* const names[] = {"pattern0", "pattern1", "pattern2", "pattern3", "pattern4", "pattern5"};
+    for (int k = 0; k < 6; ++k)
+        cases.push_back({names[k], Pattern(k, options[k])});
+    return cases;
+}
+
+class TextRoundTrip : public ::testing::TestWithParam<ImageCase> {};
+
+TEST_P(TextRoundTrip, ImportOfExportGivesBackEveryByte)
+{
+    const ConfigImage& image = GetParam().image;
+    const ImportResult result = ImportConfigText(ExportConfigText(image));
+    ASSERT_TRUE(std::holds_alternative<ConfigImage>(result)) << std::get<TextError>(result).message;
+    EXPECT_EQ(Describe(std::get<ConfigImage>(result)), Describe(image));
+}
+
+TEST_P(TextRoundTrip, FileBytesSurviveTheTextForm)
+{
+    const FileBytes file = EncodeConfigFile(GetParam().image);
+    const DecodedFile decoded = DecodeConfigFile(file);
+    ASSERT_TRUE(std::holds_alternative<ConfigImage>(decoded));
+    const ImportResult result = ImportConfigText(ExportConfigText(std::get<ConfigImage>(decoded)));
+    ASSERT_TRUE(std::holds_alternative<ConfigImage>(result));
+    EXPECT_EQ(EncodeConfigFile(std::get<ConfigImage>(result)), file);
+}
+
+INSTANTIATE_TEST_SUITE_P(, TextRoundTrip, ::testing::ValuesIn(RoundTripCases()),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// The line of the export that holds `needle`, or empty.
+std::string LineWith(const std::string& text, const std::string& needle)
+{
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        const std::string line = text.substr(start, end - start);
+        if (line.find(needle) != std::string::npos)
+            return line;
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return "";
+}
+
+TEST(TextExport, WritesNamesModifiersAndInverseRepeat)
+{
+    ConfigImage image = DefaultImage();
+    image[FlagsOffset(0)] = kCtrl | kAlt | kNoRepeat;
+    image[KeyOffset(0)] = 36;
+    image[FlagsOffset(1)] = 0;
+    image[KeyOffset(1)] = 82;
+    image[FlagsOffset(2)] = 0x38;
+    image[KeyOffset(2)] = 50;
+    image[FlagsOffset(36)] = kShift;
+    image[KeyOffset(36)] = 52;
+    const std::string text = ExportConfigText(image);
+    EXPECT_EQ(LineWith(text, "\"input\": 1,"),
+              R"(    {"input": 1, "key": "&7", "modifiers": ["Control", "Alt"], "repeat": false},)");
+    EXPECT_EQ(LineWith(text, "\"input\": 2,"),
+              R"(    {"input": 2, "key": "Up Arrow", "modifiers": [], "repeat": true},)");
+    EXPECT_EQ(LineWith(text, "\"input\": 3,"),
+              R"(    {"input": 3, "key": 50, "modifiers": [], "repeat": false, "extra_bits": 48},)");
+    EXPECT_EQ(LineWith(text, "Rotary 1A"),
+              R"(    {"entry": "Rotary 1A", "key": "\" '", "modifiers": ["Shift"], "repeat": true},)");
+    EXPECT_EQ(LineWith(text, "Rotary 5B"),
+              R"(    {"entry": "Rotary 5B", "key": "Not Used", "modifiers": [], "repeat": false})");
+}
+
+TEST(TextExport, OptionsAreNamedAndStrayBitsKept)
+{
+    ConfigImage image = DefaultImage();
+    image[kOptionsOffset] = kReverseY | kRotary5OnAux | 0xA0;
+    const std::string text = ExportConfigText(image);
+    EXPECT_EQ(LineWith(text, "Reverse X Axis"), R"(    "Reverse X Axis": false,)");
+    EXPECT_EQ(LineWith(text, "Reverse Y Axis"), R"(    "Reverse Y Axis": true,)");
+    EXPECT_EQ(LineWith(text, "Rotary-5 on AUX"), R"(    "Rotary-5 on AUX": true,)");
+    EXPECT_EQ(LineWith(text, "Relay-8 on AUX"), R"(    "Relay-8 on AUX": false,)");
+    EXPECT_EQ(LineWith(text, "extra_bits"), R"(    "extra_bits": 160)");
+    EXPECT_EQ(LineWith(ExportConfigText(DefaultImage()), "extra_bits"), "");
+}
+
+struct NameCase {
+    const char* name;
+    int code;  // -1: not a key name
+};
+
+class KeyNames : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(KeyNames, ResolveToTheirCode)
+{
+    const auto code = KeyCodeForName(GetParam().name);
+    if (GetParam().code < 0) {
+        EXPECT_FALSE(code.has_value());
+        return;
+    }
+    EXPECT_EQ(code, std::optional<std::uint8_t>(static_cast<std::uint8_t>(GetParam().code)));
+}
+
+INSTANTIATE_TEST_SUITE_P(, KeyNames,
+                         ::testing::Values(NameCase{"&7", 36}, NameCase{"&&7", 36}, NameCase{"Up Arrow", 82},
+                                           NameCase{"up arrow", 82}, NameCase{"KEYPAD ENTER", 88},
+                                           NameCase{"Not Used", 0}, NameCase{"\" '", 52}, NameCase{"|\\", 49},
+                                           NameCase{"Left Mouse", 232}, NameCase{"Cancel", -1},
+                                           NameCase{"", -1}, NameCase{"Up  Arrow", -1}, NameCase{"7", -1},
+                                           NameCase{"&&&7", -1}));
+
+TEST(TextImport, AcceptsAnyOrderCommentsNumbersAndEitherAmpersandSpelling)
+{
+    std::string text = R"({
+  // hand-written: inputs in reverse order, members shuffled
+  "options": {"Relay-8 on AUX": true, "Reverse X Axis": false, "Reverse Y Axis": false,
+              "Active High": true, "Rotary-5 on AUX": false},
+  "rotary": [)";
+    for (int e = kEntryCount - 1; e >= kInputCount; --e)
+        text += std::string(R"({"repeat": true, "modifiers": [], "key": 0, "entry": ")") + EntryLabel(e) + "\"}" +
+                (e > kInputCount ? "," : "");
+    text += "],\n  /* all inputs */ \"inputs\": [";
+    for (int n = kInputCount; n >= 1; --n)
+        text += "{\"input\": " + std::to_string(n) + R"(, "key": ")" + (n == 1 ? "&&7" : n == 2 ? "&7" : "a") +
+                R"(", "modifiers": ["alt", "Control"], "repeat": false})" + (n > 1 ? "," : "");
+    text += "],\n  \"version\": 1, \"format\": \"velmorpe-config\"}";
+
+    const ImportResult result = ImportConfigText(text);
+    ASSERT_TRUE(std::holds_alternative<ConfigImage>(result)) << std::get<TextError>(result).message;
+    const ConfigImage& image = std::get<ConfigImage>(result);
+    EXPECT_EQ(image[0], kImageTag);
+    EXPECT_EQ(image[KeyOffset(0)], 36);
+    EXPECT_EQ(image[KeyOffset(1)], 36);
+    EXPECT_EQ(image[KeyOffset(35)], 4);
+    EXPECT_EQ(image[FlagsOffset(35)], kCtrl | kAlt | kNoRepeat);
+    EXPECT_EQ(image[FlagsOffset(45)], 0);
+    EXPECT_EQ(image[kOptionsOffset], kActiveHigh | kRelay8OnAux);
+}
+
+}  // namespace
+}  // namespace vpe

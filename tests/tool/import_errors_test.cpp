@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tool/config_text.h"
+#include "tool/json_layout.h"
+
+namespace vpe {
+namespace {
+
+// The default export, one entry per line: input n on line 4 + n, rotary entry k (0..9)
+// on line 43 + k, the options on lines 55 to 59.
+const std::string& DefaultText()
+{
+    static const std::string text = ExportConfigText(DefaultImage());
+    return text;
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+std::string InputEntry(int n) { return "{\"input\": " + std::to_string(n) + ", \"key\": \"Not Used\""; }
+
+struct ErrorCase {
+    const char* name;
+    std::string text;
+    int line;
+    int column;  // 0: not checked
+    std::string message;  // the message contains this
+};
+
+std::vector<ErrorCase> Cases()
+{
+    const std::string& d = DefaultText();
+    const std::string input36 = R"(,
+    {"input": 36, "key": "Not Used", "modifiers": [], "repeat": false})";
+    return {
+        // Not JSON at all: the place of the parser's complaint.
+        {"missing_comma", Replaced(d, "\"repeat\": false},\n    {\"input\": 4", "\"repeat\": false}\n    {\"input\": 4"),
+         8, 5, "unexpected '{'"},
+        {"empty_text", "", 1, 1, "unexpected end of input"},
+        {"truncated", d.substr(0, d.find("{\"input\": 2")), 6, 0, "unexpected end of input"},
+        {"bad_literal", Replaced(d, InputEntry(3) + ", \"modifiers\": [], \"repeat\": false",
+                                 InputEntry(3) + ", \"modifiers\": [], \"repeat\": nope"),
+         7, 0, "invalid literal"},
+        // JSON, but not a configuration.
+        {"unknown_key_name", Replaced(d, InputEntry(3), "{\"input\": 3, \"key\": \"Foo\""), 7, 25,
+         "inputs[2].key: unknown key name \"Foo\""},
+        {"key_out_of_range", Replaced(d, InputEntry(5), "{\"input\": 5, \"key\": 256"), 9, 25,
+         "inputs[4].key: expected a key name or a code from 0 to 255"},
+        {"key_negative", Replaced(d, InputEntry(5), "{\"input\": 5, \"key\": -1"), 9, 0, "inputs[4].key: expected"},
+        {"key_fraction", Replaced(d, InputEntry(5), "{\"input\": 5, \"key\": 3.5"), 9, 0, "inputs[4].key: expected"},
+        {"key_list", Replaced(d, InputEntry(5), "{\"input\": 5, \"key\": [4]"), 9, 0, "inputs[4].key: expected"},
+        {"repeat_as_text", Replaced(d, InputEntry(1) + ", \"modifiers\": [], \"repeat\": false",
+                                    InputEntry(1) + ", \"modifiers\": [], \"repeat\": \"no\""),
+         5, 0, "inputs[0].repeat: expected true or false"},
+        {"modifier_unknown", Replaced(d, InputEntry(2) + ", \"modifiers\": []", InputEntry(2) + ", \"modifiers\": [\"Ctrl\"]"),
+         6, 0, "inputs[1].modifiers[0]: expected \"Control\", \"Shift\" or \"Alt\""},
+        {"modifier_twice", Replaced(d, InputEntry(2) + ", \"modifiers\": []",
+                                    InputEntry(2) + ", \"modifiers\": [\"Alt\", \"alt\"]"),
+         6, 0, "inputs[1].modifiers[1]: \"Alt\" given twice"},
+        {"modifiers_not_a_list", Replaced(d, InputEntry(2) + ", \"modifiers\": []", InputEntry(2) + ", \"modifiers\": \"Alt\""),
+         6, 0, "inputs[1].modifiers: expected a list"},
+        {"missing_repeat", Replaced(d, InputEntry(5) + ", \"modifiers\": [], \"repeat\": false}",
+                                    InputEntry(5) + ", \"modifiers\": []}"),
+         9, 5, "inputs[4]: missing field \"repeat\""},
+        {"missing_key", Replaced(d, InputEntry(5), "{\"input\": 5"), 9, 5, "inputs[4]: missing field \"key\""},
+        {"misspelt_field", Replaced(d, InputEntry(6) + ", \"modifiers\": [], \"repeat\"", InputEntry(6) + ", \"modifiers\": [], \"reapeat\""),
+         10, 0, "inputs[5].reapeat: unknown field \"reapeat\""},
+        {"duplicate_field", Replaced(d, InputEntry(6) + ", \"modifiers\": [], \"repeat\": false",
+                                     InputEntry(6) + ", \"modifiers\": [], \"repeat\": false, \"repeat\": true"),
+         10, 0, "inputs[5].repeat: \"repeat\" given twice"},
+        {"missing_input", Replaced(d, input36, ""), 4, 13, "inputs: Input36 is missing"},
+        {"input_twice", Replaced(d, InputEntry(2), InputEntry(1)), 6, 15, "inputs[1].input: Input1 given twice (also at inputs[0])"},
+        {"input_37", Replaced(d, InputEntry(36), InputEntry(37)), 40, 0, "inputs[35].input: expected an input number from 1 to 36"},
+        {"input_as_text", Replaced(d, InputEntry(7), "{\"input\": \"7\", \"key\": \"Not Used\""), 11, 0,
+         "inputs[6].input: expected an input number"},
+        {"entry_not_an_object", Replaced(d, InputEntry(7) + ", \"modifiers\": [], \"repeat\": false}", "7"), 11, 5,
+         "inputs[6]: expected an entry"},
+        {"rotary_unknown", Replaced(d, "\"Rotary 3B\"", "\"Rotary 6A\""), 48, 0, "rotary[5].entry: expected \"Rotary 1A\""},
+        {"rotary_missing", Replaced(d, R"(,
+    {"entry": "Rotary 5B", "key": "Not Used", "modifiers": [], "repeat": false})", ""),
+         42, 0, "rotary: Rotary 5B is missing"},
+        {"entry_flag_bits_low", Replaced(d, InputEntry(8) + ", \"modifiers\": [], \"repeat\": false",
+                                         InputEntry(8) + ", \"modifiers\": [], \"repeat\": false, \"extra_bits\": 1"),
+         12, 0, "inputs[7].extra_bits: expected a number made of bits 4 to 7"},
+        {"option_missing", Replaced(d, "    \"Active High\": false,\n", ""), 54, 0, "options: missing field \"Active High\""},
+        {"option_not_bool", Replaced(d, "\"Active High\": false", "\"Active High\": 1"), 57, 20,
+         "options.Active High: expected true or false"},
+        {"option_bits_low", Replaced(d, "\"Relay-8 on AUX\": false", "\"Relay-8 on AUX\": false, \"extra_bits\": 16"), 59, 0,
+         "options.extra_bits: expected a number made of bits 5 to 7"},
+        {"option_unknown", Replaced(d, "\"Active High\"", "\"Active Low\""), 57, 0, "options.Active Low: unknown field"},
+        {"wrong_format", Replaced(d, "\"velmorpe-config\"", "\"something-else\""), 2, 13, "format: expected \"velmorpe-config\""},
+        {"later_version", Replaced(d, "\"version\": 1", "\"version\": 2"), 3, 14, "version: unsupported version 2"},
+        {"no_inputs", Replaced(d, "\"inputs\"", "\"input\""), 4, 0, "input: unknown field"},
+        {"root_is_a_list", "[1, 2]", 1, 1, "document: expected an object"},
+    };
+}
+
+class ImportErrors : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(ImportErrors, NameTheLineAndTheReason)
+{
+    const ImportResult result = ImportConfigText(GetParam().text);
+    ASSERT_TRUE(std::holds_alternative<TextError>(result)) << "accepted";
+    const TextError& error = std::get<TextError>(result);
+    EXPECT_EQ(error.line, GetParam().line) << error.message;
+    if (GetParam().column) {
+        EXPECT_EQ(error.column, GetParam().column) << error.message;
+    }
+    EXPECT_NE(error.message.find(GetParam().message), std::string::npos) << error.message;
+    EXPECT_EQ(error.message.find("json.exception"), std::string::npos) << error.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(, ImportErrors, ::testing::ValuesIn(Cases()),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST(JsonLayout, PlacesValuesPastCommentsAndAcrossLines)
+{
+    const std::string text = "{\n  // \"a\": 1\n  \"a\": [10,\n /* [ */ {\"b/c\": true}],\n\t\"d\": \"x\\\"y\"\n}";
+    const JsonLayout layout = ScanJsonLayout(text);
+    EXPECT_EQ(layout.values.at(""), (TextPosition{1, 1}));
+    EXPECT_EQ(layout.values.at("/a"), (TextPosition{3, 8}));
+    EXPECT_EQ(layout.values.at("/a/0"), (TextPosition{3, 9}));
+    EXPECT_EQ(layout.values.at("/a/1"), (TextPosition{4, 10}));
+    EXPECT_EQ(layout.values.at("/a/1/b~1c"), (TextPosition{4, 18}));
+    EXPECT_EQ(layout.values.at("/d"), (TextPosition{5, 7}));
+    EXPECT_EQ(layout.values.size(), 6u);
+    EXPECT_FALSE(layout.firstDuplicate.has_value());
+    EXPECT_EQ(ReadablePointer("/a/1/b~1c"), "a[1].b/c");
+}
+
+TEST(JsonLayout, DeepNestingIsSkippedNotRecursed)
+{
+    const std::string text = "{\"deep\": " + std::string(100000, '[') + std::string(100000, ']') + ", \"after\": 1}";
+    const JsonLayout layout = ScanJsonLayout(text);
+    EXPECT_EQ(layout.values.at("/after"), (TextPosition{1, 200021}));
+    EXPECT_TRUE(std::holds_alternative<TextError>(ImportConfigText(text)));
+}
+
+}  // namespace
+}  // namespace vpe
