@@ -27,6 +27,10 @@ public:
     // The key dialog's answer: a KeyCode, 0 for "Not Used", -1 for a cancel.
     float SelectedKeyCode = 0.0F;
 
+    // Set while a write to or read from a board runs; the other device and document
+    // commands and the window close refuse to start meanwhile.
+    bool deviceCommandRunning = false;
+
     // Set once the board library or one of its functions could not be bound.
     bool bindFailed = false;
     // Ends the program with a status; the real editor exits, tests record the call.

@@ -7,27 +7,26 @@
 #include <QMessageBox>
 
 #include "device/units.h"
+#include "editor/frm_multi_units.h"
 #include "editor/screen_ratio.h"
 #include "keydialog/form2.h"
 
 namespace {
 
-// Until the unit selection window exists: every command goes to the first board.
-class FirstUnitChooser final : public vpe::UnitChooser {
-public:
-    void ProcessEvents() override { QCoreApplication::processEvents(); }
-    void ShowDetecting() override {}
-    int Choose(const std::array<std::string, vpe::kMaxUnits>&, int) override { return 1; }
-};
-
 QString AskFileName(QWidget* parent, const QString& title, QFileDialog::AcceptMode mode)
 {
     QFileDialog dialog(parent, title, QDir::currentPath());
+    // Qt's own dialog everywhere: the same filters, suffix and confirmation on every desktop.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // Open does not insist on an existing file; reading the name reports what is wrong with it.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // Name filters ignore case, so "*.VPE" also lists .vpe files on a case-sensitive system.
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
     const QStringList filters{QStringLiteral("Configuration Files (*.VPE)"), QStringLiteral("All Files (*.*)")};
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters.first());
+    // Appended only to a name typed without any suffix: "name.vpe" stays as typed.
     dialog.setDefaultSuffix(QStringLiteral("VPE"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
@@ -36,7 +35,7 @@ QString AskFileName(QWidget* parent, const QString& title, QFileDialog::AcceptMo
 
 }  // namespace
 
-QtPrompts::QtPrompts() : units_(std::make_unique<FirstUnitChooser>()) {}
+QtPrompts::QtPrompts() = default;
 
 QtPrompts::~QtPrompts() = default;
 
@@ -85,4 +84,9 @@ int QtPrompts::ChooseKey(QWidget* parent)
     return static_cast<int>(selected);
 }
 
-vpe::UnitChooser& QtPrompts::Units() { return *units_; }
+vpe::UnitChooser& QtPrompts::Units()
+{
+    if (!units_)
+        units_ = std::make_unique<frmMultiUnits>(HorizontalTwipsPerPixel());
+    return *units_;
+}

@@ -5,6 +5,8 @@
 
 #include "editor/prompts.h"
 
+class frmMultiUnits;
+
 // The real dialogs: message boxes, the system file dialogs and the key selection dialog.
 class QtPrompts final : public Prompts {
 public:
@@ -16,8 +18,9 @@ public:
     QString OpenFileName(QWidget* parent) override;
     QString SaveFileName(QWidget* parent) override;
     int ChooseKey(QWidget* parent) override;
+    // The unit selection window, created on first use and kept for the rest of the run.
     vpe::UnitChooser& Units() override;
 
 private:
-    std::unique_ptr<vpe::UnitChooser> units_;
+    std::unique_ptr<frmMultiUnits> units_;
 };
