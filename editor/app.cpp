@@ -4,7 +4,9 @@
 #include <QApplication>
 
 #include "device/hid_library.h"
+#include "editor/document_commands.h"
 #include "editor/form1.h"
+#include "editor/menus.h"
 #include "editor/module1.h"
 #include "editor/qt_prompts.h"
 #include "editor/startup.h"
@@ -27,5 +29,10 @@ int RunEditor(QApplication& app)
     if (!form)
         return 1;
     shared.endProgram = [](int status) { std::exit(status); };
+
+    const MainMenu menu = CreateMainMenu(*form);
+    DocumentCommands documents(*form);
+    documents.ConnectMenu(menu);
+    documents.OpenCommandLine(QApplication::arguments());
     return app.exec();
 }

@@ -1,1 +1,351 @@
 // SPDX-License-Identifier: MIT
+// list, read and write against simulated boards, checked by the reports they log.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "device/units.h"
+#include "support/sim_fixture.h"
+#include "tool_run.h"
+
+namespace vpe {
+namespace {
+
+using test::ReadLine;
+using test::SerialQueryLine;
+using test::SimBoard;
+using test::SimDir;
+using test::WriteLine;
+
+const std::string kClosingLine = "02 81 00 fe 9a 00";
+
+void PutBoard(const SimDir& dir, int unit, const std::string& serial, const ConfigImage& image,
+              std::optional<int> failAt = {})
+{
+    SimBoard board = SimBoard::WithSerial(serial);
+    board.registers = test::RegistersOf(image);
+    board.failAtRegister = failAt;
+    dir.WriteBoard(unit, board);
+}
+
+class BoardCommands : public ::testing::Test {
+protected:
+    void SetUp() override { dir.Activate(); }
+
+    test::ToolRun Run(const std::vector<std::string>& args) { return test::RunInProcess(*lib, args); }
+    std::string PathOf(const std::string& name) const { return (dir.Path() / name).string(); }
+
+    void PutBoard(int unit, const std::string& serial, const ConfigImage& image, std::optional<int> failAt = {})
+    {
+        vpe::PutBoard(dir, unit, serial, image, failAt);
+    }
+
+    // The registers 1..93 of a board, as an image.
+    ConfigImage BoardImage(int unit) const
+    {
+        const auto registers = dir.Registers(unit);
+        ConfigImage image{};
+        image[0] = kImageTag;
+        for (std::size_t r = 1; r <= 93; ++r)
+            image[r] = static_cast<std::uint8_t>(registers[r]);
+        return image;
+    }
+
+    SimDir dir;
+    std::unique_ptr<HidLibrary> lib = MakeLinkedHidLibrary();
+};
+
+std::vector<std::string> ProbeLog() { return {"open", SerialQueryLine(), "close"}; }
+
+std::vector<std::string> ReadLog()
+{
+    std::vector<std::string> lines{"open"};
+    for (int r = 1; r <= 94; ++r)
+        lines.push_back(ReadLine(r));
+    lines.push_back("close");
+    return lines;
+}
+
+std::vector<std::string> WriteLog(const ConfigImage& image)
+{
+    std::vector<std::string> lines{"open"};
+    for (int r = 1; r <= 94; ++r)
+        lines.push_back(WriteLine(r, RegisterValue(image, r)));
+    lines.push_back(kClosingLine);
+    lines.push_back("close");
+    return lines;
+}
+
+// --- list --------------------------------------------------------------------
+
+struct ListCase {
+    const char* name;
+    std::map<int, std::string> boards;  // unit -> serial characters
+    std::set<int> failOpen;
+    std::string expected;
+};
+
+class ListBoards : public BoardCommands, public ::testing::WithParamInterface<ListCase> {};
+
+TEST_P(ListBoards, PrintsUnitAndSerialTextPairingEveryOpenWithAClose)
+{
+    for (const auto& [unit, serial] : GetParam().boards) {
+        SimBoard board = SimBoard::WithSerial(serial);
+        board.failOpen = GetParam().failOpen.contains(unit);
+        dir.WriteBoard(unit, board);
+    }
+    const auto run = Run({"list"});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.out, GetParam().expected);
+    EXPECT_EQ(run.err.empty(), !GetParam().expected.empty()) << run.err;
+    for (const auto& [unit, serial] : GetParam().boards)
+        EXPECT_EQ(dir.LogLines(unit), GetParam().failOpen.contains(unit) ? std::vector<std::string>{} : ProbeLog())
+            << "unit " << unit;
+}
+
+INSTANTIATE_TEST_SUITE_P(, ListBoards,
+                         ::testing::Values(ListCase{"no_board", {}, {}, ""},
+                                           ListCase{"one_board", {{1, "0123"}}, {}, "1 1236\n"},
+                                           ListCase{"two_boards", {{1, "0123"}, {2, "1234"}}, {}, "1 1236\n2 12340\n"},
+                                           ListCase{"gap_at_unit_2", {{1, "A1"}, {3, "0000"}}, {}, "1 A11\n3 00\n"},
+                                           ListCase{"unit_that_will_not_open", {{1, "12"}, {2, "34"}}, {2}, "1 123\n"}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// --- read --------------------------------------------------------------------
+
+TEST_F(BoardCommands, ReadSavesTheFirstBoardReadingEachRegisterOnce)
+{
+    PutBoard(1, "0123", test::SampleImage());
+    const auto run = Run({"read", "-o", PathOf("out.VPE")});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(test::FileContents(PathOf("out.VPE")), test::Encoded(test::SampleImage()));
+    EXPECT_EQ(dir.LogLines(1), ReadLog());
+    EXPECT_TRUE(test::EntriesStarting(dir.Path(), "out.VPE.tmp").empty());
+}
+
+TEST_F(BoardCommands, ReadBySerialReadsThatBoardAndOnlyProbesTheOthers)
+{
+    PutBoard(1, "0123", DefaultImage());
+    PutBoard(2, "1234", test::SampleImage());
+    const auto run = Run({"read", "--serial=12340", "-o", PathOf("two.VPE")});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(test::FileContents(PathOf("two.VPE")), test::Encoded(test::SampleImage()));
+    EXPECT_EQ(dir.LogLines(1), ProbeLog());
+    std::vector<std::string> unit2 = ProbeLog();
+    for (const auto& line : ReadLog())
+        unit2.push_back(line);
+    EXPECT_EQ(dir.LogLines(2), unit2);
+}
+
+struct ReadFailure {
+    const char* name;
+    std::function<void(const SimDir&)> setUp;
+    std::vector<std::string> extraArgs;
+    std::string message;
+};
+
+class ReadFailures : public BoardCommands, public ::testing::WithParamInterface<ReadFailure> {};
+
+TEST_P(ReadFailures, LeaveTheOutputAsItWas)
+{
+    GetParam().setUp(dir);
+    const std::vector<std::uint8_t> old{'o', 'l', 'd'};
+    test::WriteBytes(PathOf("keep.VPE"), old);
+    std::vector<std::string> args{"read", "-o", PathOf("keep.VPE")};
+    args.insert(args.end(), GetParam().extraArgs.begin(), GetParam().extraArgs.end());
+    auto run = Run(args);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
+    EXPECT_EQ(test::FileContents(PathOf("keep.VPE")), old);
+
+    args[2] = PathOf("new.VPE");
+    run = Run(args);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_FALSE(std::filesystem::exists(PathOf("new.VPE")));
+    EXPECT_TRUE(test::EntriesStarting(dir.Path(), "keep.VPE.tmp").empty());
+    EXPECT_TRUE(test::EntriesStarting(dir.Path(), "new.VPE.tmp").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , ReadFailures,
+    ::testing::Values(ReadFailure{"no_board", [](const SimDir&) {}, {}, "no board found"},
+                      ReadFailure{"report_fails_midway",
+                                  [](const SimDir& d) { PutBoard(d, 1, "1", DefaultImage(), 50); },
+                                  {}, "device I/O error"},
+                      ReadFailure{"unknown_serial",
+                                  [](const SimDir& d) { PutBoard(d, 1, "1", DefaultImage()); },
+                                  {"--serial", "999"}, "no board with serial number 999"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(BoardCommands, ReadIntoAMissingFolderSaysWhere)
+{
+    PutBoard(1, "1", DefaultImage());
+    const auto run = Run({"read", "-o", PathOf("no/such/dir/x.VPE")});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("no/such/dir/x.VPE"), std::string::npos) << run.err;
+}
+
+// --- write -------------------------------------------------------------------
+
+TEST_F(BoardCommands, WriteSendsEveryRegisterThenTheClosingReport)
+{
+    PutBoard(1, "1", DefaultImage());
+    test::WriteBytes(PathOf("in.VPE"), test::Encoded(test::SampleImage()));
+    const auto run = Run({"write", PathOf("in.VPE")});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(dir.LogLines(1), WriteLog(test::SampleImage()));
+    EXPECT_EQ(BoardImage(1), test::SampleImage());
+}
+
+TEST_F(BoardCommands, WriteBySerialLeavesTheOtherBoardAlone)
+{
+    PutBoard(1, "0123", DefaultImage());
+    PutBoard(2, "1234", DefaultImage());
+    test::WriteBytes(PathOf("in.VPE"), test::Encoded(test::SampleImage()));
+    const auto run = Run({"write", PathOf("in.VPE"), "--serial", "12340"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(BoardImage(2), test::SampleImage());
+    EXPECT_EQ(BoardImage(1), DefaultImage());
+    EXPECT_EQ(dir.LogLines(1), ProbeLog());
+}
+
+struct RefusedFile {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    std::string message;
+};
+
+std::vector<RefusedFile> RefusedFiles()
+{
+    auto valid = test::Encoded(test::SampleImage());
+    auto longer = valid;
+    longer.push_back(0);
+    auto shorter = valid;
+    shorter.pop_back();
+    auto wrongTag = valid;
+    wrongTag[0] = 'Z' ^ kFileScramble;
+    return {{"earlier_format", test::EarlierFile(4, 1), "earlier-format file"},
+            {"95_bytes", longer, "holds 95 bytes; a configuration file holds exactly 94"},
+            {"93_bytes", shorter, "is not a configuration file"},
+            {"unknown_tag", wrongTag, "is not a configuration file"},
+            {"empty", {}, "is not a configuration file"}};
+}
+
+class WriteRefuses : public BoardCommands, public ::testing::WithParamInterface<RefusedFile> {};
+
+TEST_P(WriteRefuses, WithoutTouchingTheBoard)
+{
+    PutBoard(1, "1", DefaultImage());
+    test::WriteBytes(PathOf("bad.VPE"), GetParam().bytes);
+    const auto run = Run({"write", PathOf("bad.VPE")});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
+    EXPECT_TRUE(dir.LogLines(1).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(, WriteRefuses, ::testing::ValuesIn(RefusedFiles()),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(BoardCommands, WriteOfAMissingFileSaysSo)
+{
+    const auto run = Run({"write", PathOf("absent.VPE")});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("cannot open"), std::string::npos) << run.err;
+}
+
+TEST_F(BoardCommands, WriteWithoutABoardFails)
+{
+    test::WriteBytes(PathOf("in.VPE"), test::Encoded(test::SampleImage()));
+    const auto run = Run({"write", PathOf("in.VPE")});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("no board found"), std::string::npos) << run.err;
+}
+
+TEST_F(BoardCommands, WriteWhoseClosingReportFailsIsAnError)
+{
+    PutBoard(1, "1", DefaultImage(), 254);
+    test::WriteBytes(PathOf("in.VPE"), test::Encoded(test::SampleImage()));
+    const auto run = Run({"write", PathOf("in.VPE")});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("device I/O error"), std::string::npos) << run.err;
+    auto log = dir.LogLines(1);
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2], kClosingLine + " fail");
+    EXPECT_EQ(log.back(), "close");
+}
+
+TEST_F(BoardCommands, VerifyReadsBackAfterTheWrite)
+{
+    PutBoard(1, "1", DefaultImage());
+    test::WriteBytes(PathOf("in.VPE"), test::Encoded(test::SampleImage()));
+    const auto run = Run({"write", PathOf("in.VPE"), "--verify"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    auto expected = WriteLog(test::SampleImage());
+    for (const auto& line : ReadLog())
+        expected.push_back(line);
+    EXPECT_EQ(dir.LogLines(1), expected);
+}
+
+TEST_F(BoardCommands, VerifyOfAFailingBoardStopsAtTheWrite)
+{
+    PutBoard(1, "1", DefaultImage(), 30);
+    test::WriteBytes(PathOf("in.VPE"), test::Encoded(test::SampleImage()));
+    const auto run = Run({"write", PathOf("in.VPE"), "--verify"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("device I/O error while writing"), std::string::npos) << run.err;
+    const auto log = dir.LogLines(1);
+    EXPECT_EQ(log.back(), "close");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "open"), 1);
+}
+
+// A board that does not keep what it is told: reads of some registers answer a
+// different value. Passes everything else on to the simulated board.
+class DriftingLibrary final : public HidLibrary {
+public:
+    DriftingLibrary(HidLibrary& inner, std::map<int, std::uint8_t> drift) : inner_(inner), drift_(std::move(drift)) {}
+
+    std::int32_t Open(std::int32_t productId, DeviceHandle& handle, int unit) override
+    {
+        return inner_.Open(productId, handle, unit);
+    }
+    std::int32_t Write(DeviceHandle& handle, const Report& report, std::span<std::uint8_t> answer) override
+    {
+        const std::int32_t result = inner_.Write(handle, report, answer);
+        if (result == 0 && report == ReadRegisterReport(report[3]))
+            if (const auto it = drift_.find(report[3]); it != drift_.end())
+                answer[4] = it->second;
+        return result;
+    }
+    void Close(DeviceHandle& handle) override { inner_.Close(handle); }
+
+private:
+    HidLibrary& inner_;
+    std::map<int, std::uint8_t> drift_;
+};
+
+TEST_F(BoardCommands, VerifyListsWhatTheBoardHoldsOtherwise)
+{
+    PutBoard(1, "1", DefaultImage());
+    ConfigImage image = DefaultImage();
+    image[FlagsOffset(2)] = 0;
+    image[KeyOffset(2)] = 82;
+    test::WriteBytes(PathOf("in.VPE"), test::Encoded(image));
+    // Input 3's key (register 6) and the options (register 93) come back wrong.
+    DriftingLibrary drifting(*lib, {{6, 81}, {93, kReverseX}});
+    const auto run = test::RunInProcess(drifting, {"write", PathOf("in.VPE"), "--verify"});
+    EXPECT_EQ(run.code, kExitVerifyMismatch);
+    EXPECT_NE(run.err.find("verify failed"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("\n  Input3: Up Arrow, no modifiers, repeat -> Down Arrow, no modifiers, repeat\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("\n  Reverse X Axis: off -> on\n"), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 3) << run.err;
+}
+
+}  // namespace
+}  // namespace vpe

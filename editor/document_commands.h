@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class Form1;
+class Module1;
+class QWidget;
+struct MainMenu;
+
+// Texts of the file messages; the failure texts name the file and the reason.
+QString CannotOpenFileTypeMessage();
+QString CannotReadFileMessage(const QString& path, const QString& reason);
+QString CannotWriteFileMessage(const QString& path, const QString& reason);
+
+// The file dialogs: the chosen path, or empty text when the dialog was cancelled.
+QString ShowOpenDialog(Module1& module, QWidget* owner);
+QString ShowSaveDialog(Module1& module, QWidget* owner);
+// What a dialog's answer names: the text up to its first NUL; empty when that is blank.
+QString TakeDialogName(const QString& buffer);
+
+// New, Open, Save, Save As, Exit and the main window's close, guarding unsaved changes with
+// the save prompt. While a device command runs, none of them does anything.
+class DocumentCommands final : public QObject {
+    Q_OBJECT
+public:
+    explicit DocumentCommands(Form1& form, QObject* parent = nullptr);
+
+    void ConnectMenu(const MainMenu& menu);
+
+    void New();
+    void Open();
+    void Save();
+    void SaveAs();
+    void Exit();
+
+    // Save for the device read's save prompt, which runs while the busy flag is set.
+    std::function<void()> SaveCommand();
+    // Opens the file named by the first argument after the program, as Open does.
+    void OpenCommandLine(const QStringList& arguments);
+
+    // Spreads an accepted file into the controls and clears the modified flag; true when accepted.
+    bool ReadConfigFile(const QString& path);
+    // Writes the controls as a format-A file; true when the whole file was written.
+    bool WriteConfigFile(const QString& path);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool Busy() const;
+    // False when the command that asked must stop.
+    bool SavePromptAllows();
+    void SaveDocument();
+    void OpenPath(const QString& path);
+    // The unload handling: false cancels the close.
+    bool Form_QueryUnload();
+
+    Form1& form_;
+    Module1& module_;
+};

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// Why a file could not be read or written, in words for the user.
+struct FileError {
+    QString reason;
+};
+
+// Enough for any configuration file; a huge file chosen by mistake is not read whole.
+inline constexpr qint64 kConfigFileReadLimit = 64 * 1024;
+
+// The first `limit` bytes of a regular file. Folders, devices and pipes are refused before
+// opening, so that nothing can block or stream without end.
+struct FileHead {
+    QByteArray bytes;
+    std::optional<FileError> error;
+};
+FileHead ReadFileHead(const QString& path, qint64 limit = kConfigFileReadLimit);
+
+// Makes `bytes` the whole content of the file, creating it when needed. A regular file is
+// replaced atomically, so a failure leaves the old content whole; a device is written in place
+// (renaming over it would destroy the device node).
+std::optional<FileError> ReplaceFileContent(const QString& path, const QByteArray& bytes);

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+class Form1;
+class QAction;
+class QMenu;
+
+// The main window's menus; the document and device commands connect to these items.
+struct MainMenu {
+    QMenu* file = nullptr;
+    QAction* fnew = nullptr;
+    QAction* fopen = nullptr;
+    QAction* fsave = nullptr;
+    QAction* fsaveas = nullptr;
+    QAction* fsend = nullptr;
+    QAction* freceive = nullptr;
+    QAction* fexit = nullptr;
+    QMenu* about = nullptr;
+    QAction* aabout = nullptr;
+};
+
+// Builds "&File" and "&About" in the main window's menu bar; "About..." is wired here.
+MainMenu CreateMainMenu(Form1& form);
