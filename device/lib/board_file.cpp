@@ -175,12 +175,21 @@ bool BoardFile::Store(const std::filesystem::path& file) const
     if (fd < 0)
         return false;
     const bool written = WriteAll(fd, Text());
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || std::rename(temp.c_str(), file.c_str()) != 0) {
+    if (::close(fd) != 0 || !written) {
         ::unlink(temp.c_str());
         return false;
     }
-    return true;
+    // ext4 flushes a file renamed over another to disk at once, which makes a plain rename
+    // cost milliseconds per register on a busy machine; an exchange does not, and readers
+    // still find either the old or the new board under the name.
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, file.c_str(), RENAME_EXCHANGE) == 0) {
+        ::unlink(temp.c_str());  // the old board
+        return true;
+    }
+    if (std::rename(temp.c_str(), file.c_str()) == 0)  // no board there yet, or no exchange here
+        return true;
+    ::unlink(temp.c_str());
+    return false;
 }
 
 std::filesystem::path BoardFilePath(const std::filesystem::path& dir, int unit)

@@ -1,0 +1,183 @@
+// SPDX-License-Identifier: MIT
+// velmorpe-sim run as a process, as a user or a script runs it.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/config_image.h"
+#include "device/lib/board_file.h"
+#include "support/sim_fixture.h"
+#include "velmorpe/velmorpe.h"
+
+namespace vpe::test {
+namespace {
+
+struct SimRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadText(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs velmorpe-sim with `args` (already shell-safe), "DIR" standing for `dir`.
+SimRun RunSim(const SimDir& dir, std::string args)
+{
+    for (std::size_t at; (at = args.find("DIR")) != std::string::npos;)
+        args.replace(at, 3, "'" + dir.Path().string() + "'");
+    const auto out = dir.Path() / "stdout.txt";
+    const auto err = dir.Path() / "stderr.txt";
+    const std::string command = std::string("'") + VELMORPE_SIM_COMMAND + "' " + args + " >'" + out.string() +
+                                "' 2>'" + err.string() + "'";
+    const int raw = std::system(command.c_str());
+    SimRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(out), ReadText(err)};
+    std::filesystem::remove(out);
+    std::filesystem::remove(err);
+    return run;
+}
+
+enum class Outcome { Ok, Usage, Failure };
+
+struct ToolCase {
+    const char* name;
+    int existingUnits;  // boards present before the run, serial "9999"
+    const char* args;
+    Outcome outcome;
+    int boardsAfter;     // how many unit files exist afterwards
+    bool replaced;       // the existing unit 1 was rewritten
+    const char* inOut;   // text stdout must contain
+};
+void PrintTo(const ToolCase& c, std::ostream* os) { *os << c.name; }
+
+class SimTool : public ::testing::TestWithParam<ToolCase> {};
+
+TEST_P(SimTool, Runs)
+{
+    const ToolCase& c = GetParam();
+    SimDir dir;
+    for (int unit = 1; unit <= c.existingUnits; ++unit)
+        dir.WriteBoard(unit, SimBoard::WithSerial("9999"));
+    const SimRun run = RunSim(dir, c.args);
+    switch (c.outcome) {
+    case Outcome::Ok:
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        break;
+    case Outcome::Usage:
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err, "");
+        break;
+    case Outcome::Failure:
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err, "");
+        break;
+    }
+    EXPECT_NE(run.out.find(c.inOut), std::string::npos) << run.out;
+    int boards = 0;
+    for (int unit = 1; unit <= 4; ++unit)
+        boards += std::filesystem::exists(dir.UnitFile(unit)) ? 1 : 0;
+    EXPECT_EQ(boards, c.boardsAfter);
+    if (c.existingUnits > 0) {
+        const auto board = lib::BoardFile::Load(dir.UnitFile(1));
+        ASSERT_TRUE(board);
+        EXPECT_EQ(board->Serial()[0] == '9', !c.replaced);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, SimTool, ::testing::Values(
+    ToolCase{"InitOneBoard", 0, "init DIR", Outcome::Ok, 1, false, "10012"},
+    ToolCase{"InitFourBoards", 0, "init DIR --units 4", Outcome::Ok, 4, false, "10045"},
+    ToolCase{"InitOptionsInAnyOrder", 0, "init --units 2 DIR", Outcome::Ok, 2, false, ""},
+    ToolCase{"InitRefusesToOverwrite", 1, "init DIR --units 2", Outcome::Failure, 1, false, ""},
+    ToolCase{"InitForceOverwrites", 1, "init DIR --force", Outcome::Ok, 1, true, ""},
+    ToolCase{"InitTooManyUnits", 0, "init DIR --units 5", Outcome::Usage, 0, false, ""},
+    ToolCase{"InitNoUnits", 0, "init DIR --units 0", Outcome::Usage, 0, false, ""},
+    ToolCase{"InitUnitsWithoutNumber", 0, "init DIR --units", Outcome::Usage, 0, false, ""},
+    ToolCase{"InitUnknownOption", 0, "init DIR --fast", Outcome::Usage, 0, false, ""},
+    ToolCase{"InitWithoutDirectory", 0, "init", Outcome::Usage, 0, false, ""},
+    ToolCase{"ShowBoard", 1, "show DIR 1", Outcome::Ok, 1, false, "99996"},
+    ToolCase{"ShowMissingBoard", 1, "show DIR 2", Outcome::Failure, 1, false, ""},
+    ToolCase{"ShowUnitOutOfRange", 1, "show DIR 5", Outcome::Usage, 1, false, ""},
+    ToolCase{"ShowWithoutUnit", 1, "show DIR", Outcome::Usage, 1, false, ""},
+    ToolCase{"Help", 0, "--help", Outcome::Ok, 0, false, "Usage: velmorpe-sim init DIR"},
+    ToolCase{"NoCommand", 0, "", Outcome::Usage, 0, false, ""},
+    ToolCase{"UnknownCommand", 0, "list DIR", Outcome::Usage, 0, false, ""}),
+    [](const auto& tp) { return std::string(tp.param.name); });
+
+TEST(SimToolInit, CreatesTheDirectoryAndBoardsHoldingTheDefaultImage)
+{
+    SimDir parent;
+    const auto dir = parent.Path() / "cabinet" / "boards";
+    ASSERT_EQ(RunSim(parent, "init DIR/cabinet/boards --units 3").status, 0);
+    const ConfigImage image = DefaultImage();
+    for (int unit = 1; unit <= 3; ++unit) {
+        const auto board = lib::BoardFile::Load(lib::BoardFilePath(dir, unit));
+        ASSERT_TRUE(board) << unit;
+        EXPECT_EQ(board->Serial(), (std::array<std::uint8_t, 4>{'1', '0', '0', static_cast<std::uint8_t>('0' + unit)}));
+        for (int r = kFirstRegister; r < kLastRegister; ++r)
+            ASSERT_EQ(board->Register(r), image[static_cast<std::size_t>(r)]) << "unit " << unit << " register " << r;
+        EXPECT_FALSE(board->FailOpen());
+    }
+}
+
+TEST(SimToolInit, BoardsItCreatesServeTheLibrary)
+{
+    SimDir dir;
+    ASSERT_EQ(RunSim(dir, "init DIR --units 2").status, 0);
+    dir.Activate();
+    DeviceHandle h{};
+    ASSERT_EQ(OpenHidDevice(VELMORPE_PRODUCT_ID, 6, 6, &h, 2), 0);
+    const std::uint8_t read1[6] = {2, 0x82, 0, 1, 0, 0};
+    std::uint8_t answer[VELMORPE_SERIAL_ANSWER_SIZE] = {};
+    ASSERT_EQ(WriteHidDevice(&h, read1, answer), 0);
+    EXPECT_EQ(answer[4], kNoRepeat);
+    const std::uint8_t serial[6] = {2, 0x84, 0, 0, 0, 0};
+    ASSERT_EQ(WriteHidDevice(&h, serial, answer), 0);
+    EXPECT_EQ(std::string(answer, answer + 4), "1002");
+    EXPECT_EQ(CloseHidDevice(&h), 0);
+}
+
+TEST(SimToolShow, ShowsWhatTheBoardHolds)
+{
+    SimDir dir;
+    SimBoard board = SimBoard::WithSerial("0123");
+    board.registers.assign(94, 0);
+    board.registers[1] = kCtrl | kShift;  // Input1 flags
+    board.registers[2] = 36;             // Input1: "&&7"
+    board.registers[93] = kReverseY;
+    board.failAtRegister = 12;
+    dir.WriteBoard(1, board);
+    const SimRun run = RunSim(dir, "show DIR 1");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("serial number 1236"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("register 12"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("&7"), std::string::npos);
+    EXPECT_EQ(run.out.find("&&7"), std::string::npos);
+    EXPECT_NE(run.out.find("Ctrl+Shift"), std::string::npos);
+    EXPECT_NE(run.out.find("Rotary 5B"), std::string::npos);
+    EXPECT_NE(run.out.find("Reverse Y Axis    on"), std::string::npos) << run.out;
+}
+
+TEST(SimToolShow, RefusesAFileThatIsNoBoard)
+{
+    SimDir dir;
+    dir.WriteRawBoard(1, R"({"serial": [1, 2], "registers": []})");
+    const SimRun run = RunSim(dir, "show DIR 1");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("unit1.json"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+}
+
+}  // namespace
+}  // namespace vpe::test
