@@ -1,1 +1,125 @@
 // SPDX-License-Identifier: MIT
+// velmorpe-tool run as a process, as a script runs it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/run_process.h"
+#include "support/sim_fixture.h"
+#include "tool_run.h"
+
+namespace vpe {
+namespace {
+
+using test::ProcessOutcome;
+using test::SimBoard;
+using test::SimDir;
+
+ProcessOutcome Tool(const std::vector<std::string>& args)
+{
+    return test::RunProcess(VELMORPE_TOOL_PATH, "velmorpe-tool", args);
+}
+
+class ToolHelp : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ToolHelp, EveryCommandDescribesItselfOnStandardOutput)
+{
+    const auto run = Tool({GetParam(), "--help"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.out.starts_with(std::string("Usage: velmorpe-tool ") + GetParam())) << run.out;
+    EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(, ToolHelp, ::testing::Values("list", "read", "write", "show", "export", "import", "diff"));
+
+TEST(ToolProcess, OverallHelpListsTheCommands)
+{
+    const auto run = Tool({"--help"});
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* command : {"list", "read", "write", "show", "export", "import", "diff"})
+        EXPECT_NE(run.out.find(std::string("\n  ") + command + " "), std::string::npos) << command;
+}
+
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string err;  // standard error starts with this
+};
+
+class ToolUsage : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(ToolUsage, ErrorsGoToStandardErrorWithStatusTwo)
+{
+    const auto run = Tool(GetParam().args);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(run.err.starts_with(GetParam().err)) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , ToolUsage,
+    ::testing::Values(UsageCase{"no_command", {}, "Usage: velmorpe-tool"},
+                      UsageCase{"unknown_command", {"flash"}, "velmorpe-tool: unknown command 'flash'\n"},
+                      UsageCase{"unknown_option", {"list", "--all"},
+                                "velmorpe-tool list: unknown option '--all'\nTry 'velmorpe-tool list --help'.\n"},
+                      UsageCase{"read_without_output", {"read"}, "velmorpe-tool read: missing option '-o'"},
+                      UsageCase{"write_without_file", {"write"}, "velmorpe-tool write: missing argument"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+class ToolWithBoard : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir.Activate();
+        SimBoard board = SimBoard::WithSerial("0123");
+        board.registers = test::RegistersOf(DefaultImage());
+        dir.WriteBoard(1, board);
+    }
+    std::string PathOf(const std::string& name) const { return (dir.Path() / name).string(); }
+
+    SimDir dir;
+};
+
+TEST_F(ToolWithBoard, WriteVerifyThenDiffAgainstTheBoard)
+{
+    test::WriteBytes(PathOf("sample.VPE"), test::Encoded(test::SampleImage()));
+    auto run = Tool({"diff", PathOf("sample.VPE"), "board"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.out.starts_with("Input1: ")) << run.out;
+
+    run = Tool({"write", PathOf("sample.VPE"), "--verify"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out + run.err, "");
+
+    run = Tool({"diff", "board:1236", PathOf("sample.VPE")});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+}
+
+TEST_F(ToolWithBoard, ListAndReadWithProgressOnStandardErrorOnly)
+{
+    auto run = Tool({"list"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "1 1236\n");
+
+    run = Tool({"read", "--progress", "-o", PathOf("back.VPE")});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("\rReading configuration - 1%"), std::string::npos);
+    EXPECT_TRUE(run.err.ends_with("\rReading configuration - 100%\n")) << run.err;
+    EXPECT_EQ(test::FileContents(PathOf("back.VPE")), test::Encoded(DefaultImage()));
+}
+
+TEST_F(ToolWithBoard, ExportEditImportRoundTripThroughFiles)
+{
+    test::WriteBytes(PathOf("sample.VPE"), test::Encoded(test::SampleImage()));
+    auto run = Tool({"export", PathOf("sample.VPE"), "-o", PathOf("sample.json")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    run = Tool({"import", PathOf("sample.json"), "-o", PathOf("copy.VPE")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(test::FileContents(PathOf("copy.VPE")), test::FileContents(PathOf("sample.VPE")));
+}
+
+}  // namespace
+}  // namespace vpe
