@@ -1,0 +1,177 @@
+// SPDX-License-Identifier: MIT
+// The main window's resize rules: the arithmetic, and the window following it.
+#include <QGroupBox>
+#include <QScrollBar>
+#include <QtTest>
+
+#include "editor/banner.h"
+#include "editor/border_panel.h"
+#include "editor/client_area.h"
+#include "editor/layout_rules.h"
+#include "editor_fixture.h"
+
+Q_DECLARE_METATYPE(layout::Rect)
+
+namespace {
+
+bool Near(const layout::Rect& a, const layout::Rect& b)
+{
+    const auto near = [](double x, double y) { return std::abs(x - y) < 1e-9; };
+    return near(a.left, b.left) && near(a.top, b.top) && near(a.width, b.width) && near(a.height, b.height);
+}
+
+QString Text(const layout::Rect& r)
+{
+    return QStringLiteral("(%1, %2, %3 x %4)").arg(r.left).arg(r.top).arg(r.width).arg(r.height);
+}
+
+QRect Pixels(const layout::Rect& r)
+{
+    return {qRound(r.left), qRound(r.top), qRound(r.width), qRound(r.height)};
+}
+
+}  // namespace
+
+class LayoutTest final : public QObject {
+    Q_OBJECT
+private slots:
+    void scrollRange_data();
+    void scrollRange();
+    void mainLayout_data();
+    void mainLayout();
+    void windowFollowsTheRules_data();
+    void windowFollowsTheRules();
+    void minimizedMovesNothing();
+    void topLineIsGrey();
+};
+
+void LayoutTest::scrollRange_data()
+{
+    QTest::addColumn<int>("outer");
+    QTest::addColumn<int>("inner");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<int>("largeStep");
+    QTest::newRow("500 inside") << 504 << 500 << 16 << 20;
+    QTest::newRow("just over 900 outside") << 901 << 897 << 0 << 1;
+    QTest::newRow("900 outside") << 900 << 896 << 1 << 35;
+    QTest::newRow("under one row inside") << 28 << 24 << 36 << 1;
+    QTest::newRow("exactly one row") << 29 << 25 << 35 << 1;
+    QTest::newRow("nothing inside") << 4 << 0 << 36 << 1;
+}
+
+void LayoutTest::scrollRange()
+{
+    QFETCH(int, outer);
+    QFETCH(int, inner);
+    QFETCH(int, maximum);
+    QFETCH(int, largeStep);
+    const layout::ScrollRange range = layout::ScrollRangeFor(outer, inner);
+    QCOMPARE(range.maximum, maximum);
+    if (maximum > 0)
+        QCOMPARE(range.largeStep, largeStep);
+}
+
+void LayoutTest::mainLayout_data()
+{
+    QTest::addColumn<double>("w");
+    QTest::addColumn<double>("h");
+    QTest::addColumn<double>("rowWidth");
+    QTest::addColumn<layout::Rect>("picEdge");
+    QTest::addColumn<layout::Rect>("banner");
+    QTest::addColumn<layout::Rect>("frame1");
+    QTest::newRow("1200 x 800, rows 400 wide")
+        << 1200.0 << 800.0 << 400.0 << layout::Rect{5, 1, 400, 799} << layout::Rect{405, 1, 795, 795 * 141.0 / 454}
+        << layout::Rect{425, 1 + 795 * 141.0 / 454 + 10, 153, 193};
+    QTest::newRow("narrower than the grid panel")
+        << 300.0 << 600.0 << 400.0 << layout::Rect{5, 1, 400, 599} << layout::Rect{405, 1, 1, 1}
+        << layout::Rect{425, 12, 153, 193};
+    QTest::newRow("no height") << 800.0 << 0.0 << 400.0 << layout::Rect{5, 1, 400, 0}
+                               << layout::Rect{405, 1, 395, 395 * 141.0 / 454}
+                               << layout::Rect{425, 1 + 395 * 141.0 / 454 + 10, 153, 193};
+}
+
+void LayoutTest::mainLayout()
+{
+    QFETCH(double, w);
+    QFETCH(double, h);
+    QFETCH(double, rowWidth);
+    QFETCH(layout::Rect, picEdge);
+    QFETCH(layout::Rect, banner);
+    QFETCH(layout::Rect, frame1);
+    const double auxWidth = 420;
+
+    const layout::MainLayout l = layout::ComputeMainLayout(w, h, rowWidth, auxWidth, 153, 193);
+
+    QVERIFY2(Near(l.picEdge, picEdge), qPrintable(Text(l.picEdge)));
+    QVERIFY2(Near(l.banner, banner), qPrintable(Text(l.banner)));
+    QVERIFY2(Near(l.frame1, frame1), qPrintable(Text(l.frame1)));
+    // The AUX frame encloses the AUX panel: 5 left and right, 14 on top, 6 below.
+    QVERIFY(Near(l.rPicEdge, {frame1.left + 5, frame1.bottom() + 24, auxWidth + 5, 265}));
+    QVERIFY(Near(l.frame2, {frame1.left, frame1.bottom() + 10, auxWidth + 15, 285}));
+    QVERIFY(Near(layout::AuxInnerOrigin(l.frame1), {frame1.left + 10, frame1.bottom() + 29, 0, 0}));
+}
+
+void LayoutTest::windowFollowsTheRules_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1280 x 800") << QSize(1280, 800);
+    QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+    QTest::newRow("narrow") << QSize(420, 500);
+}
+
+void LayoutTest::windowFollowsTheRules()
+{
+    QFETCH(QSize, size);
+    EditorFixture f;
+    Form1& form = *f.form;
+    form.Check4()->click();
+    form.resize(size);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_COMPARE(form.size(), size);
+
+    const QSize client = form.Client()->size();
+    const layout::MainLayout l = layout::ComputeMainLayout(client.width(), client.height(), form.InputRowWidth(),
+                                                           form.AuxRowWidth(), 153, 193);
+    QCOMPARE(form.PicEdge()->geometry(), Pixels(l.picEdge));
+    QCOMPARE(form.Picture2()->geometry(), Pixels(l.banner));
+    QCOMPARE(form.Frame1()->geometry(), Pixels(l.frame1));
+    QCOMPARE(form.RPicEdge()->geometry(), Pixels(l.rPicEdge));
+    QCOMPARE(form.Frame2()->geometry(), Pixels(l.frame2));
+    // The scroll bar runs down the grid panel's right inner edge.
+    QCOMPARE(form.VScroll1()->geometry().right(), form.PicEdge()->width() - 4 - 1);
+    QCOMPARE(form.VScroll1()->height(), form.PicEdge()->height() - 4);
+}
+
+void LayoutTest::minimizedMovesNothing()
+{
+    EditorFixture f;
+    Form1& form = *f.form;
+    form.resize(1200, 800);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QRect banner = form.Picture2()->geometry();
+
+    form.setWindowState(Qt::WindowMinimized);
+    form.Client()->resize(700, 400);
+    QCOMPARE(form.Picture2()->geometry(), banner);
+
+    form.setWindowState(Qt::WindowNoState);
+    form.resize(1000, 700);
+    QTRY_VERIFY(form.Picture2()->geometry() != banner);
+    QCOMPARE(form.Picture2()->width(), form.Client()->width() - form.PicEdge()->geometry().right() - 1);
+}
+
+void LayoutTest::topLineIsGrey()
+{
+    EditorFixture f;
+    f.form->resize(1000, 700);
+    f.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    const QImage image = f.form->Client()->grab().toImage();
+    for (const int x : {0, 2, 700, 999})
+        QCOMPARE(image.pixelColor(qRound(x * image.devicePixelRatio()), 0), QColor(190, 190, 190));
+}
+
+QTEST_MAIN(LayoutTest)
+#include "layout_test.moc"
