@@ -3,11 +3,18 @@
 # Builds the programs and benchmarks in Release and prints a table of timings.
 # Usage: bench/run_benchmarks.sh [BUILD_DIR]   (RUNS per case, default 30)
 # Whole-process cases use hyperfine when present, else a timing loop; both report the median.
+# Timed runs go under a real-time scheduling class when allowed (BENCH_REALTIME=0: never),
+# so that other work on a busy machine does not stretch every wake-up of a simulated board.
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${1:-$source_dir/build-bench}
 runs=${RUNS:-30}
+
+rt=()
+if [[ ${BENCH_REALTIME:-1} != 0 ]] && command -v chrt >/dev/null && chrt -f 50 true 2>/dev/null; then
+  rt=(chrt -f 50)
+fi
 
 cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DVELMORPE_BUILD_TESTS=OFF -DVELMORPE_BUILD_BENCH=ON >/dev/null
@@ -36,7 +43,7 @@ median_ms() {
   mkdir -p "$dir"
   printf '{"serial":[49,50,51,52],"registers":[],"latency_us":%d}\n' "$latency" >"$dir/unit1.json"
   if command -v hyperfine >/dev/null; then
-    VELMORPE_SIMULATOR=$dir hyperfine -N --warmup 3 --runs "$runs" --export-json "$dir/h.json" \
+    VELMORPE_SIMULATOR=$dir "${rt[@]}" hyperfine -N --warmup 3 --runs "$runs" --export-json "$dir/h.json" \
       "$build_dir/bin/LoadVPE $vpe" >/dev/null 2>&1
     python3 -c 'import json,sys; r = json.load(open(sys.argv[1]))["results"][0]
 print("%.2f %.2f" % (r["median"] * 1000, (r["user"] + r["system"]) * 1000))' "$dir/h.json"
@@ -45,7 +52,7 @@ print("%.2f %.2f" % (r["median"] * 1000, (r["user"] + r["system"]) * 1000))' "$d
     for _ in $(seq "$runs"); do
       local start end
       start=$(date +%s%N)
-      VELMORPE_SIMULATOR=$dir "$build_dir/bin/LoadVPE" "$vpe" >/dev/null
+      VELMORPE_SIMULATOR=$dir "${rt[@]}" "$build_dir/bin/LoadVPE" "$vpe" >/dev/null
       end=$(date +%s%N)
       times+=($(((end - start) / 1000)))
     done
@@ -69,14 +76,15 @@ check_board
 read -r fast fast_cpu < <(median_ms 0)
 read -r slow slow_cpu < <(median_ms 1000)
 # 94 sleeps of 1000 us, as the simulated board takes them: what no loader can beat here.
-floor=$("$build_dir/bin/bench_loader" --benchmark_filter=LatencyFloor --benchmark_format=json 2>/dev/null |
+floor=$("${rt[@]}" "$build_dir/bin/bench_loader" --benchmark_filter=LatencyFloor --benchmark_format=json 2>/dev/null |
   python3 -c 'import json,sys; print("%.2f" % next(b["real_time"] for b in json.load(sys.stdin)["benchmarks"] if b.get("aggregate_name") == "median"))')
 
 verdict() { awk -v v="$1" -v limit="$2" 'BEGIN { print (v <= limit ? "ok" : "MISSED") }'; }
 own=$(awk -v s="$slow" -v f="$floor" 'BEGIN { printf "%.2f", s - f }')
 
 echo
-echo "LoadVPE, whole process, median of $runs runs (load average: $(cut -d' ' -f1 /proc/loadavg))"
+echo "LoadVPE, whole process, median of $runs runs (load average $(cut -d' ' -f1 /proc/loadavg)," \
+  "$([[ ${#rt[@]} -gt 0 ]] && echo "real-time scheduling" || echo "normal scheduling"))"
 printf '%-40s %10s %8s %10s %7s\n' "case" "median ms" "cpu ms" "goal ms" ""
 printf '%-40s %10s %8s %10s %7s\n' "board answers at once" "$fast" "$fast_cpu" "< 5" "$(verdict "$fast" 5)"
 printf '%-40s %10s %8s %10s %7s\n' "board takes 1000 us per report" "$slow" "$slow_cpu" "<= 96.82" "$(verdict "$slow" 96.82)"
