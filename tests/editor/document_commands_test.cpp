@@ -1,0 +1,428 @@
+// SPDX-License-Identifier: MIT
+// New, Open, Save, Save As, Exit and the window close: the save prompt, the modified flag,
+// the current file name, and what reaches the disk.
+#include <QApplication>
+#include <QtTest>
+
+#include "document_fixture.h"
+#include "editor/key_button.h"
+
+namespace {
+
+enum class Command { New, Open, Close, Exit };
+enum class SaveAnswer { Cancelled, Written, Fails };
+
+// Runs one guarded command; true when it went past the save prompt and did its work.
+bool Run(DocumentFixture& f, Command command, const QString& openPath)
+{
+    switch (command) {
+    case Command::New:
+        f.commands.New();
+        return f.form->BuildConfigImage() == vpe::DefaultImage();
+    case Command::Open:
+        f.prompts.openNames.push_back(openPath);
+        f.commands.Open();
+        return f.prompts.openAsked == 1 && f.module.fileName == openPath;
+    case Command::Close:
+        f.form->close();
+        return !f.form->isVisible();
+    case Command::Exit:
+        f.commands.Exit();
+        return !f.form->isVisible();
+    }
+    return false;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Command)
+Q_DECLARE_METATYPE(SaveAnswer)
+Q_DECLARE_METATYPE(Prompts::Answer)
+
+class DocumentCommandsTest final : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+    void savePrompt_data();
+    void savePrompt();
+    void saveWithoutNameAsksForOne();
+    void saveAsNamesTheDocument();
+    void cancelledSaveAsChangesNothing();
+    void refusedFileKeepsTheEarlierDocument_data();
+    void refusedFileKeepsTheEarlierDocument();
+    void saveReplacesLongerFileWithLoaderFile();
+    void savedFileOpensToTheSameControls();
+    void earlierFormatOpens();
+    void dialogName_data();
+    void dialogName();
+    void busyDeviceCommandBlocksEverything();
+    void deviceReadSaveRunsWhileBusy();
+    void commandLineOpens_data();
+    void commandLineOpens();
+};
+
+void DocumentCommandsTest::savePrompt_data()
+{
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<Prompts::Answer>("answer");
+    QTest::addColumn<SaveAnswer>("save");
+    QTest::addColumn<bool>("goesOn");
+    QTest::addColumn<bool>("written");
+
+    const std::pair<const char*, Command> commands[] = {
+        {"New", Command::New}, {"Open", Command::Open}, {"close", Command::Close}, {"Exit", Command::Exit}};
+    for (const auto& [name, command] : commands) {
+        const QByteArray n(name);
+        QTest::newRow(n + " unmodified: no prompt")
+            << command << false << Prompts::Answer::Cancel << SaveAnswer::Cancelled << true << false;
+        QTest::newRow(n + " Cancel") << command << true << Prompts::Answer::Cancel << SaveAnswer::Cancelled << false
+                                     << false;
+        QTest::newRow(n + " No") << command << true << Prompts::Answer::No << SaveAnswer::Cancelled << true << false;
+        QTest::newRow(n + " Yes, Save As cancelled")
+            << command << true << Prompts::Answer::Yes << SaveAnswer::Cancelled << false << false;
+        QTest::newRow(n + " Yes, saved") << command << true << Prompts::Answer::Yes << SaveAnswer::Written << true
+                                         << true;
+        QTest::newRow(n + " Yes, save fails")
+            << command << true << Prompts::Answer::Yes << SaveAnswer::Fails << false << false;
+    }
+}
+
+void DocumentCommandsTest::savePrompt()
+{
+    QFETCH(Command, command);
+    QFETCH(bool, modified);
+    QFETCH(Prompts::Answer, answer);
+    QFETCH(SaveAnswer, save);
+    QFETCH(bool, goesOn);
+    QFETCH(bool, written);
+
+    DocumentFixture f;
+    f.form->show();
+    f.form->ApplyConfigImage(SampleImage());
+    f.module.modified = modified;
+    const vpe::ConfigImage before = f.form->BuildConfigImage();
+    const QString openPath = f.SampleFile(QStringLiteral("other.VPE"), vpe::DefaultImage());
+    const QString savePath = f.Path(QStringLiteral("saved.VPE"));
+    f.prompts.answers.push_back(answer);
+    if (save == SaveAnswer::Written)
+        f.prompts.saveNames.push_back(savePath);
+    else if (save == SaveAnswer::Fails)
+        f.prompts.saveNames.push_back(f.dir.path());  // a folder cannot become a file
+
+    QCOMPARE(Run(f, command, openPath), goesOn);
+
+    QCOMPARE(f.SavePrompts(), modified ? 1 : 0);
+    QCOMPARE(QFile::exists(savePath), written);
+    if (written)
+        QCOMPARE(ReadBytes(savePath), FileBytesOf(before));
+    if (!goesOn) {
+        // The document is exactly as it was: controls, flag, name; the window still up.
+        QCOMPARE(f.form->BuildConfigImage(), before);
+        QVERIFY(f.module.modified);
+        QVERIFY(f.module.fileName.isEmpty());
+        QVERIFY(f.form->isVisible());
+        QCOMPARE(f.prompts.openAsked, 0);
+    }
+    // Only the failed write speaks, and only the save prompt asks.
+    QCOMPARE(static_cast<int>(f.prompts.messages.size()), (modified ? 1 : 0) + (save == SaveAnswer::Fails ? 1 : 0));
+    if ((command == Command::New || command == Command::Open) && goesOn)
+        QVERIFY(!f.module.modified);
+}
+
+void DocumentCommandsTest::saveWithoutNameAsksForOne()
+{
+    DocumentFixture f;
+    const QString path = f.Path(QStringLiteral("first.VPE"));
+    f.Modify();
+    f.prompts.saveNames.push_back(path);
+
+    f.commands.Save();
+    QCOMPARE(f.prompts.saveAsked, 1);
+    QCOMPARE(f.module.fileName, path);
+    QVERIFY(!f.module.modified);
+    QCOMPARE(ReadBytes(path), FileBytesOf(f.form->BuildConfigImage()));
+
+    // Named now: the next Save writes straight to it and asks nothing.
+    f.form->Check2()->click();
+    f.commands.Save();
+    QCOMPARE(f.prompts.saveAsked, 1);
+    QVERIFY(f.prompts.messages.empty());
+    QVERIFY(!f.module.modified);
+    QCOMPARE(ReadBytes(path), FileBytesOf(f.form->BuildConfigImage()));
+}
+
+void DocumentCommandsTest::saveAsNamesTheDocument()
+{
+    DocumentFixture f;
+    const QString opened = f.SampleFile(QStringLiteral("opened.VPE"));
+    QVERIFY(f.commands.ReadConfigFile(opened));
+    f.module.fileName = opened;
+    const QString copy = f.Path(QStringLiteral("copy.VPE"));
+    f.prompts.saveNames.push_back(copy);
+
+    // Save As asks for a name even for a named, unmodified document, and never prompts to save.
+    f.commands.SaveAs();
+    QCOMPARE(f.prompts.saveAsked, 1);
+    QCOMPARE(f.SavePrompts(), 0);
+    QCOMPARE(f.module.fileName, copy);
+
+    f.Modify();
+    f.commands.Save();
+    QCOMPARE(f.prompts.saveAsked, 1);
+    QCOMPARE(ReadBytes(copy), FileBytesOf(f.form->BuildConfigImage()));
+    QCOMPARE(ReadBytes(opened), FileBytesOf(SampleImage()));
+}
+
+void DocumentCommandsTest::cancelledSaveAsChangesNothing()
+{
+    DocumentFixture f;
+    const QString opened = f.SampleFile(QStringLiteral("opened.VPE"));
+    f.module.fileName = opened;
+    f.Modify();
+
+    f.commands.SaveAs();  // the fake's empty queue cancels the dialog
+    QCOMPARE(f.prompts.saveAsked, 1);
+    QCOMPARE(f.module.fileName, opened);
+    QVERIFY(f.module.modified);
+    QCOMPARE(ReadBytes(opened), FileBytesOf(SampleImage()));
+}
+
+void DocumentCommandsTest::refusedFileKeepsTheEarlierDocument_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    const QByteArray good = FileBytesOf(SampleImage());
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("unknown tag") << QByteArray(94, char(0x00));
+    QTest::newRow("format A one byte short") << good.left(93);
+    QByteArray shortO(73, char(0x3C));
+    shortO[0] = char(vpe::kEarlierTag ^ vpe::kFileScramble);
+    QTest::newRow("format O one byte short") << shortO;
+    QTest::newRow("unscrambled text") << QByteArray("A configuration in plain text, not scrambled at all");
+}
+
+void DocumentCommandsTest::refusedFileKeepsTheEarlierDocument()
+{
+    QFETCH(QByteArray, content);
+    DocumentFixture f;
+    const QString earlier = f.SampleFile(QStringLiteral("earlier.VPE"));
+    f.prompts.openNames.push_back(earlier);
+    f.commands.Open();
+    QCOMPARE(f.module.fileName, earlier);
+    f.Modify();
+    f.prompts.answers.push_back(Prompts::Answer::No);
+    const vpe::ConfigImage before = f.form->BuildConfigImage();
+
+    const QString refused = f.Path(QStringLiteral("refused.VPE"));
+    WriteBytes(refused, content);
+    f.prompts.openNames.push_back(refused);
+    f.commands.Open();
+
+    QCOMPARE(f.prompts.messages.size(), std::size_t{2});
+    const FakePrompts::Shown& shown = f.prompts.messages.back();
+    QCOMPARE(shown.text, QStringLiteral("Cannot Open This File Type"));
+    QCOMPARE(shown.title, QStringLiteral("Open File"));
+    QCOMPARE(shown.icon, Prompts::Icon::Exclamation);
+    QCOMPARE(shown.buttons, Prompts::Buttons::Ok);
+    QCOMPARE(f.module.fileName, earlier);
+    QVERIFY(f.module.modified);
+    QCOMPARE(f.form->BuildConfigImage(), before);
+
+    // Save goes to the earlier file, without a dialog.
+    f.commands.Save();
+    QCOMPARE(f.prompts.saveAsked, 0);
+    QCOMPARE(ReadBytes(earlier), FileBytesOf(before));
+    QCOMPARE(ReadBytes(refused), content);
+}
+
+void DocumentCommandsTest::saveReplacesLongerFileWithLoaderFile()
+{
+    DocumentFixture f;
+    f.form->ApplyConfigImage(SampleImage());
+    const QString path = f.Path(QStringLiteral("long.VPE"));
+    WriteBytes(path, QByteArray(200, 'z'));
+    f.prompts.saveNames.push_back(path);
+
+    f.commands.SaveAs();
+
+    const QByteArray bytes = ReadBytes(path);
+    QCOMPARE(bytes.size(), 94);
+    const auto checked = vpe::CheckLoaderFile(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())));
+    QVERIFY(checked.has_value());
+    QCOMPARE(*checked, SampleImage());
+}
+
+void DocumentCommandsTest::savedFileOpensToTheSameControls()
+{
+    DocumentFixture f;
+    f.form->ApplyConfigImage(SampleImage());
+    const QString path = f.Path(QStringLiteral("round.VPE"));
+    f.prompts.saveNames.push_back(path);
+    f.commands.Save();
+    QStringList captions;
+    for (int i = 0; i < vpe::kInputCount; ++i)
+        captions << f.form->SKey(i)->text();
+
+    f.commands.New();
+    QCOMPARE(f.form->BuildConfigImage(), vpe::DefaultImage());
+    QVERIFY(f.module.fileName.isEmpty());
+    f.prompts.openNames.push_back(path);
+    f.commands.Open();
+
+    QCOMPARE(f.form->BuildConfigImage(), SampleImage());
+    for (int i = 0; i < vpe::kInputCount; ++i)
+        QCOMPARE(f.form->SKey(i)->text(), captions.at(i));
+    QVERIFY(f.form->Check4()->isChecked());
+    QVERIFY(f.form->Rkey(0)->isVisibleTo(f.form.get()));
+    QCOMPARE(f.module.fileName, path);
+    QVERIFY(!f.module.modified);
+}
+
+void DocumentCommandsTest::earlierFormatOpens()
+{
+    DocumentFixture f;
+    // The AUX rows hold something that an earlier-format file must not touch.
+    f.form->ApplyConfigImage(SampleImage());
+    const vpe::ConfigImage before = f.form->BuildConfigImage();
+    QByteArray bytes(74, '\0');
+    bytes[0] = char(vpe::kEarlierTag ^ vpe::kFileScramble);
+    for (int e = 0; e < vpe::kInputCount; ++e) {
+        bytes[qsizetype(vpe::FlagsOffset(e))] = char((e == 2 ? 9 : 0) ^ vpe::kEarlierScramble);
+        bytes[qsizetype(vpe::KeyOffset(e))] = char((e + 30) ^ vpe::kEarlierScramble);
+    }
+    bytes[73] = char(2 ^ vpe::kEarlierScramble);
+    const QString path = f.Path(QStringLiteral("earlier.vpe"));
+    WriteBytes(path, bytes);
+    f.prompts.answers.push_back(Prompts::Answer::No);
+    f.module.modified = true;
+    f.prompts.openNames.push_back(path);
+
+    f.commands.Open();
+
+    QCOMPARE(f.module.fileName, path);
+    QVERIFY(!f.module.modified);
+    const vpe::ConfigImage image = f.form->BuildConfigImage();
+    QCOMPARE(image[vpe::FlagsOffset(2)], std::uint8_t{9});
+    QCOMPARE(image[vpe::KeyOffset(2)], std::uint8_t{32});
+    QCOMPARE(image[vpe::FlagsOffset(3)], std::uint8_t{0});
+    QCOMPARE(image[vpe::kOptionsOffset], vpe::kReverseY);
+    for (int e = vpe::kInputCount; e < vpe::kEntryCount; ++e)
+        QCOMPARE(image[vpe::KeyOffset(e)], before[vpe::KeyOffset(e)]);
+}
+
+void DocumentCommandsTest::dialogName_data()
+{
+    QTest::addColumn<QString>("buffer");
+    QTest::addColumn<QString>("name");
+    const QString nul(QChar(u'\0'));
+    QTest::newRow("cancelled: empty") << QString() << QString();
+    QTest::newRow("cancelled: spaces") << QString(254, u' ') << QString();
+    QTest::newRow("cancelled: leading NUL") << nul + QStringLiteral("C:\\dir\\name.VPE") << QString();
+    QTest::newRow("NUL and padding dropped")
+        << QStringLiteral("C:\\dir\\name.VPE") + nul + QString(200, u' ') << QStringLiteral("C:\\dir\\name.VPE");
+    QTest::newRow("plain path") << QStringLiteral("/home/u/pad.VPE") << QStringLiteral("/home/u/pad.VPE");
+    QTest::newRow("spaces inside a name kept") << QStringLiteral("/tmp/my pad .VPE") << QStringLiteral("/tmp/my pad .VPE");
+}
+
+void DocumentCommandsTest::dialogName()
+{
+    QFETCH(QString, buffer);
+    QFETCH(QString, name);
+    QCOMPARE(TakeDialogName(buffer), name);
+}
+
+void DocumentCommandsTest::busyDeviceCommandBlocksEverything()
+{
+    DocumentFixture f;
+    f.form->show();
+    const QString path = f.SampleFile(QStringLiteral("named.VPE"));
+    f.module.fileName = path;
+    f.Modify();
+    const vpe::ConfigImage before = f.form->BuildConfigImage();
+    f.module.deviceCommandRunning = true;
+    // Answers that would let every command through, were it asked.
+    for (int n = 0; n < 4; ++n) {
+        f.prompts.answers.push_back(Prompts::Answer::No);
+        f.prompts.openNames.push_back(path);
+        f.prompts.saveNames.push_back(f.Path(QStringLiteral("other.VPE")));
+    }
+
+    f.commands.New();
+    f.commands.Open();
+    f.commands.Save();
+    f.commands.SaveAs();
+    f.commands.Exit();
+    QVERIFY(!f.form->close());
+
+    QVERIFY(f.form->isVisible());
+    QVERIFY(f.prompts.messages.empty());
+    QCOMPARE(f.prompts.openAsked + f.prompts.saveAsked, 0);
+    QCOMPARE(f.form->BuildConfigImage(), before);
+    QVERIFY(f.module.modified);
+    QCOMPARE(f.module.fileName, path);
+    QCOMPARE(ReadBytes(path), FileBytesOf(SampleImage()));
+
+    // Refused, not remembered: once the transfer ends nothing closes by itself.
+    f.module.deviceCommandRunning = false;
+    QCoreApplication::processEvents();
+    QVERIFY(f.form->isVisible());
+}
+
+void DocumentCommandsTest::deviceReadSaveRunsWhileBusy()
+{
+    DocumentFixture f;
+    const QString path = f.Path(QStringLiteral("before-read.VPE"));
+    f.Modify();
+    f.prompts.saveNames.push_back(path);
+    const std::function<void()> save = f.commands.SaveCommand();
+    f.module.deviceCommandRunning = true;
+
+    save();
+
+    QVERIFY(!f.module.modified);
+    QCOMPARE(f.module.fileName, path);
+    QCOMPARE(ReadBytes(path), FileBytesOf(f.form->BuildConfigImage()));
+}
+
+void DocumentCommandsTest::commandLineOpens_data()
+{
+    QTest::addColumn<QString>("argument");  // relative to the scratch folder
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no argument") << QString() << false << QString();
+    QTest::newRow("format A file") << QStringLiteral("good.VPE") << true << QString();
+    QTest::newRow("refused file") << QStringLiteral("bad.VPE") << false << QStringLiteral("Cannot Open This File Type");
+    QTest::newRow("missing file") << QStringLiteral("missing.VPE") << false << QStringLiteral("Cannot Read The File");
+}
+
+void DocumentCommandsTest::commandLineOpens()
+{
+    QFETCH(QString, argument);
+    QFETCH(bool, opened);
+    QFETCH(QString, message);
+    DocumentFixture f;
+    f.SampleFile(QStringLiteral("good.VPE"));
+    WriteBytes(f.Path(QStringLiteral("bad.VPE")), QByteArray(94, 'x'));
+    const QString previous = QDir::currentPath();
+    // A name as typed in a shell: relative to the folder the editor started in.
+    QDir::setCurrent(f.dir.path());
+    QStringList arguments{QStringLiteral("VELMORPE")};
+    if (!argument.isEmpty())
+        arguments << argument;
+
+    f.commands.OpenCommandLine(arguments);
+    QDir::setCurrent(previous);
+
+    QCOMPARE(f.module.fileName, opened ? f.Path(argument) : QString());
+    QCOMPARE(f.form->BuildConfigImage(), opened ? SampleImage() : vpe::DefaultImage());
+    QVERIFY(!f.module.modified);
+    QCOMPARE(f.prompts.messages.size(), std::size_t(message.isEmpty() ? 0 : 1));
+    if (!message.isEmpty()) {
+        QVERIFY2(f.prompts.messages.front().text.startsWith(message), qPrintable(f.prompts.messages.front().text));
+        QCOMPARE(f.prompts.messages.front().title, QStringLiteral("Open File"));
+    }
+}
+
+QTEST_MAIN(DocumentCommandsTest)
+#include "document_commands_test.moc"

@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/config_file.h"
+#include "core/config_image.h"
+#include "editor/document_commands.h"
+#include "editor_fixture.h"
+
+// An image unlike the default one that survives applying and building again.
+inline vpe::ConfigImage SampleImage()
+{
+    vpe::ConfigImage image{};
+    image[0] = vpe::kImageTag;
+    for (int e = 0; e < vpe::kEntryCount; ++e) {
+        const bool input = e < vpe::kInputCount;
+        image[vpe::FlagsOffset(e)] = static_cast<std::uint8_t>(input ? (e % 3 == 0 ? 0 : 8 + e % 8) : e % 16);
+        image[vpe::KeyOffset(e)] = static_cast<std::uint8_t>(4 + e);
+    }
+    image[vpe::kOptionsOffset] = vpe::kReverseX | vpe::kRotary5OnAux;
+    return image;
+}
+
+inline QByteArray FileBytesOf(const vpe::ConfigImage& image)
+{
+    const vpe::FileBytes bytes = vpe::EncodeConfigFile(image);
+    return {reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())};
+}
+
+inline void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+inline QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The editor of start-up with the document commands on it and a scratch folder.
+struct DocumentFixture : EditorFixture {
+    QTemporaryDir dir;
+    DocumentCommands commands{*form};
+
+    QString Path(const QString& name) const { return dir.filePath(name); }
+
+    // A file holding `image`, written beside the others.
+    QString SampleFile(const QString& name, const vpe::ConfigImage& image = SampleImage()) const
+    {
+        const QString path = Path(name);
+        WriteBytes(path, FileBytesOf(image));
+        return path;
+    }
+
+    // The save prompts shown so far.
+    int SavePrompts() const
+    {
+        int n = 0;
+        for (const FakePrompts::Shown& shown : prompts.messages)
+            n += shown.title == QLatin1String("Save File?") ? 1 : 0;
+        return n;
+    }
+
+    // A user's change: one box clicked.
+    void Modify() const
+    {
+        form->ChkRepeat(5)->click();
+        QVERIFY(module.modified);
+    }
+};
