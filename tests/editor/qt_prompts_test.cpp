@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: MIT
+// The real dialogs behind the Prompts interface, driven as a user would.
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+#include "editor/key_button.h"
+#include "editor/qt_prompts.h"
+#include "editor/startup.h"
+#include "editor_fixture.h"
+#include "keydialog/form2.h"
+
+Q_DECLARE_METATYPE(Prompts::Buttons)
+Q_DECLARE_METATYPE(Prompts::Answer)
+Q_DECLARE_METATYPE(Prompts::Icon)
+Q_DECLARE_METATYPE(QMessageBox::StandardButton)
+Q_DECLARE_METATYPE(QMessageBox::Icon)
+
+namespace {
+
+// Runs `act` on the first modal dialog of type T once it is up.
+template <typename T>
+void WhenModal(std::function<void(T*)> act)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            act(dialog);
+        }
+    });
+    poll->start(10);
+}
+
+}  // namespace
+
+class QtPromptsTest final : public QObject {
+    Q_OBJECT
+private slots:
+    void messageBox_data();
+    void messageBox();
+    void fileDialogs_data();
+    void fileDialogs();
+    void keyButtonThroughTheKeyboard_data();
+    void keyButtonThroughTheKeyboard();
+};
+
+void QtPromptsTest::messageBox_data()
+{
+    QTest::addColumn<Prompts::Icon>("icon");
+    QTest::addColumn<QMessageBox::Icon>("shownIcon");
+    QTest::addColumn<Prompts::Buttons>("buttons");
+    QTest::addColumn<int>("press");  // a QMessageBox::StandardButton, or 0 for the close box
+    QTest::addColumn<Prompts::Answer>("answer");
+    QTest::newRow("no board: OK") << Prompts::Icon::Exclamation << QMessageBox::Warning << Prompts::Buttons::Ok
+                                  << int(QMessageBox::Ok) << Prompts::Answer::Ok;
+    QTest::newRow("OK box closed") << Prompts::Icon::Information << QMessageBox::Information
+                                   << Prompts::Buttons::Ok << 0 << Prompts::Answer::Ok;
+    QTest::newRow("save prompt: No") << Prompts::Icon::Question << QMessageBox::Question
+                                     << Prompts::Buttons::YesNoCancel << int(QMessageBox::No) << Prompts::Answer::No;
+    QTest::newRow("save prompt: Yes") << Prompts::Icon::Question << QMessageBox::Question
+                                      << Prompts::Buttons::YesNoCancel << int(QMessageBox::Yes)
+                                      << Prompts::Answer::Yes;
+    QTest::newRow("save prompt closed") << Prompts::Icon::Question << QMessageBox::Question
+                                        << Prompts::Buttons::YesNoCancel << 0 << Prompts::Answer::Cancel;
+}
+
+void QtPromptsTest::messageBox()
+{
+    QFETCH(Prompts::Icon, icon);
+    QFETCH(QMessageBox::Icon, shownIcon);
+    QFETCH(Prompts::Buttons, buttons);
+    QFETCH(int, press);
+    QFETCH(Prompts::Answer, answer);
+    QtPrompts prompts;
+    QString seenText;
+    QString seenTitle;
+    QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
+    int buttonCount = 0;
+    WhenModal<QMessageBox>([&](QMessageBox* box) {
+        seenText = box->text();
+        seenTitle = box->windowTitle();
+        seenIcon = box->icon();
+        buttonCount = static_cast<int>(box->buttons().size());
+        if (press != 0)
+            box->button(static_cast<QMessageBox::StandardButton>(press))->click();
+        else
+            box->close();
+    });
+
+    const Prompts::Answer got = prompts.Message(nullptr, NoBoardMessage(), QStringLiteral("VELMORPE"), icon, buttons);
+
+    QCOMPARE(got, answer);
+    QCOMPARE(seenText, NoBoardMessage());
+    QCOMPARE(seenTitle, QStringLiteral("VELMORPE"));
+    QCOMPARE(seenIcon, shownIcon);
+    QCOMPARE(buttonCount, buttons == Prompts::Buttons::Ok ? 1 : 3);
+}
+
+void QtPromptsTest::fileDialogs_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("open") << false << "Open Configuration File";
+    QTest::newRow("save") << true << "Save Configuration File";
+}
+
+void QtPromptsTest::fileDialogs()
+{
+    QFETCH(bool, save);
+    QFETCH(QString, title);
+    QtPrompts prompts;
+    QString seenTitle;
+    QStringList seenFilters;
+    QString seenFilter;
+    QString seenSuffix;
+    QString seenDirectory;
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        seenTitle = dialog->windowTitle();
+        seenFilters = dialog->nameFilters();
+        seenFilter = dialog->selectedNameFilter();
+        seenSuffix = dialog->defaultSuffix();
+        seenDirectory = dialog->directory().absolutePath();
+        dialog->reject();
+    });
+
+    const QString chosen = save ? prompts.SaveFileName(nullptr) : prompts.OpenFileName(nullptr);
+
+    QVERIFY(chosen.isEmpty());
+    QCOMPARE(seenTitle, title);
+    QCOMPARE(seenFilters, QStringList({"Configuration Files (*.VPE)", "All Files (*.*)"}));
+    QCOMPARE(seenFilter, QStringLiteral("Configuration Files (*.VPE)"));
+    QCOMPARE(seenSuffix, QStringLiteral("VPE"));
+    QCOMPARE(seenDirectory, QDir::currentPath());
+}
+
+void QtPromptsTest::keyButtonThroughTheKeyboard_data()
+{
+    QTest::addColumn<int>("index");  // dialog key clicked; -1 closes the dialog
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("Esc") << 0 << "Esc";
+    QTest::newRow("Not Used") << 107 << "Not Used";
+    QTest::newRow("Cancel") << 108 << "F5";
+    QTest::newRow("closed") << -1 << "F5";
+}
+
+// A key button of the real window, the real keyboard dialog, a real click on one of its keys.
+void QtPromptsTest::keyButtonThroughTheKeyboard()
+{
+    QFETCH(int, index);
+    QFETCH(QString, caption);
+    QtPrompts prompts;
+    FakeHid hid;
+    Module1 module(prompts, hid);
+    Form1 form(module);
+    form.ClearVariables();
+    form.BuildInputGrid();
+    form.SKey(3)->SetKey(62);
+    WhenModal<Form2>([index](Form2* dialog) {
+        if (index < 0)
+            dialog->close();
+        else
+            QTest::mouseClick(dialog->CKey(index), Qt::LeftButton);
+    });
+
+    form.SKey(3)->click();
+
+    QCOMPARE(form.SKey(3)->text(), caption);
+    QCOMPARE(module.modified, index >= 0 && index != 108);
+}
+
+QTEST_MAIN(QtPromptsTest)
+#include "qt_prompts_test.moc"
