@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
 
 namespace {
 
@@ -57,8 +58,11 @@ std::optional<FileError> ReplaceFileContent(const QString& path, const QByteArra
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return FileError{file.errorString()};
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
+    // Flushed here: commit() can report success after a short write and rename a cut file.
+    errno = 0;
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        // After a failed flush Qt may only say "Unknown error"; the system's reason is better.
+        const QString reason = errno != 0 ? qt_error_string(errno) : file.errorString();
         file.cancelWriting();
         return FileError{reason};
     }
