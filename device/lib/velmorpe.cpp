@@ -25,19 +25,24 @@ constexpr auto kAnswerTimeout = std::chrono::milliseconds(1000);
 
 // Built on first use and never destroyed: a program that exits with a unit still open
 // must not have it closed (and a "close" logged) on its behalf by static destructors.
-template <class T>
-T& Immortal(auto&&... args)
+template <class T, class Make>
+T& Immortal(Make make)
 {
     alignas(T) static unsigned char storage[sizeof(T)];
-    static T* object = new (storage) T(std::forward<decltype(args)>(args)...);
+    static T* const object = new (storage) T(make());
     return *object;
 }
 
-HandleTable& Handles() { return Immortal<HandleTable>(); }
+HandleTable& Handles()
+{
+    return Immortal<HandleTable>([] { return HandleTable(); });
+}
 
 HidBackend& UsbBoards()
 {
-    return Immortal<HidBackend>(MakeHidApi(), static_cast<std::uint16_t>(VELMORPE_VENDOR_ID), kAnswerTimeout);
+    return Immortal<HidBackend>([] {
+        return HidBackend(MakeHidApi(), static_cast<std::uint16_t>(VELMORPE_VENDOR_ID), kAnswerTimeout);
+    });
 }
 
 std::unique_ptr<OpenUnit> OpenUnitOf(std::int32_t productId, int unit)

@@ -10,7 +10,9 @@
  *   serial-number query: 2, 0x84, 0, 0,        0,     0   -> answer bytes 0..3 = serial
  *
  * With the environment variable VELMORPE_SIMULATOR naming a directory, boards are served
- * from files in it (unit<n>.json) and USB is never touched; see the README. */
+ * from files in it and USB is never touched: unit n is unit<n>.json (no file, no board),
+ * each open, report and close is appended to unit<n>.log, and a unit is held from open to
+ * close against other handles and processes. The file format is in the README. */
 #ifndef VELMORPE_VELMORPE_H
 #define VELMORPE_VELMORPE_H
 
@@ -44,10 +46,10 @@ typedef struct DeviceHandle {
 } DeviceHandle;
 
 /* Opens unit `unit` (1..4) of the boards with product id `product_id`, filling *handle.
- * `input_size` and `output_size` are the report sizes; pass 6 and 6.
+ * `input_size` and `output_size` are the report sizes and must both be 6.
  * Result: 0 when the unit is open (pair it with one CloseHidDevice); other: no such unit,
- * the unit is held by another handle or process, or it could not be opened. A failed open
- * leaves nothing open. */
+ * the unit is held by another handle or process, *handle still holds an open unit, or it
+ * could not be opened. A failed open leaves nothing open. */
 VELMORPE_API int32_t OpenHidDevice(int32_t product_id, int32_t input_size, int32_t output_size,
                                    DeviceHandle *handle, int32_t unit);
 
@@ -57,7 +59,9 @@ VELMORPE_API int32_t OpenHidDevice(int32_t product_id, int32_t input_size, int32
  * `answer`; other: I/O failure, time-out, or a handle that is not open. */
 VELMORPE_API int32_t WriteHidDevice(DeviceHandle *handle, const uint8_t *report, uint8_t *answer);
 
-/* Closes the unit opened into *handle. Result: 0, or other for a handle that was not open. */
+/* Closes the unit opened into *handle. Result: 0, or other for a handle that was not open
+ * (never opened, zeroed, or already closed: such a record names no unit, even after the
+ * same unit is opened again into another record). */
 VELMORPE_API int32_t CloseHidDevice(DeviceHandle *handle);
 
 #ifdef __cplusplus
