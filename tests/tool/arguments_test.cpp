@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ struct ArgumentCase {
     std::string output{};
     std::string serial{};
     std::string positional{};
+    friend void PrintTo(const ArgumentCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class ParseArgumentsTable : public ::testing::TestWithParam<ArgumentCase> {};

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,7 @@ struct ListCase {
     std::map<int, std::string> boards;  // unit -> serial characters
     std::set<int> failOpen;
     std::string expected;
+    friend void PrintTo(const ListCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class ListBoards : public BoardCommands, public ::testing::WithParamInterface<ListCase> {};
@@ -146,6 +148,7 @@ struct ReadFailure {
     std::function<void(const SimDir&)> setUp;
     std::vector<std::string> extraArgs;
     std::string message;
+    friend void PrintTo(const ReadFailure& row, std::ostream* out) { *out << row.name; }
 };
 
 class ReadFailures : public BoardCommands, public ::testing::WithParamInterface<ReadFailure> {};
@@ -218,6 +221,7 @@ struct RefusedFile {
     const char* name;
     std::vector<std::uint8_t> bytes;
     std::string message;
+    friend void PrintTo(const RefusedFile& row, std::ostream* out) { *out << row.name; }
 };
 
 std::vector<RefusedFile> RefusedFiles()

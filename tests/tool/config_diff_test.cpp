@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ struct DiffCase {
     const char* name;
     std::function<void(ConfigImage&)> change;  // applied to the right-hand image
     std::vector<std::string> expected;
+    friend void PrintTo(const DiffCase& row, std::ostream* out) { *out << row.name; }
 };
 
 std::vector<DiffCase> Cases()

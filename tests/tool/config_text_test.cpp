@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ std::string Describe(const ConfigImage& image)
 struct ImageCase {
     const char* name;
     ConfigImage image;
+    friend void PrintTo(const ImageCase& row, std::ostream* out) { *out << row.name; }
 };
 
 // Every flags byte 0..255 and every key code 0..255 turns up in one of the patterns.
@@ -146,6 +148,7 @@ TEST(TextExport, OptionsAreNamedAndStrayBitsKept)
 struct NameCase {
     const char* name;
     int code;  // -1: not a key name
+    friend void PrintTo(const NameCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class KeyNames : public ::testing::TestWithParam<NameCase> {};

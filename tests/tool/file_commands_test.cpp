@@ -2,6 +2,7 @@
 // show, export, import and diff on real files, and on simulated boards where they read one.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,7 @@ struct DiffCase {
     std::vector<std::string> args;  // "$A": the sample file, "$B": a file differing in input 1
     int code;
     std::string out;
+    friend void PrintTo(const DiffCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class Diff : public FileCommands, public ::testing::WithParamInterface<DiffCase> {};

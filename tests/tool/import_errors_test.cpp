@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "tool/config_text.h"
@@ -34,6 +35,7 @@ struct ErrorCase {
     int line;
     int column;  // 0: not checked
     std::string message;  // the message contains this
+    friend void PrintTo(const ErrorCase& row, std::ostream* out) { *out << row.name; }
 };
 
 std::vector<ErrorCase> Cases()

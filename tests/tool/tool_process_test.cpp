@@ -2,6 +2,7 @@
 // velmorpe-tool run as a process, as a script runs it.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,7 @@ struct UsageCase {
     const char* name;
     std::vector<std::string> args;
     std::string err;  // standard error starts with this
+    friend void PrintTo(const UsageCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class ToolUsage : public ::testing::TestWithParam<UsageCase> {};
