@@ -51,6 +51,15 @@ std::optional<int> UnitNumber(std::string_view text)
     return text[0] - '0';
 }
 
+// Serial bytes are whatever the file says; keep control characters off the terminal.
+std::string Printable(std::string text)
+{
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f)
+            c = '?';
+    return text;
+}
+
 int Init(const std::vector<std::string_view>& args)
 {
     std::optional<fs::path> dir;
@@ -121,7 +130,10 @@ int Show(const std::vector<std::string_view>& args)
     for (int r = vpe::kFirstRegister; r < vpe::kLastRegister; ++r)
         image[static_cast<std::size_t>(r)] = board->Register(r);
     std::cout << "Board " << *unit << " (" << file.string() << "), serial number "
-              << vpe::SerialNumberText(board->Serial()) << "\n";
+              << Printable(vpe::SerialNumberText(board->Serial())) << " (bytes";
+    for (const std::uint8_t byte : board->Serial())
+        std::cout << ' ' << static_cast<int>(byte);
+    std::cout << ")\n";
     if (board->FailOpen())
         std::cout << "Simulated fault: every open fails\n";
     if (board->FailAtRegister())
