@@ -21,7 +21,7 @@ QString AskFileName(QWidget* parent, const QString& title, QFileDialog::AcceptMo
     dialog.setAcceptMode(mode);
     // Open does not insist on an existing file; reading the name reports what is wrong with it.
     dialog.setFileMode(QFileDialog::AnyFile);
-    // Name filters ignore case, so "*.VPE" also lists .vpe files on a case-sensitive system.
+    // Qt's name filters already ignore case; kept explicit so "*.VPE" goes on listing .vpe files.
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
     const QStringList filters{QStringLiteral("Configuration Files (*.VPE)"), QStringLiteral("All Files (*.*)")};
     dialog.setNameFilters(filters);

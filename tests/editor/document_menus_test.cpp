@@ -1,0 +1,294 @@
+// SPDX-License-Identifier: MIT
+// The menus and their wiring, the About box, and the real file dialogs behind the prompts.
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+#include <functional>
+
+#include "about/form3.h"
+#include "document_fixture.h"
+#include "editor/menus.h"
+#include "editor/qt_prompts.h"
+
+namespace {
+
+// Runs `act` on the first modal window of type T once it is up, from inside its event loop.
+template <class T>
+void WhenModal(std::function<void(T*)> act)
+{
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
+        if (auto* window = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            timer->deleteLater();
+            timer->stop();
+            act(window);
+        }
+    });
+    timer->start(10);
+}
+
+QStringList NamesOf(const QList<QAction*>& actions)
+{
+    QStringList names;
+    for (const QAction* action : actions)
+        names << action->objectName();
+    return names;
+}
+
+// The names the dialog's file list shows in its folder.
+QStringList ListedNames(QFileDialog* dialog)
+{
+    auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+    QStringList names;
+    if (view == nullptr)
+        return names;
+    const QModelIndex root = view->rootIndex();
+    for (int row = 0; row < view->model()->rowCount(root); ++row)
+        names << view->model()->index(row, 0, root).data().toString();
+    names.sort();
+    return names;
+}
+
+// Makes the scratch folder the current one for the length of a test.
+class InFolder final {
+public:
+    explicit InFolder(const QString& folder) : previous_(QDir::currentPath()) { QDir::setCurrent(folder); }
+    ~InFolder() { QDir::setCurrent(previous_); }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+private:
+    QString previous_;
+};
+
+}  // namespace
+
+class DocumentMenusTest final : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+    void menusInOrder();
+    void fileItems_data();
+    void fileItems();
+    void itemsRunTheirCommands();
+    void shortcutsReachTheCommands();
+    void aboutOpensForm3Modally();
+    void realFileDialog_data();
+    void realFileDialog();
+    void configurationFilterIgnoresCase();
+};
+
+void DocumentMenusTest::menusInOrder()
+{
+    EditorFixture f;
+    const MainMenu menu = CreateMainMenu(*f.form);
+    const QList<QAction*> bar = f.form->menuBar()->actions();
+    QCOMPARE(bar.size(), 2);
+    QCOMPARE(bar.at(0)->menu<QMenu*>(), menu.file);
+    QCOMPARE(bar.at(1)->menu<QMenu*>(), menu.about);
+    QCOMPARE(menu.file->objectName(), QStringLiteral("file"));
+    QCOMPARE(menu.about->objectName(), QStringLiteral("about"));
+    QCOMPARE(menu.file->title(), QStringLiteral("&File"));
+    QCOMPARE(menu.about->title(), QStringLiteral("&About"));
+    QCOMPARE(NamesOf(menu.file->actions()), (QStringList{"fnew", "fopen", "fsave", "fsaveas", "fspc1", "fsend", "fspc2",
+                                                         "freceive", "fspc3", "fexit"}));
+    for (const QAction* action : menu.file->actions())
+        QCOMPARE(action->isSeparator(), action->objectName().startsWith(QLatin1String("fspc")));
+    QCOMPARE(NamesOf(menu.about->actions()), QStringList{"aabout"});
+    QCOMPARE(menu.aabout->text(), QStringLiteral("About..."));
+    QCOMPARE(menu.freceive, f.form->findChild<QAction*>(QStringLiteral("freceive")));
+}
+
+void DocumentMenusTest::fileItems_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QKeySequence>("shortcut");
+    QTest::newRow("fnew") << "fnew" << "New" << QKeySequence(QStringLiteral("Ctrl+N"));
+    QTest::newRow("fopen") << "fopen" << "Open..." << QKeySequence(QStringLiteral("Ctrl+O"));
+    QTest::newRow("fsave") << "fsave" << "Save" << QKeySequence(QStringLiteral("Ctrl+S"));
+    QTest::newRow("fsaveas") << "fsaveas" << "Save As..." << QKeySequence();
+    QTest::newRow("fsend") << "fsend" << "Write To VELMORPE" << QKeySequence();
+    QTest::newRow("freceive") << "freceive" << "Read From VELMORPE" << QKeySequence();
+    QTest::newRow("fexit") << "fexit" << "Exit" << QKeySequence(QStringLiteral("Ctrl+Q"));
+}
+
+void DocumentMenusTest::fileItems()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QKeySequence, shortcut);
+    EditorFixture f;
+    const MainMenu menu = CreateMainMenu(*f.form);
+    const QAction* action = menu.file->findChild<QAction*>(name);
+    QVERIFY(action == nullptr || action->parent() == menu.file);
+    action = f.form->findChild<QAction*>(name);
+    QVERIFY(action != nullptr);
+    QCOMPARE(action->text(), caption);
+    QCOMPARE(action->shortcut(), shortcut);
+}
+
+void DocumentMenusTest::itemsRunTheirCommands()
+{
+    DocumentFixture f;
+    const MainMenu menu = CreateMainMenu(*f.form);
+    f.commands.ConnectMenu(menu);
+    f.form->show();
+
+    f.Modify();
+    f.prompts.answers.push_back(Prompts::Answer::No);
+    menu.fnew->trigger();
+    QCOMPARE(f.SavePrompts(), 1);
+    QCOMPARE(f.form->BuildConfigImage(), vpe::DefaultImage());
+
+    menu.fopen->trigger();
+    QCOMPARE(f.prompts.openAsked, 1);
+    menu.fsave->trigger();
+    QCOMPARE(f.prompts.saveAsked, 1);
+    menu.fsaveas->trigger();
+    QCOMPARE(f.prompts.saveAsked, 2);
+    menu.fexit->trigger();
+    QVERIFY(!f.form->isVisible());
+}
+
+void DocumentMenusTest::shortcutsReachTheCommands()
+{
+    DocumentFixture f;
+    f.commands.ConnectMenu(CreateMainMenu(*f.form));
+    f.form->show();
+    QApplication::setActiveWindow(f.form.get());
+    QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+
+    QTest::keyClick(f.form.get(), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(f.prompts.openAsked, 1);
+    QTest::keyClick(f.form.get(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(f.prompts.saveAsked, 1);
+    f.Modify();
+    QTest::keyClick(f.form.get(), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(f.SavePrompts(), 1);
+    QTest::keyClick(f.form.get(), Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(f.SavePrompts(), 2);
+    QVERIFY(f.form->isVisible());  // the fake's empty queue answers Cancel
+}
+
+void DocumentMenusTest::aboutOpensForm3Modally()
+{
+    EditorFixture f;
+    const MainMenu menu = CreateMainMenu(*f.form);
+    f.form->show();
+    QWidget* owner = nullptr;
+    bool modal = false;
+    WhenModal<Form3>([&](Form3* box) {
+        owner = box->parentWidget();
+        modal = box->isModal();
+        box->findChild<QPushButton*>()->click();
+    });
+
+    menu.aabout->trigger();
+
+    QCOMPARE(owner, f.form.get());
+    QVERIFY(modal);
+    // Each opening starts afresh: nothing of the closed box stays behind.
+    QVERIFY(f.form->findChildren<Form3*>().isEmpty());
+}
+
+void DocumentMenusTest::realFileDialog_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QString>("typed");  // empty: the dialog is cancelled
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<bool>("confirms");
+    QTest::newRow("open: suffix added") << false << "board" << "board.VPE" << false;
+    QTest::newRow("open: lower-case suffix kept") << false << "board.vpe" << "board.vpe" << false;
+    QTest::newRow("open: a name that does not exist yet") << false << "fresh.VPE" << "fresh.VPE" << false;
+    QTest::newRow("open: cancelled") << false << "" << "" << false;
+    QTest::newRow("save: suffix added") << true << "fresh" << "fresh.VPE" << false;
+    QTest::newRow("save: lower-case suffix kept") << true << "fresh.vpe" << "fresh.vpe" << false;
+    QTest::newRow("save: existing file confirmed") << true << "board" << "board.VPE" << true;
+    QTest::newRow("save: cancelled") << true << "" << "" << false;
+}
+
+void DocumentMenusTest::realFileDialog()
+{
+    QFETCH(bool, save);
+    QFETCH(QString, typed);
+    QFETCH(QString, chosen);
+    QFETCH(bool, confirms);
+    QTemporaryDir dir;
+    WriteBytes(dir.filePath(QStringLiteral("board.VPE")), FileBytesOf(SampleImage()));
+    WriteBytes(dir.filePath(QStringLiteral("board.vpe")), FileBytesOf(SampleImage()));
+    const InFolder in(dir.path());
+    QWidget owner;
+    QtPrompts prompts;
+    QString title;
+    QStringList filters;
+    QString selectedFilter;
+    QString folder;
+    QString suffix;
+    bool qtDialog = false;
+    QString confirmation;
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        title = dialog->windowTitle();
+        filters = dialog->nameFilters();
+        selectedFilter = dialog->selectedNameFilter();
+        folder = dialog->directory().absolutePath();
+        suffix = dialog->defaultSuffix();
+        qtDialog = dialog->testOption(QFileDialog::DontUseNativeDialog);
+        if (typed.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        if (confirms)
+            WhenModal<QMessageBox>([&](QMessageBox* box) {
+                confirmation = box->text();
+                box->button(QMessageBox::Yes)->click();
+            });
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        // As for a user typing: the name field has the focus, so the list does not rewrite it.
+        QApplication::setActiveWindow(dialog);
+        edit->setFocus();
+        edit->clear();
+        QTest::keyClicks(edit, typed);
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+
+    const QString answer = save ? prompts.SaveFileName(&owner) : prompts.OpenFileName(&owner);
+
+    QCOMPARE(answer, chosen.isEmpty() ? QString() : dir.filePath(chosen));
+    QCOMPARE(title, save ? QStringLiteral("Save Configuration File") : QStringLiteral("Open Configuration File"));
+    QCOMPARE(filters, (QStringList{"Configuration Files (*.VPE)", "All Files (*.*)"}));
+    QCOMPARE(selectedFilter, filters.value(0));
+    QCOMPARE(folder, QDir(dir.path()).absolutePath());
+    QCOMPARE(suffix, QStringLiteral("VPE"));
+    QVERIFY(qtDialog);
+    QCOMPARE(confirmation.contains(QLatin1String("board.VPE")), confirms);
+}
+
+void DocumentMenusTest::configurationFilterIgnoresCase()
+{
+    QTemporaryDir dir;
+    for (const char* name : {"upper.VPE", "lower.vpe", "mixed.Vpe", "notes.txt"})
+        WriteBytes(dir.filePath(QString::fromLatin1(name)), "x");
+    const InFolder in(dir.path());
+    QtPrompts prompts;
+    QStringList listed;
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        // The list fills from a worker thread; wait for it, then leave.
+        QTRY_COMPARE_WITH_TIMEOUT(ListedNames(dialog).size(), 3, 5000);
+        listed = ListedNames(dialog);
+        dialog->reject();
+    });
+    QCOMPARE(prompts.OpenFileName(nullptr), QString());
+    QCOMPARE(listed, (QStringList{"lower.vpe", "mixed.Vpe", "upper.VPE"}));
+}
+
+QTEST_MAIN(DocumentMenusTest)
+#include "document_menus_test.moc"
