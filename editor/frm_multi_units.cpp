@@ -134,7 +134,6 @@ void frmMultiUnits::ShowCentred()
             move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     }
     show();
-    raise();
     activateWindow();
 }
 

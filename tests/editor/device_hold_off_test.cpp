@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: MIT
+// While a device command runs, a second one cannot start: the menu items do nothing and the
+// busy flag tells the document commands to do nothing either.
+#include <QAction>
+#include <QtTest>
+
+#include "device_fixture.h"
+
+using vpe::test::SimBoard;
+
+namespace {
+
+// fsend and freceive as the menu holds them, wired to the fixture's commands.
+struct MenuItems {
+    QAction fsend{QStringLiteral("Write To VELMORPE")};
+    QAction freceive{QStringLiteral("Read From VELMORPE")};
+
+    explicit MenuItems(DeviceCommands& commands) { ConnectDeviceCommands(&fsend, &freceive, commands); }
+};
+
+int Count(const std::vector<std::string>& log, const std::string& line)
+{
+    return static_cast<int>(std::count(log.begin(), log.end(), line));
+}
+
+}  // namespace
+
+class DeviceHoldOffTest final : public QObject {
+    Q_OBJECT
+private slots:
+    void menuItemsRunTheCommands_data();
+    void menuItemsRunTheCommands();
+    void secondCommandDuringATransfer_data();
+    void secondCommandDuringATransfer();
+    void secondCommandDuringTheUnitChoice();
+};
+
+void DeviceHoldOffTest::menuItemsRunTheCommands_data()
+{
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("fsend writes") << false << "Programmed";
+    QTest::newRow("freceive reads") << true << "Successful Read";
+}
+
+void DeviceHoldOffTest::menuItemsRunTheCommands()
+{
+    QFETCH(bool, read);
+    QFETCH(QString, title);
+    DeviceFixture f;
+    f.Plug(1, SimBoard::WithSerial("1001"));
+    MenuItems menu(*f.commands);
+
+    (read ? menu.freceive : menu.fsend).trigger();
+
+    QCOMPARE(f.prompts.shown.size(), 1U);
+    QCOMPARE(f.prompts.shown[0].title, title);
+    QCOMPARE(f.sim.LogLines(1).size(), read ? 96U : 97U);
+}
+
+void DeviceHoldOffTest::secondCommandDuringATransfer_data()
+{
+    QTest::addColumn<bool>("read");
+    QTest::newRow("during a write") << false;
+    QTest::newRow("during a read") << true;
+}
+
+// From inside the progress sink, as a click arriving between two reports would: the menu
+// items start nothing, not even the save prompt, and the first command runs to its end.
+void DeviceHoldOffTest::secondCommandDuringATransfer()
+{
+    QFETCH(bool, read);
+    DeviceFixture f;
+    auto board = SimBoard::WithSerial("1001");
+    board.latencyUs = 500;
+    f.Plug(1, board);
+    MenuItems menu(*f.commands);
+    bool busyInside = false;
+    f.watcher.onStep = [&](frmStatus&, int step) {
+        if (step != 10)
+            return;
+        busyInside = f.module->deviceCommandRunning;
+        f.module->modified = true;  // a read would otherwise ask first
+        menu.fsend.trigger();
+        menu.freceive.trigger();
+    };
+
+    (read ? menu.freceive : menu.fsend).trigger();
+
+    QVERIFY(busyInside);
+    QVERIFY(!f.module->deviceCommandRunning);
+    QCOMPARE(f.watcher.shown, 1);
+    QCOMPARE(f.watcher.steps.size(), 94U);
+    QCOMPARE(f.prompts.shown.size(), 1U);
+    QCOMPARE(f.prompts.shown[0].title, read ? QStringLiteral("Successful Read") : QStringLiteral("Programmed"));
+    const auto log = f.sim.LogLines(1);
+    QCOMPARE(Count(log, "open"), 1);
+    QCOMPARE(Count(log, "close"), 1);
+    QCOMPARE(log.size(), read ? 96U : 97U);
+}
+
+// The unit choice waits for the user while the menus stay live: a second command then is
+// refused too.
+void DeviceHoldOffTest::secondCommandDuringTheUnitChoice()
+{
+    DeviceFixture f;
+    f.prompts.useRealUnits = true;
+    f.Plug(1, SimBoard::WithSerial("1001"));
+    f.Plug(2, SimBoard::WithSerial("1002"));
+    MenuItems menu(*f.commands);
+    int tries = 0;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        frmMultiUnits* window = f.prompts.realUnits.get();
+        if (window == nullptr || !window->SerialNo1()->isVisible())
+            return;
+        poll.stop();
+        ++tries;
+        menu.freceive.trigger();
+        menu.fsend.trigger();
+        QCOMPARE(DevicePrompts::StatusWindows(), 1);
+        QTest::mouseClick(window->SerialNo1(), Qt::LeftButton);
+    });
+    poll.start(5);
+
+    menu.fsend.trigger();
+
+    QCOMPARE(tries, 1);
+    QCOMPARE(f.watcher.shown, 1);
+    QCOMPARE(f.prompts.shown.size(), 1U);
+    QCOMPARE(f.prompts.shown[0].title, QStringLiteral("Programmed"));
+    QCOMPARE(Join(f.sim.LogLines(2)), QStringLiteral("open|02 84 00 00 00 00|close"));
+}
+
+QTEST_MAIN(DeviceHoldOffTest)
+#include "device_hold_off_test.moc"

@@ -1,0 +1,294 @@
+// SPDX-License-Identifier: MIT
+// Write To and Read From a board through the editor: the reports a board receives, the
+// status window's texts, the message boxes and what happens to the document.
+#include <QtTest>
+
+#include "device_fixture.h"
+#include "editor/key_button.h"
+
+using vpe::test::ReadLine;
+using vpe::test::SimBoard;
+using vpe::test::WriteLine;
+
+namespace {
+
+std::vector<std::string> Lines(std::initializer_list<std::string> lines) { return lines; }
+
+}  // namespace
+
+class DeviceTransferTest final : public QObject {
+    Q_OBJECT
+private slots:
+    void writeSendsTheImageThenTheClosingReport();
+    void writeShowsProgressBeforeEachReport();
+    void writeFailure_data();
+    void writeFailure();
+    void readFailure_data();
+    void readFailure();
+    void readOfTheDefaultBoard();
+    void writeThenReadGivesTheImageBack();
+    void readSavePrompt_data();
+    void readSavePrompt();
+};
+
+// The default configuration goes out as 94 register reports and the closing report; the
+// success box follows the status window; the document is left as it was.
+void DeviceTransferTest::writeSendsTheImageThenTheClosingReport()
+{
+    DeviceFixture f;
+    f.Plug(1, SimBoard::WithSerial("1001"));
+    f.module->modified = true;
+    f.module->fileName = QStringLiteral("/tmp/cabinet.VPE");
+
+    f.Write();
+
+    const auto log = f.sim.LogLines(1);
+    QCOMPARE(Join(log), Join(WriteLog(vpe::DefaultImage())));
+    QCOMPARE(log.size(), 97U);
+    QCOMPARE(log[1], WriteLine(1, 8));
+    QCOMPARE(log[94], WriteLine(94, 0));
+    QVERIFY(f.sim.LogLines(2).empty());  // the probe of unit 2 found nothing to open
+
+    QCOMPARE(f.prompts.shown.size(), 1U);
+    QCOMPARE(f.prompts.shown[0].text, QStringLiteral("VELMOR-PE Programmed Successfully"));
+    QCOMPARE(f.prompts.shown[0].title, QStringLiteral("Programmed"));
+    QCOMPARE(f.prompts.shown[0].icon, Prompts::Icon::Information);
+    QVERIFY(!f.prompts.shown[0].statusUp);
+    QCOMPARE(f.prompts.fake.messages[0].parent, f.form.get());
+
+    QCOMPARE(f.watcher.shown, 1);
+    QCOMPARE(DevicePrompts::StatusWindows(), 0);  // unloaded at the end of the command
+    QVERIFY(f.module->modified);
+    QCOMPARE(f.module->fileName, QStringLiteral("/tmp/cabinet.VPE"));
+    QVERIFY(!f.module->deviceCommandRunning);
+}
+
+// Each progress text is on the status window's label before its register's report leaves.
+void DeviceTransferTest::writeShowsProgressBeforeEachReport()
+{
+    DeviceFixture f;
+    f.Plug(1, SimBoard::WithSerial("1001"));
+    std::vector<std::size_t> logSizeAt;
+    f.watcher.onStep = [&](frmStatus&, int) { logSizeAt.push_back(f.sim.LogLines(1).size()); };
+
+    f.Write();
+
+    QCOMPARE(f.watcher.firstTexts, QStringList{QStringLiteral("Initializing...")});
+    QCOMPARE(f.watcher.steps.size(), 94U);
+    const std::vector<std::pair<int, QString>> expected{{1, "Writing configuration - 1%"},
+                                                        {10, "Writing configuration - 11%"},
+                                                        {47, "Writing configuration - 50%"},
+                                                        {94, "Writing configuration - 100%"}};
+    for (const auto& [reg, text] : expected) {
+        const auto& step = f.watcher.steps[static_cast<std::size_t>(reg - 1)];
+        QCOMPARE(step.text, text);
+        QCOMPARE(step.label, text);
+        QVERIFY(step.visible);
+        // "open" and the reports of the registers before this one.
+        QCOMPARE(logSizeAt[static_cast<std::size_t>(reg - 1)], static_cast<std::size_t>(reg));
+    }
+}
+
+void DeviceTransferTest::writeFailure_data()
+{
+    QTest::addColumn<bool>("boardPresent");
+    QTest::addColumn<int>("failAt");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("progressTexts");
+    QTest::addColumn<QString>("log");
+
+    const auto image = vpe::DefaultImage();
+    auto closingFails = WriteLog(image);
+    closingFails[95] += " fail";
+    QTest::newRow("no board") << false << 0 << "Device Not Found" << 0 << QString();
+    QTest::newRow("register 1 fails") << true << 1 << "Device I/O Error" << 1
+                                      << Join(Lines({"open", WriteLine(1, 8, true), "close"}));
+    QTest::newRow("closing report alone fails") << true << 254 << "Device I/O Error" << 94 << Join(closingFails);
+}
+
+// The error box comes up over the status window; no success box follows; the window closes.
+void DeviceTransferTest::writeFailure()
+{
+    QFETCH(bool, boardPresent);
+    QFETCH(int, failAt);
+    QFETCH(QString, message);
+    QFETCH(int, progressTexts);
+    QFETCH(QString, log);
+    DeviceFixture f;
+    if (boardPresent) {
+        auto board = SimBoard::WithSerial("1001");
+        board.failAtRegister = failAt;
+        f.Plug(1, board);
+    }
+
+    f.Write();
+
+    QCOMPARE(Join(f.sim.LogLines(1)), log);
+    QCOMPARE(f.prompts.shown.size(), 1U);
+    QCOMPARE(f.prompts.shown[0].text, message);
+    QCOMPARE(f.prompts.shown[0].title, QStringLiteral("Error"));
+    QCOMPARE(f.prompts.shown[0].icon, Prompts::Icon::Exclamation);
+    QCOMPARE(f.prompts.shown[0].buttons, Prompts::Buttons::Ok);
+    QVERIFY(f.prompts.shown[0].statusUp);
+    QVERIFY(f.prompts.shown[0].overStatus);
+    QCOMPARE(f.watcher.firstTexts, QStringList{QStringLiteral("Initializing...")});
+    QCOMPARE(static_cast<int>(f.watcher.steps.size()), progressTexts);
+    QCOMPARE(DevicePrompts::StatusWindows(), 0);
+    QVERIFY(!f.module->modified);
+}
+
+void DeviceTransferTest::readFailure_data()
+{
+    QTest::addColumn<bool>("boardPresent");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no board") << false << "Device Not Found";
+    QTest::newRow("register 50 fails") << true << "Device I/O Error";
+}
+
+// A failed read applies nothing, yet the document becomes nameless and modified.
+void DeviceTransferTest::readFailure()
+{
+    QFETCH(bool, boardPresent);
+    QFETCH(QString, message);
+    DeviceFixture f;
+    f.form->ApplyConfigImage(SampleImage());
+    f.module->modified = false;
+    f.module->fileName = QStringLiteral("/tmp/cabinet.VPE");
+    if (boardPresent) {
+        auto board = SimBoard::WithSerial("1001");
+        board.registers.assign(94, 3);
+        board.failAtRegister = 50;
+        f.Plug(1, board);
+    }
+
+    f.Read();
+
+    QCOMPARE(f.form->BuildConfigImage(), SampleImage());
+    QVERIFY(f.module->fileName.isEmpty());
+    QVERIFY(f.module->modified);
+    QCOMPARE(f.prompts.shown.size(), 1U);
+    QCOMPARE(f.prompts.shown[0].text, message);
+    QVERIFY(f.prompts.shown[0].overStatus);
+    QCOMPARE(DevicePrompts::StatusWindows(), 0);
+    if (boardPresent) {
+        std::vector<std::string> expected{"open"};
+        for (int reg = 1; reg < 50; ++reg)
+            expected.push_back(ReadLine(reg));
+        expected.push_back(ReadLine(50, true));
+        expected.push_back("close");
+        QCOMPARE(Join(f.sim.LogLines(1)), Join(expected));
+        QCOMPARE(f.watcher.steps.back().text, QStringLiteral("Reading configuration - 53%"));
+    }
+}
+
+// A board holding the default image resets every row and option; the success box comes
+// after the status window has gone.
+void DeviceTransferTest::readOfTheDefaultBoard()
+{
+    DeviceFixture f;
+    f.form->ApplyConfigImage(SampleImage());
+    f.module->modified = false;
+    f.PlugWithImage(1, vpe::DefaultImage());
+
+    f.Read();
+
+    for (int i = 0; i < vpe::kInputCount; ++i) {
+        QCOMPARE(f.form->SKey(i)->text(), QStringLiteral("Not Used"));
+        QVERIFY(!f.form->ChkRepeat(i)->isChecked());
+        QVERIFY(!f.form->ChkCtrl(i)->isChecked() && !f.form->ChkShift(i)->isChecked() &&
+                !f.form->ChkAlt(i)->isChecked());
+    }
+    for (QCheckBox* box : {f.form->Check1(), f.form->Check2(), f.form->Check3(), f.form->Check4(), f.form->Check5()})
+        QVERIFY(!box->isChecked());
+    QCOMPARE(f.form->BuildConfigImage(), vpe::DefaultImage());
+    QCOMPARE(f.prompts.shown.size(), 1U);
+    QCOMPARE(f.prompts.shown[0].text,
+             QStringLiteral("Configuration File Read Successfully From The VELMORPE Device"));
+    QCOMPARE(f.prompts.shown[0].title, QStringLiteral("Successful Read"));
+    QCOMPARE(f.prompts.shown[0].icon, Prompts::Icon::Information);
+    QVERIFY(!f.prompts.shown[0].statusUp);
+    QCOMPARE(f.watcher.steps.size(), 94U);
+    QCOMPARE(f.watcher.steps[0].text, QStringLiteral("Reading configuration - 1%"));
+    QVERIFY(f.module->modified);
+    QVERIFY(f.module->fileName.isEmpty());
+    // Reads only: the board keeps what it held.
+    const auto log = f.sim.LogLines(1);
+    QCOMPARE(log.size(), 96U);
+    QCOMPARE(log[94], ReadLine(94));
+}
+
+void DeviceTransferTest::writeThenReadGivesTheImageBack()
+{
+    DeviceFixture f;
+    f.Plug(1, SimBoard::WithSerial("1001"));
+    f.form->ApplyConfigImage(SampleImage());
+
+    f.Write();
+    const auto registers = f.sim.Registers(1);
+    for (int reg = 1; reg <= 93; ++reg)
+        QCOMPARE(registers[static_cast<std::size_t>(reg)], static_cast<int>(SampleImage()[static_cast<std::size_t>(reg)]));
+    f.form->ClearVariables();
+    QCOMPARE(f.form->BuildConfigImage(), vpe::DefaultImage());
+    f.Read();
+
+    QCOMPARE(f.form->BuildConfigImage(), SampleImage());
+    QCOMPARE(f.prompts.shown.size(), 2U);
+    QCOMPARE(f.prompts.shown[1].title, QStringLiteral("Successful Read"));
+}
+
+void DeviceTransferTest::readSavePrompt_data()
+{
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<int>("answer");  // Prompts::Answer
+    QTest::addColumn<bool>("saveSucceeds");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<int>("saves");
+    QTest::addColumn<bool>("reads");
+
+    using A = Prompts::Answer;
+    QTest::newRow("clear flag: no question") << false << int(A::Cancel) << true << false << 0 << true;
+    QTest::newRow("Cancel: nothing") << true << int(A::Cancel) << true << true << 0 << false;
+    QTest::newRow("No: read without saving") << true << int(A::No) << true << true << 0 << true;
+    QTest::newRow("Yes, saved: read") << true << int(A::Yes) << true << true << 1 << true;
+    QTest::newRow("Yes, save abandoned: no read") << true << int(A::Yes) << false << true << 1 << false;
+}
+
+void DeviceTransferTest::readSavePrompt()
+{
+    QFETCH(bool, modified);
+    QFETCH(int, answer);
+    QFETCH(bool, saveSucceeds);
+    QFETCH(bool, asked);
+    QFETCH(int, saves);
+    QFETCH(bool, reads);
+    DeviceFixture f;
+    f.PlugWithImage(1, SampleImage());
+    f.module->modified = modified;
+    f.module->fileName = QStringLiteral("/tmp/cabinet.VPE");
+    f.saveSucceeds = saveSucceeds;
+    f.prompts.fake.answers.push_back(static_cast<Prompts::Answer>(answer));
+
+    f.Read();
+
+    const bool wasAsked = !f.prompts.shown.empty() && f.prompts.shown[0].title == QLatin1String("Save File?");
+    QCOMPARE(wasAsked, asked);
+    if (asked) {
+        QCOMPARE(f.prompts.shown[0].text, QStringLiteral("Do You Want To Save This File?"));
+        QCOMPARE(f.prompts.shown[0].icon, Prompts::Icon::Question);
+        QCOMPARE(f.prompts.shown[0].buttons, Prompts::Buttons::YesNoCancel);
+    }
+    QCOMPARE(f.saves, saves);
+    QCOMPARE(f.watcher.shown, reads ? 1 : 0);
+    QCOMPARE(f.sim.LogLines(1).empty(), !reads);
+    QCOMPARE(f.form->BuildConfigImage() == SampleImage(), reads);
+    if (!reads) {
+        QCOMPARE(f.module->fileName, QStringLiteral("/tmp/cabinet.VPE"));
+        QCOMPARE(f.module->modified, modified);
+    } else {
+        QVERIFY(f.module->fileName.isEmpty());
+        QVERIFY(f.module->modified);
+    }
+}
+
+QTEST_MAIN(DeviceTransferTest)
+#include "device_transfer_test.moc"

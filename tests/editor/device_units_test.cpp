@@ -1,0 +1,361 @@
+// SPDX-License-Identifier: MIT
+// Choosing among several boards in the real frmMultiUnits: the buttons offered, their
+// serial texts, the unit that receives the transfer, the way out, and the two windows' design.
+#include <QAbstractEventDispatcher>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+
+#include "device_fixture.h"
+#include "editor/qt_prompts.h"
+
+using vpe::test::SimBoard;
+
+namespace {
+
+// Waits for the unit buttons to be offered, notes what the window shows, then answers:
+// a unit button 1..4, kCancelButton or kEscape.
+class UnitAnswerer final : public QObject {
+public:
+    static constexpr int kCancelButton = 0;
+    static constexpr int kEscape = -1;
+
+    UnitAnswerer(DevicePrompts& prompts, int answer) : prompts_(prompts), answer_(answer)
+    {
+        connect(&timer_, &QTimer::timeout, this, [this] { Poll(); });
+        timer_.start(5);
+    }
+
+    bool answered = false;
+    QStringList offered;  // captions of the visible unit buttons
+    QString label;
+    QString title;
+    bool statusUp = false;
+
+private:
+    void Poll()
+    {
+        frmMultiUnits* window = prompts_.realUnits.get();
+        if (window == nullptr || !window->isVisible() || !window->SerialNo1()->isVisible())
+            return;
+        timer_.stop();
+        answered = true;
+        for (int unit = 1; unit <= 4; ++unit)
+            if (window->SerialNo(unit)->isVisible())
+                offered.append(window->SerialNo(unit)->text());
+        label = window->Label1()->text();
+        title = window->windowTitle();
+        statusUp = DevicePrompts::VisibleStatus() != nullptr;
+        if (answer_ == kEscape)
+            QTest::keyClick(window, Qt::Key_Escape);
+        else if (answer_ == kCancelButton)
+            QTest::mouseClick(window->CancelButton(), Qt::LeftButton);
+        else
+            QTest::mouseClick(window->SerialNo(answer_), Qt::LeftButton);
+    }
+
+    DevicePrompts& prompts_;
+    int answer_;
+    QTimer timer_;
+};
+
+bool HasRegisterReports(const std::vector<std::string>& log)
+{
+    for (const std::string& line : log)
+        if (line.rfind("02 81", 0) == 0 || line.rfind("02 82", 0) == 0)
+            return true;
+    return false;
+}
+
+SimBoard Board(std::string_view serial, bool failOpen = false)
+{
+    SimBoard board = SimBoard::WithSerial(serial);
+    board.failOpen = failOpen;
+    return board;
+}
+
+}  // namespace
+
+class DeviceUnitsTest final : public QObject {
+    Q_OBJECT
+private slots:
+    void oneBoardIsUsedWithoutAsking();
+    void unitChoice_data();
+    void unitChoice();
+    void cancelledChoice_data();
+    void cancelledChoice();
+    void waitingSleepsBetweenEvents();
+    void unitWindowDesign();
+    void statusWindowDesign();
+    void realDialogsEndToEnd();
+};
+
+void DeviceUnitsTest::oneBoardIsUsedWithoutAsking()
+{
+    DeviceFixture f;
+    f.prompts.useRealUnits = true;
+    f.Plug(1, Board("1001"));
+
+    f.Write();
+
+    QVERIFY(f.prompts.realUnits != nullptr);
+    QVERIFY(!f.prompts.realUnits->isVisible());
+    QCOMPARE(f.prompts.realUnits->windowTitle(), QStringLiteral("Detecting Multiple Units..."));
+    QCOMPARE(f.sim.LogLines(1).size(), 97U);  // no serial-number query, straight to the write
+    QCOMPARE(f.prompts.shown.back().title, QStringLiteral("Programmed"));
+}
+
+void DeviceUnitsTest::unitChoice_data()
+{
+    QTest::addColumn<QStringList>("serials");  // per unit 1..4; "-" no board, "!" a board that will not open
+    QTest::addColumn<int>("pick");
+    QTest::addColumn<QStringList>("offered");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("two boards, the second picked")
+        << QStringList{"0123", "1234", "-", "-"} << 2 << QStringList{"Unit 1236", "Unit 12340"}
+        << "VELMOR-PE Programmed Successfully";
+    QTest::newRow("units 1, 2 and 4: unit 4 is never asked")
+        << QStringList{"1001", "1002", "-", "1004"} << 1 << QStringList{"Unit 10012", "Unit 10023"}
+        << "VELMOR-PE Programmed Successfully";
+    QTest::newRow("three boards") << QStringList{"1001", "1002", "1003", "-"} << 3
+                                  << QStringList{"Unit 10012", "Unit 10023", "Unit 10034"}
+                                  << "VELMOR-PE Programmed Successfully";
+    QTest::newRow("four boards, odd serials")
+        << QStringList{"0000", "12", "A1", ""} << 4 << QStringList{"Unit 00", "Unit 123", "Unit A11", "Unit 0"}
+        << "VELMOR-PE Programmed Successfully";
+    QTest::newRow("unit 1 does not open: still offered, then not found")
+        << QStringList{"!", "1234", "-", "-"} << 1 << QStringList{"Unit ", "Unit 12340"} << "Device Not Found";
+}
+
+// The picked unit alone receives the write; every probed unit was asked its serial number once.
+void DeviceUnitsTest::unitChoice()
+{
+    QFETCH(QStringList, serials);
+    QFETCH(int, pick);
+    QFETCH(QStringList, offered);
+    QFETCH(QString, message);
+    DeviceFixture f;
+    f.prompts.useRealUnits = true;
+    for (int unit = 1; unit <= 4; ++unit) {
+        const QString serial = serials[unit - 1];
+        if (serial != QLatin1String("-"))
+            f.Plug(unit, Board(serial == QLatin1String("!") ? "" : serial.toStdString(), serial == QLatin1String("!")));
+    }
+    UnitAnswerer answerer(f.prompts, pick);
+
+    f.Write();
+
+    QVERIFY(answerer.answered);
+    QCOMPARE(answerer.offered, offered);
+    QCOMPARE(answerer.label, QStringLiteral("Select Unit to Read"));
+    QCOMPARE(answerer.title, QStringLiteral("Multiple Units Detected!"));
+    QVERIFY(answerer.statusUp);
+    QCOMPARE(f.prompts.shown.back().text, message);
+
+    frmMultiUnits& window = *f.prompts.realUnits;
+    QVERIFY(!window.isVisible());
+    for (int unit = 1; unit <= 4; ++unit)
+        QVERIFY(window.SerialNo(unit)->isHidden());
+    QVERIFY(window.CancelButton()->isHidden());
+    QCOMPARE(window.UnitChoice(), pick);
+
+    for (int unit = 1; unit <= 4; ++unit) {
+        const auto log = f.sim.LogLines(unit);
+        const bool probed = unit <= offered.size() && serials[unit - 1] != QLatin1String("!");
+        const bool written = unit == pick && message.startsWith(QLatin1String("VELMOR"));
+        std::vector<std::string> expected;
+        if (probed)
+            expected = {"open", vpe::test::SerialQueryLine(), "close"};
+        if (written) {
+            const auto write = WriteLog(vpe::DefaultImage());
+            expected.insert(expected.end(), write.begin(), write.end());
+        }
+        QCOMPARE(Join(log), Join(expected));
+    }
+}
+
+void DeviceUnitsTest::cancelledChoice_data()
+{
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("write, Cancel") << false << UnitAnswerer::kCancelButton;
+    QTest::newRow("read, Cancel") << true << UnitAnswerer::kCancelButton;
+    QTest::newRow("read, Escape") << true << UnitAnswerer::kEscape;
+}
+
+// A cancelled choice ends the command: no transfer, no message, the document as it was.
+void DeviceUnitsTest::cancelledChoice()
+{
+    QFETCH(bool, read);
+    QFETCH(int, answer);
+    DeviceFixture f;
+    f.prompts.useRealUnits = true;
+    f.PlugWithImage(1, SampleImage(), "1001");
+    f.PlugWithImage(2, SampleImage(), "1002");
+    f.module->fileName = QStringLiteral("/tmp/cabinet.VPE");
+    UnitAnswerer answerer(f.prompts, answer);
+
+    read ? f.Read() : f.Write();
+
+    QVERIFY(answerer.answered);
+    QVERIFY(f.prompts.shown.empty());
+    QVERIFY(!HasRegisterReports(f.sim.LogLines(1)));
+    QVERIFY(!HasRegisterReports(f.sim.LogLines(2)));
+    QCOMPARE(f.form->BuildConfigImage(), vpe::DefaultImage());
+    QVERIFY(!f.module->modified);
+    QCOMPARE(f.module->fileName, QStringLiteral("/tmp/cabinet.VPE"));
+    QCOMPARE(DevicePrompts::StatusWindows(), 0);
+    QVERIFY(!f.prompts.realUnits->isVisible());
+    QVERIFY(!f.module->deviceCommandRunning);
+
+    // The window is ready for the next command, which proceeds as usual.
+    UnitAnswerer next(f.prompts, 2);
+    f.Read();
+    QVERIFY(next.answered);
+    QCOMPARE(f.form->BuildConfigImage(), SampleImage());
+}
+
+// While the user makes up their mind, the loop waits for events instead of spinning: a
+// spinning loop would wake thousands of times in the pause before the click.
+void DeviceUnitsTest::waitingSleepsBetweenEvents()
+{
+    DeviceFixture f;
+    f.prompts.useRealUnits = true;
+    f.Plug(1, Board("1001"));
+    f.Plug(2, Board("1002"));
+    int wakes = 0;
+    bool counting = false;
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    const auto connection = connect(dispatcher, &QAbstractEventDispatcher::awake, this, [&] { wakes += counting; });
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        frmMultiUnits* window = f.prompts.realUnits.get();
+        if (window == nullptr || !window->SerialNo2()->isVisible())
+            return;
+        poll.stop();
+        counting = true;
+        QTimer::singleShot(300, window, [&, window] {
+            counting = false;
+            QTest::mouseClick(window->SerialNo2(), Qt::LeftButton);
+        });
+    });
+    poll.start(5);
+
+    f.Write();
+    disconnect(connection);
+
+    QCOMPARE(f.prompts.shown.back().title, QStringLiteral("Programmed"));
+    QVERIFY2(wakes < 100, qPrintable(QStringLiteral("%1 wakes in 300 ms").arg(wakes)));
+}
+
+void DeviceUnitsTest::unitWindowDesign()
+{
+    frmMultiUnits window(15.0F);
+    QCOMPARE(window.objectName(), QStringLiteral("frmMultiUnits"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Detecting Multiple Units..."));
+    // 4320 twips wide; 2355 high and 360 more for the Cancel button's row.
+    QCOMPARE(window.size(), QSize(288, 181));
+    QCOMPARE(window.minimumSize(), window.maximumSize());
+    const Qt::WindowFlags flags = window.windowFlags();
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);
+    QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+    QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinMaxButtonsHint));
+    const std::array<QRect, 4> places{QRect(24, 24, 97, 33), QRect(160, 24, 113, 33), QRect(24, 96, 97, 33),
+                                      QRect(160, 96, 105, 33)};
+    for (int unit = 1; unit <= 4; ++unit) {
+        QPushButton* button = window.SerialNo(unit);
+        QCOMPARE(button->objectName(), QStringLiteral("SerialNo%1").arg(unit));
+        QCOMPARE(button->text(), QStringLiteral("SN"));
+        QVERIFY(button->isHidden());
+        QCOMPARE(button->geometry(), places[static_cast<std::size_t>(unit - 1)]);
+    }
+    QCOMPARE(window.Label1()->text(), QStringLiteral(" "));
+    QCOMPARE(window.Label1()->geometry(), QRect(96, 72, 121, 17));
+    // The Cancel button clears the lower row and the right edge.
+    const QRect cancel = window.CancelButton()->geometry();
+    QVERIFY(cancel.top() > window.SerialNo4()->geometry().bottom());
+    QVERIFY(cancel.right() < window.width() && cancel.bottom() < window.height());
+    QCOMPARE(window.CancelButton()->text(), QStringLiteral("Cancel"));
+    QCOMPARE(window.SerialNo1()->nextInFocusChain(), window.SerialNo2());
+    QCOMPARE(window.SerialNo2()->nextInFocusChain(), window.SerialNo3());
+    QCOMPARE(window.SerialNo3()->nextInFocusChain(), window.SerialNo4());
+
+    // The user cannot close it.
+    window.ShowDetecting();
+    QCOMPARE(window.windowTitle(), QStringLiteral("Detecting Multiple Units ..."));
+    QVERIFY(!window.close());
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QVERIFY(window.isVisible());
+}
+
+void DeviceUnitsTest::statusWindowDesign()
+{
+    DeviceFixture f;
+    f.form->show();
+    frmStatus status(15.0F, f.form.get());
+    QCOMPARE(status.objectName(), QStringLiteral("frmStatus"));
+    QCOMPARE(status.windowTitle(), QStringLiteral("VELMORPE Programmer"));
+    QCOMPARE(status.size(), QSize(208, 42));
+    QCOMPARE(status.minimumSize(), status.maximumSize());
+    QCOMPARE(status.lblStatus()->objectName(), QStringLiteral("lblStatus"));
+    QCOMPARE(status.lblStatus()->text(), QStringLiteral("Initializing..."));
+    QCOMPARE(status.lblStatus()->geometry(), QRect(8, 8, 193, 33));
+    const Qt::WindowFlags flags = status.windowFlags();
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+    QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinMaxButtonsHint));
+    QCOMPARE(status.parentWidget(), f.form.get());  // owned by the main window: no task-bar entry
+
+    status.ShowModeless();
+    QVERIFY(status.isVisible());
+    QVERIFY(!status.isModal());
+    QVERIFY((status.frameGeometry().center() - f.form->frameGeometry().center()).manhattanLength() <= 2);
+    QVERIFY(!status.close());
+    QTest::keyClick(&status, Qt::Key_Escape);
+    QVERIFY(status.isVisible());
+    status.SetStatus(QStringLiteral("Writing configuration - 50%"));
+    QCOMPARE(status.lblStatus()->text(), QStringLiteral("Writing configuration - 50%"));
+}
+
+// The real prompts: the unit window is created once and kept, the message box is a real one.
+void DeviceUnitsTest::realDialogsEndToEnd()
+{
+    vpe::test::SimDir sim;
+    sim.Activate();
+    sim.WriteBoard(1, Board("1001"));
+    sim.WriteBoard(2, Board("1002"));
+    QtPrompts prompts;
+    const auto hid = vpe::MakeRuntimeHidLibrary(VELMORPE_LIBRARY_FILE, [](const std::string&) {});
+    Module1 module(prompts, *hid);
+    Form1 form(module);
+    form.ClearVariables();
+    form.BuildInputGrid();
+    DeviceCommands commands(form, [] {});
+    auto* window = dynamic_cast<frmMultiUnits*>(&prompts.Units());
+    QVERIFY(window != nullptr);
+    QCOMPARE(&prompts.Units(), window);
+
+    QString boxText;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        if (window->SerialNo2()->isVisible()) {
+            QTest::mouseClick(window->SerialNo2(), Qt::LeftButton);
+        } else if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxText = box->text();
+            box->accept();
+        }
+    });
+    answer.start(10);
+
+    commands.SendConfiguration(vpe::kProductId);
+
+    QCOMPARE(boxText, QStringLiteral("VELMOR-PE Programmed Successfully"));
+    QCOMPARE(sim.LogLines(2).size(), 3U + 97U);
+    QCOMPARE(&prompts.Units(), window);
+    QVERIFY(!window->isVisible());
+}
+
+QTEST_MAIN(DeviceUnitsTest)
+#include "device_units_test.moc"
