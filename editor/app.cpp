@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "device/hid_library.h"
+#include "editor/device_commands.h"
 #include "editor/document_commands.h"
 #include "editor/form1.h"
 #include "editor/menus.h"
@@ -33,6 +34,8 @@ int RunEditor(QApplication& app)
     const MainMenu menu = CreateMainMenu(*form);
     DocumentCommands documents(*form);
     documents.ConnectMenu(menu);
+    DeviceCommands devices(*form, documents.SaveCommand());
+    ConnectDeviceCommands(menu.fsend, menu.freceive, devices);
     documents.OpenCommandLine(QApplication::arguments());
     return app.exec();
 }

@@ -5,6 +5,8 @@
 #include <QtTest>
 
 #include "device_fixture.h"
+#include "editor/document_commands.h"
+#include "editor/menus.h"
 
 using vpe::test::SimBoard;
 
@@ -33,6 +35,8 @@ private slots:
     void secondCommandDuringATransfer_data();
     void secondCommandDuringATransfer();
     void secondCommandDuringTheUnitChoice();
+    void documentCommandsWaitForTheTransfer();
+    void readSavesThroughTheDocumentSave();
 };
 
 void DeviceHoldOffTest::menuItemsRunTheCommands_data()
@@ -130,6 +134,82 @@ void DeviceHoldOffTest::secondCommandDuringTheUnitChoice()
     QCOMPARE(f.prompts.shown.size(), 1U);
     QCOMPARE(f.prompts.shown[0].title, QStringLiteral("Programmed"));
     QCOMPARE(Join(f.sim.LogLines(2)), QStringLiteral("open|02 84 00 00 00 00|close"));
+}
+
+// The editor's own menus and document commands, wired as the program wires them.
+struct WiredEditor {
+    MainMenu menu;
+    DocumentCommands documents;
+    DeviceCommands devices;
+
+    explicit WiredEditor(Form1& form)
+        : menu(CreateMainMenu(form)), documents(form), devices(form, documents.SaveCommand())
+    {
+        documents.ConnectMenu(menu);
+        ConnectDeviceCommands(menu.fsend, menu.freceive, devices);
+    }
+};
+
+// New, Open, Save, Save As, Exit and the window's close do nothing while a write runs,
+// and work again once it has ended.
+void DeviceHoldOffTest::documentCommandsWaitForTheTransfer()
+{
+    DeviceFixture f;
+    auto board = SimBoard::WithSerial("1001");
+    board.latencyUs = 500;
+    f.Plug(1, board);
+    WiredEditor editor(*f.form);
+    f.form->ApplyConfigImage(SampleImage());
+    f.form->show();
+    bool closed = true;
+    f.watcher.onStep = [&](frmStatus&, int step) {
+        if (step != 10)
+            return;
+        f.module->modified = true;  // every one of them would ask or act now
+        for (QAction* item : {editor.menu.fnew, editor.menu.fopen, editor.menu.fsave, editor.menu.fsaveas,
+                              editor.menu.fexit, editor.menu.fsend, editor.menu.freceive})
+            item->trigger();
+        closed = f.form->close();
+    };
+
+    editor.menu.fsend->trigger();
+
+    QVERIFY(!closed);
+    QVERIFY(f.form->isVisible());
+    QCOMPARE(f.prompts.shown.size(), 1U);
+    QCOMPARE(f.prompts.shown[0].title, QStringLiteral("Programmed"));
+    QCOMPARE(f.prompts.fake.openAsked + f.prompts.fake.saveAsked, 0);
+    QCOMPARE(f.form->BuildConfigImage(), SampleImage());
+    QCOMPARE(f.watcher.shown, 1);
+    QCOMPARE(Count(f.sim.LogLines(1), "open"), 1);
+
+    // Afterwards the window closes again as usual.
+    f.module->modified = false;
+    QVERIFY(f.form->close());
+}
+
+// Yes to the read's save prompt runs the document's Save, which must not be held off by
+// the read that asked for it.
+void DeviceHoldOffTest::readSavesThroughTheDocumentSave()
+{
+    DeviceFixture f;
+    f.PlugWithImage(1, vpe::DefaultImage());
+    WiredEditor editor(*f.form);
+    f.form->ApplyConfigImage(SampleImage());
+    f.module->modified = true;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("before-read.VPE"));
+    f.prompts.fake.answers.push_back(Prompts::Answer::Yes);
+    f.prompts.fake.saveNames.push_back(path);
+
+    editor.menu.freceive->trigger();
+
+    QCOMPARE(f.prompts.fake.saveAsked, 1);
+    QCOMPARE(QFileInfo(path).size(), 94);
+    QCOMPARE(f.form->BuildConfigImage(), vpe::DefaultImage());
+    QCOMPARE(f.prompts.shown.back().title, QStringLiteral("Successful Read"));
+    QVERIFY(f.module->fileName.isEmpty());
+    QVERIFY(f.module->modified);
 }
 
 QTEST_MAIN(DeviceHoldOffTest)
