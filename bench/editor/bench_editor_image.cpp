@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: MIT
+// ApplyConfigImage and BuildConfigImage on the shown main window.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <memory>
+
+#include "core/config_image.h"
+#include "device/units.h"
+#include "editor/form1.h"
+#include "editor/module1.h"
+#include "editor/prompts.h"
+
+namespace {
+
+class NoPrompts final : public Prompts {
+public:
+    class NoUnits final : public vpe::UnitChooser {
+    public:
+        void ProcessEvents() override {}
+        void ShowDetecting() override {}
+        int Choose(const std::array<std::string, vpe::kMaxUnits>&, int) override { return 1; }
+    };
+    Answer Message(QWidget*, const QString&, const QString&, Icon, Buttons) override { return Answer::Ok; }
+    QString OpenFileName(QWidget*) override { return {}; }
+    QString SaveFileName(QWidget*) override { return {}; }
+    int ChooseKey(QWidget*) override { return -1; }
+    vpe::UnitChooser& Units() override { return units_; }
+
+private:
+    NoUnits units_;
+};
+
+class NoBoard final : public vpe::HidLibrary {
+public:
+    std::int32_t Open(std::int32_t, DeviceHandle&, int) override { return 0; }
+    std::int32_t Write(DeviceHandle&, const vpe::Report&, std::span<std::uint8_t>) override { return 0; }
+    void Close(DeviceHandle&) override {}
+};
+
+struct Editor {
+    NoPrompts prompts;
+    NoBoard hid;
+    Module1 module{prompts, hid};
+    Form1 form{module};
+    Editor()
+    {
+        form.ClearVariables();
+        form.BuildInputGrid();
+        form.resize(1280, 800);
+        form.show();
+        QCoreApplication::processEvents();
+    }
+};
+
+// Every entry with a key and modifiers; `flip` gives a second image that differs everywhere.
+vpe::ConfigImage FullImage(bool flip)
+{
+    vpe::ConfigImage image = vpe::DefaultImage();
+    for (int e = 0; e < vpe::kEntryCount; ++e) {
+        const bool input = e < vpe::kInputCount;
+        const int flags = flip ? (input ? 0 : 7) : (input ? 8 + e % 8 : 8 + e % 8);
+        image[vpe::FlagsOffset(e)] = static_cast<std::uint8_t>(flags);
+        image[vpe::KeyOffset(e)] = static_cast<std::uint8_t>(flip ? 4 + e : 30 + e);
+    }
+    image[vpe::kOptionsOffset] = flip ? 31 : 0;
+    return image;
+}
+
+// Made in main and gone before the application object is.
+Editor* shared = nullptr;
+
+Editor& Shared() { return *shared; }
+
+// The same image again: nothing changes state, so this is the conversion work alone.
+void BM_ApplyBuildSameImage(benchmark::State& state)
+{
+    Editor& e = Shared();
+    const vpe::ConfigImage image = FullImage(false);
+    e.form.ApplyConfigImage(image);
+    for (auto _ : state) {
+        e.form.ApplyConfigImage(image);
+        benchmark::DoNotOptimize(e.form.BuildConfigImage());
+    }
+}
+BENCHMARK(BM_ApplyBuildSameImage)->Unit(benchmark::kMicrosecond);
+
+// Two full images in turn: every box, every key and every option changes, the AUX area is
+// shown and hidden once per pair; showing runs LayoutAuxRows, whose event processing
+// repaints the window inside the apply.
+void BM_ApplyBuildAlternating(benchmark::State& state)
+{
+    Editor& e = Shared();
+    const vpe::ConfigImage images[] = {FullImage(false), FullImage(true)};
+    int which = 0;
+    for (auto _ : state) {
+        e.form.ApplyConfigImage(images[which]);
+        benchmark::DoNotOptimize(e.form.BuildConfigImage());
+        which ^= 1;
+    }
+}
+BENCHMARK(BM_ApplyBuildAlternating)->Unit(benchmark::kMicrosecond);
+
+// Two full images in turn that share their options: every row changes, the AUX area stays.
+void BM_ApplyBuildAlternatingRows(benchmark::State& state)
+{
+    Editor& e = Shared();
+    vpe::ConfigImage images[] = {FullImage(false), FullImage(true)};
+    images[0][vpe::kOptionsOffset] = images[1][vpe::kOptionsOffset] = static_cast<std::uint8_t>(state.range(0));
+    int which = 0;
+    for (auto _ : state) {
+        e.form.ApplyConfigImage(images[which]);
+        benchmark::DoNotOptimize(e.form.BuildConfigImage());
+        which ^= 1;
+    }
+}
+BENCHMARK(BM_ApplyBuildAlternatingRows)->Arg(0)->Arg(31)->Unit(benchmark::kMicrosecond);
+
+void BM_BuildConfigImage(benchmark::State& state)
+{
+    Editor& e = Shared();
+    e.form.ApplyConfigImage(FullImage(true));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(e.form.BuildConfigImage());
+}
+BENCHMARK(BM_BuildConfigImage)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const auto editor = std::make_unique<Editor>();
+    shared = editor.get();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
