@@ -36,6 +36,17 @@ std::string LogLine(const RawReport& report, bool ok)
     return line;
 }
 
+// A report takes its latency and not noticeably more: a plain sleep overshoots by tens of
+// microseconds per report, which adds up over a transfer, so the last stretch is spun.
+void WaitUntil(std::chrono::steady_clock::time_point deadline)
+{
+    constexpr auto kSpin = std::chrono::microseconds(200);
+    if (deadline - std::chrono::steady_clock::now() > kSpin)
+        std::this_thread::sleep_until(deadline - kSpin);
+    while (std::chrono::steady_clock::now() < deadline) {
+    }
+}
+
 class SimUnit final : public OpenUnit {
 public:
     SimUnit(std::filesystem::path file, BoardFile board, UniqueFd lock, UniqueFd log)
@@ -50,10 +61,10 @@ public:
     bool Exchange(const RawReport& report, std::span<std::uint8_t> answer) override
     {
         const std::lock_guard guard(mutex_);
-        if (board_.LatencyUs() > 0)
-            std::this_thread::sleep_for(std::chrono::microseconds(board_.LatencyUs()));
+        const auto done = std::chrono::steady_clock::now() + std::chrono::microseconds(board_.LatencyUs());
         const bool ok = Answer(report, answer);
         Log(LogLine(report, ok));
+        WaitUntil(done);
         return ok;
     }
 
