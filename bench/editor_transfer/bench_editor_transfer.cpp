@@ -1,0 +1,201 @@
+// SPDX-License-Identifier: MIT
+// The editor's Write To and Read From a simulated board, timed against the bare transfer
+// (no status window, no event processing) over the same board.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "device/hid_library.h"
+#include "device/transfer.h"
+#include "device/units.h"
+#include "editor/device_commands.h"
+#include "editor/form1.h"
+#include "editor/module1.h"
+#include "editor/prompts.h"
+
+namespace {
+
+// No one to answer: every box is taken as OK, one board needs no choice.
+class SilentPrompts final : public Prompts {
+public:
+    class FirstUnit final : public vpe::UnitChooser {
+    public:
+        void ProcessEvents() override { QCoreApplication::processEvents(); }
+        void ShowDetecting() override {}
+        int Choose(const std::array<std::string, vpe::kMaxUnits>&, int) override { return 1; }
+    };
+
+    Answer Message(QWidget*, const QString& text, const QString&, Icon, Buttons) override
+    {
+        lastText = text;
+        return Answer::Ok;
+    }
+    QString OpenFileName(QWidget*) override { return {}; }
+    QString SaveFileName(QWidget*) override { return {}; }
+    int ChooseKey(QWidget*) override { return -1; }
+    vpe::UnitChooser& Units() override { return units; }
+
+    FirstUnit units;
+    QString lastText;
+};
+
+// Counts the main window's paints while a transfer runs.
+class PaintCounter final : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// One simulated board in a directory of its own and the editor's main window shown; with
+// `repaintHz`, a timer asks the window to repaint as a busy desktop would.
+struct Bench {
+    QTemporaryDir boards;
+    SilentPrompts prompts;
+    std::unique_ptr<vpe::HidLibrary> hid =
+        vpe::MakeRuntimeHidLibrary(VELMORPE_LIBRARY_FILE, [](const std::string&) {});
+    Module1 module{prompts, *hid};
+    std::unique_ptr<Form1> form;
+    std::unique_ptr<DeviceCommands> commands;
+    PaintCounter counter;
+    QTimer repaint;
+
+    Bench(int latencyUs, int repaintHz)
+    {
+        std::ofstream(boards.filePath(QStringLiteral("unit1.json")).toStdString())
+            << R"({"serial":[49,48,48,49],"registers":[],"latency_us":)" << latencyUs << "}";
+        qputenv("VELMORPE_SIMULATOR", boards.path().toLocal8Bit());
+        module.endProgram = [](int) {};
+        form = std::make_unique<Form1>(module);
+        form->ClearVariables();
+        form->BuildInputGrid();
+        form->resize(1024, 700);
+        form->show();
+        commands = std::make_unique<DeviceCommands>(*form, [] {});
+        form->installEventFilter(&counter);
+        QObject::connect(&repaint, &QTimer::timeout, form.get(), [this] { form->update(); });
+        if (repaintHz > 0)
+            repaint.start(1000 / repaintHz);
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+    }
+    ~Bench() { qunsetenv("VELMORPE_SIMULATOR"); }
+    Bench(const Bench&) = delete;
+    Bench& operator=(const Bench&) = delete;
+};
+
+void Report(benchmark::State& state, const Bench& bench, int reports)
+{
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["window paints"] = bench.counter.paints / iterations;
+    state.counters["per report"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * reports,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_EditorWrite(benchmark::State& state)
+{
+    Bench bench(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        bench.commands->SendConfiguration(vpe::kProductId);
+        if (bench.prompts.lastText != QLatin1String("VELMOR-PE Programmed Successfully")) {
+            state.SkipWithError("the write failed");
+            break;
+        }
+    }
+    Report(state, bench, 95);
+}
+
+void BM_EditorRead(benchmark::State& state)
+{
+    Bench bench(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        bench.module.modified = false;
+        bench.commands->ReceiveConfiguration(vpe::kProductId);
+        if (!bench.prompts.lastText.startsWith(QLatin1String("Configuration File Read Successfully"))) {
+            state.SkipWithError("the read failed");
+            break;
+        }
+    }
+    Report(state, bench, 94);
+}
+
+// What the reports alone take: the same transfers with no window, no progress, no events.
+void BM_BareWrite(benchmark::State& state)
+{
+    Bench bench(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const vpe::ConfigImage image = vpe::DefaultImage();
+    for (auto _ : state) {
+        if (vpe::WriteDevice(*bench.hid, 1, image, [](const std::string&) {}, [] {}) != vpe::DeviceResult::Success) {
+            state.SkipWithError("the write failed");
+            break;
+        }
+    }
+    Report(state, bench, 95);
+}
+
+void BM_BareRead(benchmark::State& state)
+{
+    Bench bench(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        vpe::ConfigImage image{};
+        if (vpe::ReadDevice(*bench.hid, 1, image, [](const std::string&) {}, [] {}) != vpe::DeviceResult::Success) {
+            state.SkipWithError("the read failed");
+            break;
+        }
+    }
+    Report(state, bench, 94);
+}
+
+// A board as slow as the real one (1000 us a report) with the main window repainting 60
+// times a second; then a board without latency and no repaint requests, so that the
+// difference to the bare transfer is the editor's own cost per register.
+void Latencies(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"latency_us", "repaint_hz"})
+        ->Args({1000, 60})
+        ->Args({1000, 0})
+        ->Args({0, 0})
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+}
+
+// One full repaint of the shown main window: what each repaint request costs a transfer.
+void BM_MainWindowRepaint(benchmark::State& state)
+{
+    Bench bench(0, 0);
+    for (auto _ : state)
+        bench.form->repaint();
+}
+BENCHMARK(BM_MainWindowRepaint)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_BareWrite)->Apply(Latencies);
+BENCHMARK(BM_EditorWrite)->Apply(Latencies);
+BENCHMARK(BM_BareRead)->Apply(Latencies);
+BENCHMARK(BM_EditorRead)->Apply(Latencies);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

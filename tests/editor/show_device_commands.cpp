@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+// Not a test: runs the editor as the program does and starts a device command by itself,
+// so that the status and unit windows can be looked at on a real display.
+//   VELMORPE_SIMULATOR=DIR show_device_commands write|read [DELAY_MS]
+#include <QAction>
+#include <QApplication>
+#include <QTimer>
+
+#include "device/hid_library.h"
+#include "editor/device_commands.h"
+#include "editor/document_commands.h"
+#include "editor/form1.h"
+#include "editor/menus.h"
+#include "editor/module1.h"
+#include "editor/qt_prompts.h"
+#include "editor/startup.h"
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const bool read = args.size() > 1 && args[1] == QLatin1String("read");
+    const int delay = args.size() > 2 ? args[2].toInt() : 1000;
+
+    QtPrompts prompts;
+    const auto hid = vpe::MakeRuntimeHidLibrary(VELMORPE_LIBRARY_FILE, [](const std::string&) {});
+    Module1 module(prompts, *hid);
+    module.endProgram = [](int) {};
+    const std::unique_ptr<Form1> form = Main(module, SystemEnvironment());
+    if (!form)
+        return 1;
+    const MainMenu menu = CreateMainMenu(*form);
+    DocumentCommands documents(*form);
+    documents.ConnectMenu(menu);
+    DeviceCommands devices(*form, documents.SaveCommand());
+    ConnectDeviceCommands(menu.fsend, menu.freceive, devices);
+    QTimer::singleShot(delay, form.get(), [&] { (read ? menu.freceive : menu.fsend)->trigger(); });
+    return app.exec();
+}
