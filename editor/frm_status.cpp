@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr int kFrameMs = 16;
+
 int Pixels(double twips, float ratio) { return static_cast<int>(std::lround(twips / ratio)); }
 
 }  // namespace
@@ -28,13 +30,30 @@ frmStatus::frmStatus(float horizontalScreenRatio, QWidget* owner)
     lblStatus_->setObjectName(QStringLiteral("lblStatus"));
     lblStatus_->setGeometry(Pixels(120, ratio), Pixels(120, ratio), Pixels(2895, ratio), Pixels(495, ratio));
     lblStatus_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    nextFrame_.setSingleShot(true);
+    connect(&nextFrame_, &QTimer::timeout, this, &frmStatus::PaintLabelNow);
 }
 
 void frmStatus::SetStatus(const QString& Text)
 {
+    const bool frameDue = !sinceFrame_.isValid() || sinceFrame_.elapsed() >= kFrameMs;
+    lblStatus_->setUpdatesEnabled(frameDue);
     lblStatus_->setText(Text);
+    if (frameDue) {
+        sinceFrame_.start();
+        nextFrame_.stop();
+    } else if (!nextFrame_.isActive()) {
+        nextFrame_.start(kFrameMs - static_cast<int>(sinceFrame_.elapsed()));
+    }
     emit statusSet(Text);
     QCoreApplication::processEvents();
+}
+
+void frmStatus::PaintLabelNow()
+{
+    lblStatus_->setUpdatesEnabled(true);  // repaints the label with its latest text
+    sinceFrame_.start();
 }
 
 void frmStatus::ShowModeless()

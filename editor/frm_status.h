@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QString>
+#include <QTimer>
 
 class QLabel;
 
@@ -34,5 +36,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void PaintLabelNow();
+
     QLabel* lblStatus_ = nullptr;
+    // A board takes about a millisecond a register, far faster than a screen shows frames:
+    // the label repaints at most once a frame, and a held-back text follows at the next one.
+    QElapsedTimer sinceFrame_;
+    QTimer nextFrame_;
 };

@@ -133,6 +133,22 @@ void BM_EditorRead(benchmark::State& state)
     Report(state, bench, 94);
 }
 
+// The command's fixed costs: status window up and down, image built, unit 2 and unit 1
+// probed and found missing, the error box answered at once.
+void BM_EditorWriteNoBoard(benchmark::State& state)
+{
+    Bench bench(0, 0);
+    bench.boards.remove();
+    for (auto _ : state) {
+        bench.commands->SendConfiguration(vpe::kProductId);
+        if (bench.prompts.lastText != QLatin1String("Device Not Found")) {
+            state.SkipWithError("a board answered");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_EditorWriteNoBoard)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // What the reports alone take: the same transfers with no window, no progress, no events.
 void BM_BareWrite(benchmark::State& state)
 {

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "device_fixture.h"
+#include "device/transfer.h"
 #include "editor/qt_prompts.h"
 
 using vpe::test::SimBoard;
@@ -59,6 +60,23 @@ private:
     QTimer timer_;
 };
 
+// Counts a label's paints and notes the text it held at the last one.
+class PaintCounter final : public QObject {
+public:
+    int count = 0;
+    QString lastText;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++count;
+            lastText = qobject_cast<QLabel*>(watched)->text();
+        }
+        return false;
+    }
+};
+
 bool HasRegisterReports(const std::vector<std::string>& log)
 {
     for (const std::string& line : log)
@@ -87,6 +105,7 @@ private slots:
     void waitingSleepsBetweenEvents();
     void unitWindowDesign();
     void statusWindowDesign();
+    void heldBackTextIsPainted();
     void realDialogsEndToEnd();
 };
 
@@ -317,6 +336,22 @@ void DeviceUnitsTest::statusWindowDesign()
     QVERIFY(status.isVisible());
     status.SetStatus(QStringLiteral("Writing configuration - 50%"));
     QCOMPARE(status.lblStatus()->text(), QStringLiteral("Writing configuration - 50%"));
+}
+
+// Texts may come faster than frames; the label then paints the latest one a frame later,
+// also when no further text comes (a failed transfer's box waits over it).
+void DeviceUnitsTest::heldBackTextIsPainted()
+{
+    DeviceFixture f;
+    f.form->show();
+    frmStatus status(15.0F, f.form.get());
+    status.ShowModeless();
+    QVERIFY(QTest::qWaitForWindowExposed(&status));
+    PaintCounter paints;
+    status.lblStatus()->installEventFilter(&paints);
+    for (int reg = 1; reg <= 94; ++reg)
+        status.SetStatus(QString::fromStdString(vpe::ProgressText("Writing configuration - ", reg)));
+    QTRY_COMPARE(paints.lastText, QStringLiteral("Writing configuration - 100%"));
 }
 
 // The real prompts: the unit window is created once and kept, the message box is a real one.
