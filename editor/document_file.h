@@ -11,7 +11,7 @@ struct FileError {
 };
 
 // Enough for any configuration file; a huge file chosen by mistake is not read whole.
-inline constexpr qint64 kConfigFileReadLimit = 64 * 1024;
+inline constexpr qint64 kConfigFileReadLimit = qint64{64} * 1024;
 
 // The first `limit` bytes of a regular file. Folders, devices and pipes are refused before
 // opening, so that nothing can block or stream without end.

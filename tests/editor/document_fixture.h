@@ -54,7 +54,7 @@ struct DocumentFixture : EditorFixture {
     // A file holding `image`, written beside the others.
     QString SampleFile(const QString& name, const vpe::ConfigImage& image = SampleImage()) const
     {
-        const QString path = Path(name);
+        QString path = Path(name);
         WriteBytes(path, FileBytesOf(image));
         return path;
     }
