@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QStorageInfo>
 
+#include "device/board_access.h"
 #include "device/hid_library.h"
 #include "editor/form1.h"
 #include "editor/module1.h"
@@ -26,6 +27,21 @@ QString CdWarningMessage()
                           "should be reserved for backup purposes only.");
 }
 
+QString NoPermissionMessage(const QString& node)
+{
+    return QStringLiteral("A VELMOR-PE is plugged in, but this user may not open it (%1).\n"
+                          "\n"
+                          "Install the udev rule 60-velmorpe.rules, which gives the user at the computer\n"
+                          "access to the board, with these two commands:\n"
+                          "\n"
+                          "echo 'SUBSYSTEM==\"hidraw\", ATTRS{idProduct}==\"3650\", TAG+=\"uaccess\"' | "
+                          "sudo tee /etc/udev/rules.d/60-velmorpe.rules\n"
+                          "sudo udevadm control --reload-rules\n"
+                          "\n"
+                          "Then unplug the VELMOR-PE, plug it in again, and restart the program.")
+        .arg(node);
+}
+
 QString RootVolumeLabel(const QString& directory)
 {
     const QStorageInfo volume(directory);
@@ -36,7 +52,19 @@ QString RootVolumeLabel(const QString& directory)
 
 bool IsDistributionCdLabel(const QString& label) { return label.contains(QStringLiteral("VELMORPE"), Qt::CaseSensitive); }
 
-StartupEnvironment SystemEnvironment() { return {QDir::currentPath(), &RootVolumeLabel}; }
+StartupEnvironment SystemEnvironment()
+{
+    StartupEnvironment environment{QDir::currentPath(), &RootVolumeLabel, {}};
+    // The library's own test: a simulator named by a non-empty value means no USB at all.
+    if (qEnvironmentVariable("VELMORPE_SIMULATOR").isEmpty())
+        environment.boardWithoutPermission = []() -> std::optional<QString> {
+            const auto board = vpe::FindBoardWithoutPermission(static_cast<std::uint16_t>(vpe::kProductId));
+            if (!board)
+                return std::nullopt;
+            return QString::fromStdString(board->node);
+        };
+    return environment;
+}
 
 void ReportBindFailure(Module1& module, const std::string& what)
 {
@@ -84,7 +112,10 @@ std::unique_ptr<Form1> Main(Module1& module, const StartupEnvironment& environme
     if (module.bindFailed)
         return nullptr;
     if (!present) {
-        module.prompts.Message(nullptr, NoBoardMessage(), QString::fromLatin1(kAppTitle), Prompts::Icon::Exclamation);
+        const std::optional<QString> refused =
+            environment.boardWithoutPermission ? environment.boardWithoutPermission() : std::nullopt;
+        module.prompts.Message(nullptr, refused ? NoPermissionMessage(*refused) : NoBoardMessage(),
+                               QString::fromLatin1(kAppTitle), Prompts::Icon::Exclamation);
         return nullptr;
     }
 

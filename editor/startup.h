@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class Form1;
@@ -16,6 +17,8 @@ inline constexpr char kAppTitle[] = "VELMORPE";
 QString NoBoardMessage();
 // Three lines joined by CR LF.
 QString CdWarningMessage();
+// A board is plugged in at `node` but this user may not open it: how to install the udev rule.
+QString NoPermissionMessage(const QString& node);
 
 // Label of the volume whose root directory is `directory`; empty when `directory` is not
 // the root of a volume or the volume has no label.
@@ -25,10 +28,15 @@ QString RootVolumeLabel(const QString& directory);
 // The distribution CD is recognised by the product word anywhere in its label, in capitals.
 bool IsDistributionCdLabel(const QString& label);
 
-// What the CD check asks of the system, replaceable in tests.
+// The device node of a board that is plugged in but cannot be opened for lack of access.
+using PermissionProbe = std::function<std::optional<QString>()>;
+
+// What the CD check and the missing-board message ask of the system, replaceable in tests.
 struct StartupEnvironment {
     QString currentDirectory;
     VolumeLabelSource volumeLabel;
+    // Empty when boards are simulated: they never touch USB.
+    PermissionProbe boardWithoutPermission = {};
 };
 StartupEnvironment SystemEnvironment();
 

@@ -64,6 +64,9 @@ private slots:
     void startsWithABoard_data();
     void startsWithABoard();
     void endsWithoutABoard();
+    void boardWithoutPermission_data();
+    void boardWithoutPermission();
+    void simulatedBoardsNeverLookForPermission();
     void endsWhenTheLibraryCannotBeBound_data();
     void endsWhenTheLibraryCannotBeBound();
     void simulatedBoard_data();
@@ -143,6 +146,77 @@ void StartupTest::endsWithoutABoard()
     QCOMPARE(shown.title, QStringLiteral("VELMORPE"));
     QCOMPARE(shown.icon, Prompts::Icon::Exclamation);
     QCOMPARE(shown.buttons, Prompts::Buttons::Ok);
+}
+
+void StartupTest::boardWithoutPermission_data()
+{
+    QTest::addColumn<unsigned>("boards");
+    QTest::addColumn<QString>("refusedNode");  // what the permission probe finds; empty: nothing
+    QTest::addColumn<bool>("probe");           // false: no probe at all, as with simulated boards
+    QTest::addColumn<QString>("message");      // "none", "no board" or "permission"
+    QTest::newRow("no board, none refused") << 0U << QString() << true << "no board";
+    QTest::newRow("no board opens, one refused") << 0U << "/dev/hidraw5" << true << "permission";
+    QTest::newRow("simulated boards: no probe") << 0U << QString() << false << "no board";
+    // The probe runs only when unit 1 does not open.
+    QTest::newRow("board opens") << 1U << "/dev/hidraw5" << true << "none";
+}
+
+// A board that is there but closed to this user is named, with the cure, instead of the
+// no-board message; the editor still ends without showing its window.
+void StartupTest::boardWithoutPermission()
+{
+    QFETCH(unsigned, boards);
+    QFETCH(QString, refusedNode);
+    QFETCH(bool, probe);
+    QFETCH(QString, message);
+    ShowRecorder recorder;
+    FakePrompts prompts;
+    FakeHid hid;
+    hid.presentUnits = boards;
+    Module1 module(prompts, hid);
+    StartupEnvironment environment = LabelledAs(QStringLiteral("DATA"));
+    int probes = 0;
+    if (probe)
+        environment.boardWithoutPermission = [&]() -> std::optional<QString> {
+            ++probes;
+            return refusedNode.isEmpty() ? std::nullopt : std::optional<QString>(refusedNode);
+        };
+
+    const std::unique_ptr<Form1> form = Main(module, environment);
+
+    QCOMPARE(form != nullptr, message == QLatin1String("none"));
+    QCOMPARE(probes, probe && boards == 0 ? 1 : 0);
+    if (message == QLatin1String("none")) {
+        QVERIFY(prompts.messages.empty());
+        return;
+    }
+    QCOMPARE(recorder.shown, 0);
+    QCOMPARE(prompts.messages.size(), 1U);
+    const FakePrompts::Shown& shown = prompts.messages.front();
+    QCOMPARE(shown.title, QStringLiteral("VELMORPE"));
+    QCOMPARE(shown.icon, Prompts::Icon::Exclamation);
+    QCOMPARE(shown.buttons, Prompts::Buttons::Ok);
+    if (message == QLatin1String("no board")) {
+        QCOMPARE(shown.text, NoBoardMessage());
+        return;
+    }
+    QCOMPARE(shown.text, NoPermissionMessage(refusedNode));
+    for (const char* part : {"/dev/hidraw5", "60-velmorpe.rules", "sudo tee /etc/udev/rules.d/60-velmorpe.rules",
+                             "udevadm control --reload-rules", "ATTRS{idProduct}==\"3650\"", "plug it in again"})
+        QVERIFY2(shown.text.contains(QLatin1String(part)), part);
+}
+
+// Simulated boards never touch USB, so a real board's permissions are none of their business.
+void StartupTest::simulatedBoardsNeverLookForPermission()
+{
+    const QByteArray previous = qgetenv("VELMORPE_SIMULATOR");
+    const bool wasSet = qEnvironmentVariableIsSet("VELMORPE_SIMULATOR");
+    qputenv("VELMORPE_SIMULATOR", "/tmp/no-such-board-dir");
+    QVERIFY(!SystemEnvironment().boardWithoutPermission);
+    qunsetenv("VELMORPE_SIMULATOR");
+    QVERIFY(bool(SystemEnvironment().boardWithoutPermission));
+    if (wasSet)
+        qputenv("VELMORPE_SIMULATOR", previous);
 }
 
 void StartupTest::endsWhenTheLibraryCannotBeBound_data()
