@@ -23,3 +23,9 @@ if [ -x fuzz/run.sh ]; then
   echo "== Fuzzers"
   fuzz/run.sh build/fuzz
 fi
+
+echo "== Debian package"
+scripts/package-check.sh build/release
+
+echo "== clang-tidy"
+scripts/tidy.sh build/release
