@@ -9,6 +9,7 @@ foreach(page LoadVPE VELMORPE velmorpe-sim)
   install(FILES doc/man/${page}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
 install(FILES samples/arcade-2player.VPE DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+install(FILES tool/TEXT_FORMAT.md README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME velmorpe)

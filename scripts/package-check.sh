@@ -13,7 +13,7 @@ trap 'rm -rf "$work"' EXIT
 deb="$(ls "$work"/pkg/velmorpe_*.deb)"
 echo "package: $(basename "$deb")"
 echo "depends: $(dpkg-deb -f "$deb" Depends)"
-for path in ./usr/bin/VELMORPE ./usr/bin/LoadVPE ./usr/bin/velmorpe-sim ./usr/include/velmorpe/velmorpe.h \
+for path in ./usr/bin/VELMORPE ./usr/bin/LoadVPE ./usr/bin/velmorpe-sim ./usr/bin/velmorpe-tool ./usr/include/velmorpe/velmorpe.h \
             ./usr/share/applications/velmorpe.desktop ./usr/share/mime/packages/velmorpe.xml \
             ./usr/share/man/man1/LoadVPE.1 ./usr/share/man/man1/VELMORPE.1 ./usr/share/man/man1/velmorpe-sim.1; do
   dpkg-deb -c "$deb" | awk '{print $6}' | grep -qx "$path" || { echo "missing from package: $path" >&2; exit 1; }
