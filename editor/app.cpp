@@ -11,6 +11,8 @@
 #include "editor/module1.h"
 #include "editor/qt_prompts.h"
 #include "editor/startup.h"
+#include "editor/undo_history.h"
+#include "editor/verify_command.h"
 
 int RunEditor(QApplication& app)
 {
@@ -36,6 +38,12 @@ int RunEditor(QApplication& app)
     documents.ConnectMenu(menu);
     DeviceCommands devices(*form, documents.SaveCommand());
     ConnectDeviceCommands(menu.fsend, menu.freceive, devices);
+    VerifyCommand verify(*form);
+    ConnectVerifyCommand(menu.fverify, verify);
+    // Last, so that it settles after each command has finished.
+    UndoHistory history(*form);
+    history.ConnectMenu(menu);
     documents.OpenCommandLine(QApplication::arguments());
+    history.Settle();
     return app.exec();
 }

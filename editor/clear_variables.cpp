@@ -38,4 +38,5 @@ void Form1::ClearVariables()
 
     // The unchecking above ran the boxes' reactions, which mark the document modified.
     module_.modified = false;
+    emit configurationReplaced();
 }

@@ -58,6 +58,7 @@ void Form1::ApplyConfigImage(const vpe::ConfigImage& image)
     Check3()->setChecked((options & vpe::kActiveHigh) != 0);
     Check4()->setChecked((options & vpe::kRotary5OnAux) != 0);
     Check5()->setChecked((options & vpe::kRelay8OnAux) != 0);
+    emit configurationReplaced();
 }
 
 void Form1::ApplyEarlierFormat(const vpe::EarlierFormat& earlier)
@@ -74,4 +75,5 @@ void Form1::ApplyEarlierFormat(const vpe::EarlierFormat& earlier)
     Check3()->setChecked(false);
     Check4()->setChecked(false);
     Check5()->setChecked(false);
+    emit configurationReplaced();
 }

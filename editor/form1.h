@@ -88,6 +88,10 @@ public:
     // The resize rules of the client area; the client area runs them on every resize.
     void Form_Resize();
 
+signals:
+    // The controls were reset or given a whole configuration (New, Open, a read, an undo).
+    void configurationReplaced();
+
 private:
     void CreateInputRows();
     void CreateOptions();

@@ -46,8 +46,17 @@ MainMenu CreateMainMenu(Form1& form)
     menu.fsend = AddItem(menu.file, "fsend", QStringLiteral("Write To VELMORPE"));
     AddSeparator(menu.file, "fspc2");
     menu.freceive = AddItem(menu.file, "freceive", QStringLiteral("Read From VELMORPE"));
+    menu.fverify = AddItem(menu.file, "fverify", QStringLiteral("Verify Against VELMORPE"));
     AddSeparator(menu.file, "fspc3");
     menu.fexit = AddItem(menu.file, "fexit", QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    menu.edit = bar->addMenu(QStringLiteral("&Edit"));
+    menu.edit->setObjectName(QStringLiteral("edit"));
+    menu.eundo = AddItem(menu.edit, "eundo", QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    menu.eredo = AddItem(menu.edit, "eredo", QStringLiteral("Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    menu.eredo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    menu.eundo->setEnabled(false);
+    menu.eredo->setEnabled(false);
 
     menu.about = bar->addMenu(QStringLiteral("&About"));
     menu.about->setObjectName(QStringLiteral("about"));

@@ -14,10 +14,15 @@ struct MainMenu {
     QAction* fsaveas = nullptr;
     QAction* fsend = nullptr;
     QAction* freceive = nullptr;
+    QAction* fverify = nullptr;
     QAction* fexit = nullptr;
+    QMenu* edit = nullptr;
+    QAction* eundo = nullptr;
+    QAction* eredo = nullptr;
     QMenu* about = nullptr;
     QAction* aabout = nullptr;
 };
 
-// Builds "&File" and "&About" in the main window's menu bar; "About..." is wired here.
+// Builds "&File", "&Edit" and "&About" in the main window's menu bar; "About..." is wired here.
+// Undo and Redo start disabled: there is nothing to undo yet.
 MainMenu CreateMainMenu(Form1& form);

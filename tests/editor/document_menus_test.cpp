@@ -91,15 +91,16 @@ void DocumentMenusTest::menusInOrder()
     EditorFixture f;
     const MainMenu menu = CreateMainMenu(*f.form);
     const QList<QAction*> bar = f.form->menuBar()->actions();
-    QCOMPARE(bar.size(), 2);
+    QCOMPARE(bar.size(), 3);
     QCOMPARE(bar.at(0)->menu<QMenu*>(), menu.file);
-    QCOMPARE(bar.at(1)->menu<QMenu*>(), menu.about);
+    QCOMPARE(bar.at(1)->menu<QMenu*>(), menu.edit);
+    QCOMPARE(bar.at(2)->menu<QMenu*>(), menu.about);
     QCOMPARE(menu.file->objectName(), QStringLiteral("file"));
     QCOMPARE(menu.about->objectName(), QStringLiteral("about"));
     QCOMPARE(menu.file->title(), QStringLiteral("&File"));
     QCOMPARE(menu.about->title(), QStringLiteral("&About"));
     QCOMPARE(NamesOf(menu.file->actions()), (QStringList{"fnew", "fopen", "fsave", "fsaveas", "fspc1", "fsend", "fspc2",
-                                                         "freceive", "fspc3", "fexit"}));
+                                                         "freceive", "fverify", "fspc3", "fexit"}));
     for (const QAction* action : menu.file->actions())
         QCOMPARE(action->isSeparator(), action->objectName().startsWith(QLatin1String("fspc")));
     QCOMPARE(NamesOf(menu.about->actions()), QStringList{"aabout"});
@@ -118,6 +119,7 @@ void DocumentMenusTest::fileItems_data()
     QTest::newRow("fsaveas") << "fsaveas" << "Save As..." << QKeySequence();
     QTest::newRow("fsend") << "fsend" << "Write To VELMORPE" << QKeySequence();
     QTest::newRow("freceive") << "freceive" << "Read From VELMORPE" << QKeySequence();
+    QTest::newRow("fverify") << "fverify" << "Verify Against VELMORPE" << QKeySequence();
     QTest::newRow("fexit") << "fexit" << "Exit" << QKeySequence(QStringLiteral("Ctrl+Q"));
 }
 

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "tool/config_diff.h"
+
+class Form1;
+class QAction;
+
+// "The VELMOR-PE holds exactly this configuration." when there is nothing in `differences`,
+// else each difference as "item: this window's value -> the board's value", the list cut
+// short after `shown` lines with a count of the rest.
+QString VerifyReport(const std::vector<vpe::ConfigDifference>& differences, std::size_t shown = 20);
+
+// "Verify Against VELMORPE": reads a board as Read From VELMORPE does, but only compares
+// what it holds with the main window's configuration. The document is left as it is.
+class VerifyCommand final {
+public:
+    explicit VerifyCommand(Form1& form);
+
+    void VerifyConfiguration(std::int32_t productId);
+
+private:
+    Form1& form_;
+};
+
+// fverify runs the command with the board's product id.
+void ConnectVerifyCommand(QAction* fverify, VerifyCommand& command);

@@ -1,0 +1,479 @@
+// SPDX-License-Identifier: MIT
+// Undo and Redo: one step per user change, the modified flag following the history, and
+// the document commands starting it afresh. The editor is wired as the program wires it.
+#include <QAction>
+#include <QGroupBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "device_fixture.h"
+#include "editor/border_panel.h"
+#include "editor/drawing_panel.h"
+#include "editor/document_commands.h"
+#include "editor/key_button.h"
+#include "editor/menus.h"
+#include "editor/undo_history.h"
+
+namespace {
+
+vpe::ConfigImage Numbered(std::uint8_t n)
+{
+    vpe::ConfigImage image = vpe::DefaultImage();
+    image[vpe::KeyOffset(0)] = n;
+    return image;
+}
+
+// The editor as app.cpp wires it, over simulated boards: menus, document and device
+// commands, and the history connected last.
+struct UndoFixture : DeviceFixture {
+    QTemporaryDir dir;
+    MainMenu menu;
+    DocumentCommands documents;
+    DeviceCommands devices;
+    UndoHistory history;
+
+    UndoFixture()
+        : menu(CreateMainMenu(*form)), documents(*form), devices(*form, documents.SaveCommand()), history(*form)
+    {
+        documents.ConnectMenu(menu);
+        ConnectDeviceCommands(menu.fsend, menu.freceive, devices);
+        history.ConnectMenu(menu);
+    }
+
+    vpe::ConfigImage Image() const { return form->BuildConfigImage(); }
+    void ChooseKey(KeyButton* key, int code)
+    {
+        prompts.fake.keys.push_back(code);
+        key->click();
+    }
+    QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    void SaveAs(const char* name)
+    {
+        prompts.fake.saveNames.push_back(Path(name));
+        menu.fsaveas->trigger();
+    }
+    bool UndoEnabled() const { return menu.eundo->isEnabled(); }
+    bool RedoEnabled() const { return menu.eredo->isEnabled(); }
+};
+
+// What a user sees of the boxes and the AUX area besides the configuration itself.
+QString Appearance(const Form1& form)
+{
+    QString text;
+    const auto add = [&form, &text](const QWidget* w) {
+        text += QStringLiteral("%1:%2%3%4 ").arg(w->objectName()).arg(w->isEnabled()).arg(w->isVisibleTo(&form));
+        if (const auto* box = qobject_cast<const QCheckBox*>(w))
+            text += QString::number(box->isChecked());
+        if (const auto* key = qobject_cast<const KeyButton*>(w))
+            text += key->text();
+    };
+    const QList<const QWidget*> fixed{form.Check1(), form.Check2(), form.Check3(), form.Check4(),
+                                      form.Check5(), form.Frame2(), form.RPicEdge(), form.RPicInner()};
+    for (const QWidget* w : fixed)
+        add(w);
+    for (int k = 0; k < vpe::kAuxCount; ++k)
+        for (const QWidget* w : form.AuxRow(k).Widgets())
+            add(w);
+    for (int i = 0; i < vpe::kInputCount; ++i)
+        for (const QWidget* w : form.InputRow(i).Widgets())
+            add(w);
+    return text;
+}
+
+}  // namespace
+
+class UndoHistoryTest final : public QObject {
+    Q_OBJECT
+private slots:
+    void historyIsBounded();
+    void savedStateLeavesWithTheStepsThatHeldIt_data();
+    void savedStateLeavesWithTheStepsThatHeldIt();
+    void oneStepPerUserChange_data();
+    void oneStepPerUserChange();
+    void interlockByMouseIsOneStep();
+    void noStepWithoutAChange();
+    void newChangeDropsRedo();
+    void modifiedFlagFollowsHistory();
+    void commandsStartAfresh_data();
+    void commandsStartAfresh();
+    void editMenu();
+    void shortcutsUndoAndRedo();
+    void focusStaysPut();
+};
+
+// The oldest steps go once the limit is reached; the rest still undo in order.
+void UndoHistoryTest::historyIsBounded()
+{
+    ImageHistory history(Numbered(0), 3);
+    for (std::uint8_t n = 1; n <= 5; ++n)
+        QVERIFY(history.Record(Numbered(n)));
+    QCOMPARE(history.Steps(), 3U);
+    QCOMPARE(history.Undo(), std::optional(Numbered(4)));
+    QCOMPARE(history.Undo(), std::optional(Numbered(3)));
+    QCOMPARE(history.Undo(), std::optional(Numbered(2)));
+    QVERIFY(!history.Undo());
+    QCOMPARE(history.Current(), Numbered(2));
+    QCOMPARE(history.Redo(), std::optional(Numbered(3)));
+
+    ImageHistory full(Numbered(0));
+    for (int n = 1; n <= 1005; ++n)
+        full.Record(Numbered(static_cast<std::uint8_t>(n % 2 == 0 ? 1 : 2)));
+    QCOMPARE(full.Steps(), ImageHistory::kDefaultLimit);
+}
+
+void UndoHistoryTest::savedStateLeavesWithTheStepsThatHeldIt_data()
+{
+    // Steps are recorded as 1, 2, 3 over base 0 with a limit of 3; "u" undoes, a digit records.
+    QTest::addColumn<QString>("beforeSave");
+    QTest::addColumn<QString>("afterSave");
+    QTest::addColumn<bool>("savedReachable");
+    QTest::newRow("undo back to it") << "12" << "3uu" << true;
+    QTest::newRow("redo branch replaced") << "12u" << "uu5" << false;  // saved at 2 was dropped
+    QTest::newRow("pushed out by the limit") << "" << "1234" << false;
+    QTest::newRow("kept at the edge of the limit") << "" << "123" << true;
+}
+
+// Once the saved state is gone from the history, no undo or redo can claim to reach it.
+void UndoHistoryTest::savedStateLeavesWithTheStepsThatHeldIt()
+{
+    QFETCH(QString, beforeSave);
+    QFETCH(QString, afterSave);
+    QFETCH(bool, savedReachable);
+    ImageHistory history(Numbered(0), 3);
+    const auto run = [&history](const QString& script) {
+        for (const QChar c : script) {
+            if (c == u'u')
+                history.Undo();
+            else
+                history.Record(Numbered(static_cast<std::uint8_t>(c.digitValue())));
+        }
+    };
+    run(beforeSave);
+    history.MarkSaved();
+    run(afterSave);
+
+    bool reached = history.AtSaved();
+    while (history.Undo())
+        reached = reached || history.AtSaved();
+    while (history.Redo())
+        reached = reached || history.AtSaved();
+    QCOMPARE(reached, savedReachable);
+}
+
+void UndoHistoryTest::oneStepPerUserChange_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("Repeat box") << "repeat";
+    QTest::newRow("Control on a Repeat row") << "control on repeat";
+    QTest::newRow("Repeat on a row with modifiers") << "repeat on modifiers";
+    QTest::newRow("key choice") << "key";
+    QTest::newRow("key back to Not Used") << "not used";
+    QTest::newRow("Rotary-5 on AUX shows the rows") << "check4";
+    QTest::newRow("Rotary-5 off hides the rows") << "check4 off";
+    QTest::newRow("Relay-8 on AUX disables three options") << "check5";
+    QTest::newRow("Active High") << "check3";
+    QTest::newRow("AUX Control box") << "aux control";
+    QTest::newRow("AUX key choice") << "aux key";
+}
+
+// Each change, with the reactions it sets off, undoes in one step to exactly what was shown
+// before and redoes to exactly what was shown after: boxes, keys, enabling and visibility.
+void UndoHistoryTest::oneStepPerUserChange()
+{
+    QFETCH(QString, change);
+    UndoFixture f;
+    // What the change needs to find first, as earlier steps.
+    if (change == QLatin1String("control on repeat"))
+        f.form->ChkRepeat(4)->click();
+    if (change == QLatin1String("repeat on modifiers")) {
+        f.form->ChkCtrl(4)->click();
+        f.form->ChkAlt(4)->click();
+    }
+    if (change == QLatin1String("not used"))
+        f.ChooseKey(f.form->SKey(7), 0x2C);
+    if (change.startsWith(QLatin1String("aux")) || change == QLatin1String("check4 off"))
+        f.form->Check4()->click();
+    const std::size_t earlier = f.history.CanUndo() ? 1 : 0;
+    const vpe::ConfigImage before = f.Image();
+    const QString seenBefore = Appearance(*f.form);
+
+    if (change == QLatin1String("repeat"))
+        f.form->ChkRepeat(4)->click();
+    else if (change == QLatin1String("control on repeat"))
+        f.form->ChkCtrl(4)->click();
+    else if (change == QLatin1String("repeat on modifiers"))
+        f.form->ChkRepeat(4)->click();
+    else if (change == QLatin1String("key"))
+        f.ChooseKey(f.form->SKey(7), 0x2C);
+    else if (change == QLatin1String("not used"))
+        f.ChooseKey(f.form->SKey(7), 0);
+    else if (change.startsWith(QLatin1String("check4")))
+        f.form->Check4()->click();
+    else if (change == QLatin1String("check5"))
+        f.form->Check5()->click();
+    else if (change == QLatin1String("check3"))
+        f.form->Check3()->click();
+    else if (change == QLatin1String("aux control"))
+        f.form->RChkCtrl(1)->click();
+    else if (change == QLatin1String("aux key"))
+        f.ChooseKey(f.form->Rkey(2), 0x10);
+    const vpe::ConfigImage after = f.Image();
+    const QString seenAfter = Appearance(*f.form);
+    QVERIFY(after != before);
+    QVERIFY(seenAfter != seenBefore);
+
+    f.history.Undo();
+    QCOMPARE(f.Image(), before);
+    QCOMPARE(Appearance(*f.form), seenBefore);
+    QCOMPARE(f.history.CanUndo(), earlier != 0);
+    QVERIFY(f.history.CanRedo());
+
+    f.history.Redo();
+    QCOMPARE(f.Image(), after);
+    QCOMPARE(Appearance(*f.form), seenAfter);
+    QVERIFY(!f.history.CanRedo());
+}
+
+// Real mouse clicks on a shown window: Control on a Repeat row clears Repeat, and one undo
+// brings Repeat back.
+void UndoHistoryTest::interlockByMouseIsOneStep()
+{
+    UndoFixture f;
+    f.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    QTest::mouseClick(f.form->ChkRepeat(0), Qt::LeftButton, {}, QPoint(6, f.form->ChkRepeat(0)->height() / 2));
+    QVERIFY(f.form->ChkRepeat(0)->isChecked());
+
+    QTest::mouseClick(f.form->ChkCtrl(0), Qt::LeftButton, {}, QPoint(6, f.form->ChkCtrl(0)->height() / 2));
+    QVERIFY(f.form->ChkCtrl(0)->isChecked());
+    QVERIFY(!f.form->ChkRepeat(0)->isChecked());
+    QVERIFY(f.UndoEnabled());
+
+    f.menu.eundo->trigger();
+    QVERIFY(f.form->ChkRepeat(0)->isChecked());
+    QVERIFY(!f.form->ChkCtrl(0)->isChecked());
+    QVERIFY(f.RedoEnabled());
+    f.menu.eundo->trigger();
+    QVERIFY(!f.form->ChkRepeat(0)->isChecked());
+    QVERIFY(!f.UndoEnabled());
+}
+
+// A cancelled key choice, or choosing the key a button already holds, changes nothing that
+// could be undone.
+void UndoHistoryTest::noStepWithoutAChange()
+{
+    UndoFixture f;
+    f.form->SKey(3)->click();  // no scripted key: the dialog is cancelled
+    QVERIFY(!f.history.CanUndo());
+    QVERIFY(!f.module->modified);
+
+    f.ChooseKey(f.form->SKey(3), 0x04);
+    f.history.Undo();
+    f.history.Redo();
+    f.ChooseKey(f.form->SKey(3), 0x04);
+    QVERIFY(!f.history.CanRedo());
+    f.history.Undo();
+    QVERIFY(!f.history.CanUndo());
+    QCOMPARE(f.Image(), vpe::DefaultImage());
+}
+
+// A change after an undo makes a new branch: what could be redone is gone.
+void UndoHistoryTest::newChangeDropsRedo()
+{
+    UndoFixture f;
+    f.form->Check1()->click();
+    const vpe::ConfigImage first = f.Image();
+    f.form->Check2()->click();
+    f.menu.eundo->trigger();
+    QVERIFY(f.RedoEnabled());
+
+    f.form->ChkShift(9)->click();
+
+    QVERIFY(!f.history.CanRedo());
+    QVERIFY(!f.RedoEnabled());
+    f.menu.eundo->trigger();
+    QCOMPARE(f.Image(), first);
+    f.menu.eredo->trigger();
+    QVERIFY(f.form->ChkShift(9)->isChecked());
+    QVERIFY(!f.form->Check2()->isChecked());
+}
+
+// Save marks the state its file holds; moving away from it sets the flag, coming back
+// clears it, whichever way the history is walked.
+void UndoHistoryTest::modifiedFlagFollowsHistory()
+{
+    UndoFixture f;
+    f.form->ChkRepeat(0)->click();
+    QVERIFY(f.module->modified);
+    f.menu.eundo->trigger();
+    QVERIFY(!f.module->modified);  // back at the fresh document
+    f.menu.eredo->trigger();
+    QVERIFY(f.module->modified);
+
+    f.SaveAs("a.VPE");
+    QVERIFY(!f.module->modified);
+    f.ChooseKey(f.form->SKey(1), 0x05);
+    QVERIFY(f.module->modified);
+    f.menu.eundo->trigger();
+    QVERIFY(!f.module->modified);
+    f.menu.eundo->trigger();
+    QVERIFY(f.module->modified);  // before the saved state
+    f.menu.eredo->trigger();
+    QVERIFY(!f.module->modified);
+    f.menu.eredo->trigger();
+
+    // A second save moves the mark: the first saved state is now a modification.
+    f.menu.fsave->trigger();
+    QVERIFY(!f.module->modified);
+    f.menu.eundo->trigger();
+    QVERIFY(f.module->modified);
+    f.menu.eredo->trigger();
+    QVERIFY(!f.module->modified);
+    QCOMPARE(f.module->fileName, f.Path("a.VPE"));
+
+    // A Save As that is cancelled saves nothing and moves no mark.
+    f.form->Check3()->click();
+    f.menu.fsaveas->trigger();
+    QVERIFY(f.module->modified);
+    f.menu.eundo->trigger();
+    QVERIFY(!f.module->modified);
+}
+
+void UndoHistoryTest::commandsStartAfresh_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("startsAfresh");
+    QTest::addColumn<bool>("modifiedAfter");  // after one further change and its undo
+    QTest::newRow("New") << "new" << true << false;
+    QTest::newRow("Open") << "open" << true << false;
+    QTest::newRow("Open of a refused file") << "open refused" << false << true;
+    QTest::newRow("New cancelled at the save prompt") << "new cancelled" << false << true;
+    QTest::newRow("Read") << "read" << true << true;
+    QTest::newRow("Read that fails") << "read fails" << true << true;
+    QTest::newRow("Read cancelled at the unit choice") << "read cancelled" << false << true;
+    QTest::newRow("Write") << "write" << false << true;
+}
+
+// New, Open and Read give a new document: nothing to undo or redo. A command that is
+// refused or cancelled keeps the history. After a read the document stays modified whatever
+// is undone: no state of it was ever saved.
+void UndoHistoryTest::commandsStartAfresh()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, startsAfresh);
+    QFETCH(bool, modifiedAfter);
+    UndoFixture f;
+    // A saved file to open, and a board holding something else.
+    f.ChooseKey(f.form->SKey(0), 0x14);
+    f.SaveAs("saved.VPE");
+    f.form->ChkRepeat(2)->click();
+    f.form->ChkRepeat(3)->click();
+    f.menu.eundo->trigger();
+    QVERIFY(f.UndoEnabled() && f.RedoEnabled());
+    QFile junk(f.Path("junk.VPE"));
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write("not a configuration");
+    junk.close();
+    if (command != QLatin1String("read fails") && command != QLatin1String("read cancelled"))
+        f.PlugWithImage(1, SampleImage());
+    if (command == QLatin1String("read cancelled")) {
+        f.PlugWithImage(1, SampleImage(), "1001");
+        f.PlugWithImage(2, SampleImage(), "2002");
+        f.prompts.fake.units.picks = {0};
+    }
+
+    if (command.startsWith(QLatin1String("new"))) {
+        f.prompts.fake.answers = {command == QLatin1String("new") ? Prompts::Answer::No : Prompts::Answer::Cancel};
+        f.menu.fnew->trigger();
+    } else if (command.startsWith(QLatin1String("open"))) {
+        f.prompts.fake.answers = {Prompts::Answer::No};
+        f.prompts.fake.openNames = {command == QLatin1String("open") ? f.Path("saved.VPE") : f.Path("junk.VPE")};
+        f.menu.fopen->trigger();
+    } else if (command.startsWith(QLatin1String("read"))) {
+        f.prompts.fake.answers = {Prompts::Answer::No};
+        f.menu.freceive->trigger();
+    } else {
+        f.menu.fsend->trigger();
+    }
+
+    QCOMPARE(f.UndoEnabled(), !startsAfresh);
+    QCOMPARE(f.RedoEnabled(), !startsAfresh);
+    QCOMPARE(f.history.CanUndo(), !startsAfresh);
+    if (startsAfresh) {
+        const vpe::ConfigImage now = f.Image();
+        f.menu.eundo->trigger();  // disabled: a trigger does nothing
+        f.history.Undo();
+        QCOMPARE(f.Image(), now);
+    }
+
+    f.form->Check2()->click();
+    f.menu.eundo->trigger();
+    QCOMPARE(f.module->modified, modifiedAfter);
+}
+
+// "&Edit" sits between File and About with Undo and Redo, enabled only when they can act.
+void UndoHistoryTest::editMenu()
+{
+    UndoFixture f;
+    const QList<QAction*> bar = f.form->menuBar()->actions();
+    QCOMPARE(bar.size(), 3);
+    QCOMPARE(bar.at(1)->menu<QMenu*>(), f.menu.edit);
+    QCOMPARE(f.menu.edit->title(), QStringLiteral("&Edit"));
+    QCOMPARE(f.menu.edit->objectName(), QStringLiteral("edit"));
+    QCOMPARE(f.menu.edit->actions(), (QList<QAction*>{f.menu.eundo, f.menu.eredo}));
+    QCOMPARE(f.menu.eundo->text(), QStringLiteral("Undo"));
+    QCOMPARE(f.menu.eredo->text(), QStringLiteral("Redo"));
+    QCOMPARE(f.menu.eundo->shortcuts(), QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Z"))});
+    QCOMPARE(f.menu.eredo->shortcuts(),
+             (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))}));
+    QVERIFY(!f.UndoEnabled());
+    QVERIFY(!f.RedoEnabled());
+
+    f.form->Check1()->click();
+    QVERIFY(f.UndoEnabled());
+    QVERIFY(!f.RedoEnabled());
+    f.menu.eundo->trigger();
+    QVERIFY(!f.UndoEnabled());
+    QVERIFY(f.RedoEnabled());
+}
+
+// The keys reach the actions from the shown window.
+void UndoHistoryTest::shortcutsUndoAndRedo()
+{
+    UndoFixture f;
+    f.form->show();
+    f.form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+    f.form->Check1()->click();
+    f.form->Check2()->click();
+
+    QTest::keySequence(f.form.get(), QKeySequence(QStringLiteral("Ctrl+Z")));
+    QTest::keySequence(f.form.get(), QKeySequence(QStringLiteral("Ctrl+Z")));
+    QVERIFY(!f.form->Check1()->isChecked());
+    QTest::keySequence(f.form.get(), QKeySequence(QStringLiteral("Ctrl+Y")));
+    QVERIFY(f.form->Check1()->isChecked());
+    QVERIFY(!f.form->Check2()->isChecked());
+    QTest::keySequence(f.form.get(), QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
+    QVERIFY(f.form->Check2()->isChecked());
+}
+
+// Undo changes the controls, not where the user is working.
+void UndoHistoryTest::focusStaysPut()
+{
+    UndoFixture f;
+    f.form->show();
+    f.form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+    f.ChooseKey(f.form->SKey(5), 0x07);
+    f.form->ChkAlt(12)->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), f.form->ChkAlt(12));
+
+    f.menu.eundo->trigger();
+    QCOMPARE(f.form->SKey(5)->text(), QStringLiteral("Not Used"));
+    QCOMPARE(QApplication::focusWidget(), f.form->ChkAlt(12));
+}
+
+QTEST_MAIN(UndoHistoryTest)
+#include "undo_history_test.moc"

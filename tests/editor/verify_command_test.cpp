@@ -1,0 +1,266 @@
+// SPDX-License-Identifier: MIT
+// Verify Against VELMORPE: reads a board, compares it with the main window and reports,
+// leaving the document exactly as it was.
+#include <QMenu>
+#include <QtTest>
+
+#include "device_fixture.h"
+#include "editor/menus.h"
+#include "editor/verify_command.h"
+
+using vpe::test::ReadLine;
+using vpe::test::SimBoard;
+
+namespace {
+
+// The board's log of a read that went through: every register once, nothing written.
+std::vector<std::string> ReadLog()
+{
+    std::vector<std::string> lines{"open"};
+    for (int reg = vpe::kFirstRegister; reg <= vpe::kLastRegister; ++reg)
+        lines.push_back(ReadLine(reg));
+    lines.push_back("close");
+    return lines;
+}
+
+// The device fixture with the verify command, and the document as a user left it: a
+// sample configuration, a file name, modified.
+struct VerifyFixture : DeviceFixture {
+    VerifyCommand verify{*form};
+
+    VerifyFixture()
+    {
+        form->ApplyConfigImage(SampleImage());
+        module->fileName = QStringLiteral("/tmp/cabinet.VPE");
+        module->modified = true;
+    }
+
+    void Verify() { verify.VerifyConfiguration(vpe::kProductId); }
+
+    void ExpectDocumentUntouched() const
+    {
+        QCOMPARE(form->BuildConfigImage(), SampleImage());
+        QCOMPARE(module->fileName, QStringLiteral("/tmp/cabinet.VPE"));
+        QVERIFY(module->modified);
+        QVERIFY(!module->deviceCommandRunning);
+        QCOMPARE(DevicePrompts::StatusWindows(), 0);
+        QCOMPARE(prompts.fake.saveAsked, 0);
+    }
+};
+
+}  // namespace
+
+class VerifyCommandTest final : public QObject {
+    Q_OBJECT
+private slots:
+    void equalBoard();
+    void differentBoard();
+    void failingBoard_data();
+    void failingBoard();
+    void unitChoice_data();
+    void unitChoice();
+    void heldOffWhileADeviceCommandRuns();
+    void report_data();
+    void report();
+    void menuItemRunsIt();
+};
+
+// The same configuration: one information box after the status window has gone, and the
+// board was only read.
+void VerifyCommandTest::equalBoard()
+{
+    VerifyFixture f;
+    f.PlugWithImage(1, SampleImage());
+
+    f.Verify();
+
+    QCOMPARE(f.prompts.shown.size(), 1U);
+    QCOMPARE(f.prompts.shown[0].text, QStringLiteral("The VELMOR-PE holds exactly this configuration."));
+    QCOMPARE(f.prompts.shown[0].title, QStringLiteral("Verify"));
+    QCOMPARE(f.prompts.shown[0].icon, Prompts::Icon::Information);
+    QCOMPARE(f.prompts.shown[0].buttons, Prompts::Buttons::Ok);
+    QVERIFY(!f.prompts.shown[0].statusUp);
+    QCOMPARE(f.prompts.fake.messages[0].parent, f.form.get());
+    QCOMPARE(Join(f.sim.LogLines(1)), Join(ReadLog()));
+    QCOMPARE(f.sim.PairingFault(1), std::string());
+    QCOMPARE(f.watcher.firstTexts, QStringList{QStringLiteral("Initializing...")});
+    QCOMPARE(f.watcher.steps.size(), 94U);
+    QCOMPARE(f.watcher.steps[46].text, QStringLiteral("Reading configuration - 50%"));
+    f.ExpectDocumentUntouched();
+}
+
+// One input, one rotary entry and one option differ: exactly those three lines, each with
+// this window's value first and the board's after it.
+void VerifyCommandTest::differentBoard()
+{
+    VerifyFixture f;
+    vpe::ConfigImage board = SampleImage();
+    board[vpe::KeyOffset(2)] = 0x1E;                                  // Input3: another key
+    board[vpe::FlagsOffset(vpe::kInputCount + 3)] ^= vpe::kShift;  // Rotary 2B: Shift flipped
+    board[vpe::kOptionsOffset] ^= vpe::kRelay8OnAux;
+    f.PlugWithImage(1, board);
+
+    f.Verify();
+
+    QCOMPARE(f.prompts.shown.size(), 1U);
+    const DevicePrompts::Shown& shown = f.prompts.shown[0];
+    QCOMPARE(shown.title, QStringLiteral("Verify"));
+    QCOMPARE(shown.icon, Prompts::Icon::Exclamation);
+    QVERIFY(!shown.statusUp);
+    const std::vector<vpe::ConfigDifference> expected = vpe::DiffImages(SampleImage(), board);
+    QCOMPARE(expected.size(), 3U);
+    QStringList lines = shown.text.split(QLatin1Char('\n'));
+    QVERIFY2(lines.first().contains(QLatin1String("3 places")), qPrintable(shown.text));
+    const QStringList listed = lines.mid(lines.size() - 3);
+    QCOMPARE(listed.at(0).section(QLatin1Char(':'), 0, 0), QStringLiteral("Input3"));
+    QCOMPARE(listed.at(1).section(QLatin1Char(':'), 0, 0), QStringLiteral("Rotary 2B"));
+    QCOMPARE(listed.at(2).section(QLatin1Char(':'), 0, 0), QStringLiteral("Relay-8 on AUX"));
+    for (std::size_t n = 0; n < expected.size(); ++n)
+        QCOMPARE(listed.at(static_cast<qsizetype>(n)), QString::fromStdString(expected[n].Text()));
+    QCOMPARE(listed.at(2), QStringLiteral("Relay-8 on AUX: off -> on"));
+    f.ExpectDocumentUntouched();
+}
+
+void VerifyCommandTest::failingBoard_data()
+{
+    QTest::addColumn<bool>("boardPresent");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no board") << false << "Device Not Found";
+    QTest::newRow("register 70 fails") << true << "Device I/O Error";
+}
+
+// The error box over the status window, nothing after it, and the document as it was.
+void VerifyCommandTest::failingBoard()
+{
+    QFETCH(bool, boardPresent);
+    QFETCH(QString, message);
+    VerifyFixture f;
+    if (boardPresent) {
+        auto board = SimBoard::WithSerial("1001");
+        board.registers.assign(94, 3);
+        board.failAtRegister = 70;
+        f.Plug(1, board);
+    }
+
+    f.Verify();
+
+    QCOMPARE(f.prompts.shown.size(), 1U);
+    QCOMPARE(f.prompts.shown[0].text, message);
+    QCOMPARE(f.prompts.shown[0].title, QStringLiteral("Error"));
+    QCOMPARE(f.prompts.shown[0].icon, Prompts::Icon::Exclamation);
+    QVERIFY(f.prompts.shown[0].overStatus);
+    if (boardPresent) {
+        const auto log = f.sim.LogLines(1);
+        QCOMPARE(log.size(), 72U);
+        QCOMPARE(log[70], ReadLine(70, true));
+        QCOMPARE(log.back(), std::string("close"));
+    }
+    f.ExpectDocumentUntouched();
+}
+
+void VerifyCommandTest::unitChoice_data()
+{
+    QTest::addColumn<int>("pick");
+    QTest::newRow("second board") << 2;
+    QTest::newRow("choice cancelled") << 0;
+}
+
+// With two boards the user picks one, as for a read; a cancelled choice reads nothing.
+void VerifyCommandTest::unitChoice()
+{
+    QFETCH(int, pick);
+    VerifyFixture f;
+    vpe::ConfigImage other = SampleImage();
+    other[vpe::KeyOffset(0)] = 0x2C;
+    f.PlugWithImage(1, other, "1001");
+    f.PlugWithImage(2, SampleImage(), "2002");
+    f.prompts.fake.units.picks = {pick};
+
+    f.Verify();
+
+    QCOMPARE(f.prompts.fake.units.lastFound, 2);
+    QCOMPARE(f.sim.LogLines(1).size(), 3U);  // the serial query only: open, query, close
+    if (pick == 0) {
+        QVERIFY(f.prompts.shown.empty());
+        QCOMPARE(f.sim.LogLines(2).size(), 3U);
+    } else {
+        QCOMPARE(f.prompts.shown.size(), 1U);
+        QCOMPARE(f.prompts.shown[0].text, QStringLiteral("The VELMOR-PE holds exactly this configuration."));
+    }
+    f.ExpectDocumentUntouched();
+}
+
+// While another device command runs, Verify does nothing at all.
+void VerifyCommandTest::heldOffWhileADeviceCommandRuns()
+{
+    VerifyFixture f;
+    f.PlugWithImage(1, SampleImage());
+    f.module->deviceCommandRunning = true;
+
+    f.Verify();
+
+    QVERIFY(f.prompts.shown.empty());
+    QCOMPARE(f.watcher.shown, 0);
+    QVERIFY(f.sim.LogLines(1).empty());
+    QVERIFY(f.module->deviceCommandRunning);
+}
+
+void VerifyCommandTest::report_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("head");
+    QTest::addColumn<int>("listed");
+    QTest::addColumn<QString>("tail");
+    QTest::newRow("one") << 1 << "The VELMOR-PE differs from this configuration in one place" << 1 << "";
+    QTest::newRow("twenty, all listed") << 20 << "The VELMOR-PE differs from this configuration in 20 places" << 20
+                                        << "";
+    QTest::newRow("twenty-five, five left out")
+        << 25 << "The VELMOR-PE differs from this configuration in 25 places" << 20 << "... and 5 more.";
+}
+
+// A long list is cut short so the box still fits a screen, and says how much it left out.
+void VerifyCommandTest::report()
+{
+    QFETCH(int, count);
+    QFETCH(QString, head);
+    QFETCH(int, listed);
+    QFETCH(QString, tail);
+    vpe::ConfigImage board = vpe::DefaultImage();
+    for (int e = 0; e < count; ++e)
+        board[vpe::KeyOffset(e)] = 4;
+    const auto differences = vpe::DiffImages(vpe::DefaultImage(), board);
+    QCOMPARE(static_cast<int>(differences.size()), count);
+
+    const QStringList lines = VerifyReport(differences).split(QLatin1Char('\n'));
+
+    QCOMPARE(lines.at(0), head);
+    QCOMPARE(lines.at(1), QStringLiteral("(this configuration -> the VELMOR-PE):"));
+    QCOMPARE(lines.at(2), QString());
+    QCOMPARE(lines.at(3), QStringLiteral("Input1: Not Used, no modifiers, no repeat -> A, no modifiers, no repeat"));
+    QCOMPARE(lines.filter(QStringLiteral(" -> ")).size() - 1, listed);  // the heading has one too
+    QCOMPARE(lines.last(), tail.isEmpty() ? QString::fromStdString(differences.back().Text()) : tail);
+}
+
+// The File menu's item, right after "Read From VELMORPE", runs the command.
+void VerifyCommandTest::menuItemRunsIt()
+{
+    VerifyFixture f;
+    f.PlugWithImage(1, SampleImage());
+    const MainMenu menu = CreateMainMenu(*f.form);
+    ConnectVerifyCommand(menu.fverify, f.verify);
+    const QList<QAction*> items = menu.file->actions();
+    const auto at = items.indexOf(menu.fverify);
+    QCOMPARE(items.at(at - 1), menu.freceive);
+    QCOMPARE(items.at(at + 1)->objectName(), QStringLiteral("fspc3"));
+    QCOMPARE(menu.fverify->text(), QStringLiteral("Verify Against VELMORPE"));
+    QVERIFY(menu.fverify->shortcut().isEmpty());
+
+    menu.fverify->trigger();
+
+    QCOMPARE(f.prompts.shown.size(), 1U);
+    QCOMPARE(f.prompts.shown[0].title, QStringLiteral("Verify"));
+    QCOMPARE(f.sim.LogLines(1).size(), 96U);
+}
+
+QTEST_MAIN(VerifyCommandTest)
+#include "verify_command_test.moc"
