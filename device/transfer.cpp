@@ -16,23 +16,32 @@ std::string ProgressText(const char* prefix, int reg)
     return std::string(prefix) + std::to_string(percent) + "%";
 }
 
+DeviceResult WriteRegisters(HidLibrary& lib, DeviceHandle& handle, const ConfigImage& image,
+                            const std::function<void(int reg)>& beforeReport, const Yield& afterReport)
+{
+    std::array<std::uint8_t, VELMORPE_REPORT_SIZE> answer{};
+    for (int reg = kFirstRegister; reg <= kLastRegister; ++reg) {
+        if (beforeReport)
+            beforeReport(reg);
+        if (lib.Write(handle, WriteRegisterReport(reg, RegisterValue(image, reg)), answer) != 0)
+            return DeviceResult::IoError;
+        if (afterReport)
+            afterReport();
+    }
+    return DeviceResult::Success;
+}
+
 DeviceResult WriteDevice(HidLibrary& lib, int unit, const ConfigImage& image,
                          const ProgressSink& progress, const Yield& yield)
 {
     DeviceHandle handle{};
     if (lib.Open(kProductId, handle, unit) != 0)
         return DeviceResult::NotFound;
-    DeviceResult result = DeviceResult::Success;
-    std::array<std::uint8_t, VELMORPE_REPORT_SIZE> answer{};
-    for (int reg = kFirstRegister; reg <= kLastRegister; ++reg) {
+    DeviceResult result = WriteRegisters(lib, handle, image, [&](int reg) {
         progress(ProgressText(kWriting, reg));
         yield();
-        if (lib.Write(handle, WriteRegisterReport(reg, RegisterValue(image, reg)), answer) != 0) {
-            result = DeviceResult::IoError;
-            break;
-        }
-        yield();
-    }
+    }, yield);
+    std::array<std::uint8_t, VELMORPE_REPORT_SIZE> answer{};
     if (result == DeviceResult::Success && lib.Write(handle, ClosingReport(), answer) != 0)
         result = DeviceResult::IoError;
     lib.Close(handle);

@@ -17,6 +17,12 @@ using Yield = std::function<void()>;
 // "Writing configuration - 11%" for register 10: r * 100 / 94 rounded to nearest.
 std::string ProgressText(const char* prefix, int reg);
 
+// The 94 write-register reports of a write, on an open unit, stopping at the first failure.
+// `beforeReport(reg)` and `afterReport()` run around each report; the loader passes neither.
+DeviceResult WriteRegisters(HidLibrary& lib, DeviceHandle& handle, const ConfigImage& image,
+                            const std::function<void(int reg)>& beforeReport = {},
+                            const Yield& afterReport = {});
+
 // The editor's write: 94 register reports with progress, then the closing report.
 DeviceResult WriteDevice(HidLibrary& lib, int unit, const ConfigImage& image,
                          const ProgressSink& progress, const Yield& yield);

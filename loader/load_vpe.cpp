@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/config_file.h"
+#include "device/transfer.h"
 #include "device/units.h"
 
 namespace vpe {
@@ -64,14 +65,7 @@ DeviceResult ProgramDevice(HidLibrary& lib, std::int32_t productId, const Config
     DeviceHandle handle{};
     if (lib.Open(productId, handle, unit) != 0)
         return DeviceResult::NotFound;
-    DeviceResult result = DeviceResult::Success;
-    std::array<std::uint8_t, VELMORPE_REPORT_SIZE> answer{};
-    for (int reg = kFirstRegister; reg <= kLastRegister; ++reg) {
-        if (lib.Write(handle, WriteRegisterReport(reg, RegisterValue(image, reg)), answer) != 0) {
-            result = DeviceResult::IoError;
-            break;
-        }
-    }
+    const DeviceResult result = WriteRegisters(lib, handle, image);
     lib.Close(handle);
     return result;
 }
