@@ -29,13 +29,13 @@ QString CdWarningMessage()
 
 QString NoPermissionMessage(const QString& node)
 {
-    return QStringLiteral("A VELMOR-PE is plugged in, but this user may not open it (%1).\n"
+    return QStringLiteral("A VELMOR-PE is plugged in at %1, but this user may not open it.\n"
                           "\n"
-                          "Install the udev rule 60-velmorpe.rules, which gives the user at the computer\n"
-                          "access to the board, with these two commands:\n"
+                          "The udev rule 60-velmorpe.rules lets the user at the computer use the board. "
+                          "Install it with these two commands:\n"
                           "\n"
-                          "echo 'SUBSYSTEM==\"hidraw\", ATTRS{idProduct}==\"3650\", TAG+=\"uaccess\"' | "
-                          "sudo tee /etc/udev/rules.d/60-velmorpe.rules\n"
+                          "echo 'SUBSYSTEM==\"hidraw\", ATTRS{idProduct}==\"3650\", TAG+=\"uaccess\"' |\n"
+                          "  sudo tee /etc/udev/rules.d/60-velmorpe.rules\n"
                           "sudo udevadm control --reload-rules\n"
                           "\n"
                           "Then unplug the VELMOR-PE, plug it in again, and restart the program.")
