@@ -99,6 +99,8 @@ int frmMultiUnits::SelectMultiples(int NumberofSelections)
     setWindowTitle(QStringLiteral("Multiple Units Detected!"));
     unitChoice_ = 0;
     cancelled_ = false;
+    // From here on a Cancel counts, also one handled while the window is being shown.
+    waiting_ = true;
     for (int unit = 1; unit <= vpe::kMaxUnits; ++unit)
         SerialNo(unit)->setVisible(unit <= 2 || unit <= NumberofSelections);
     cancel_->show();
@@ -106,7 +108,6 @@ int frmMultiUnits::SelectMultiples(int NumberofSelections)
     QCoreApplication::processEvents();
 
     // Sleeps until an event comes, so that waiting for the user costs no processor time.
-    waiting_ = true;
     while (unitChoice_ == 0 && !cancelled_)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     waiting_ = false;

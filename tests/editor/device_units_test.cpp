@@ -102,6 +102,7 @@ private slots:
     void unitChoice();
     void cancelledChoice_data();
     void cancelledChoice();
+    void cancelWhileTheWindowIsShown();
     void waitingSleepsBetweenEvents();
     void unitWindowDesign();
     void statusWindowDesign();
@@ -201,6 +202,16 @@ void DeviceUnitsTest::cancelledChoice_data()
     QTest::newRow("write, Cancel") << false << UnitAnswerer::kCancelButton;
     QTest::newRow("read, Cancel") << true << UnitAnswerer::kCancelButton;
     QTest::newRow("read, Escape") << true << UnitAnswerer::kEscape;
+}
+
+// A Cancel handled in the event processing that shows the window still ends the wait.
+void DeviceUnitsTest::cancelWhileTheWindowIsShown()
+{
+    frmMultiUnits window(15.0F);
+    QTimer::singleShot(0, &window, [&window] { QTest::mouseClick(window.CancelButton(), Qt::LeftButton); });
+    // Ends a wait that missed the Cancel, so that the fault shows as a wrong answer, not a hang.
+    QTimer::singleShot(2000, &window, [&window] { QTest::mouseClick(window.SerialNo1(), Qt::LeftButton); });
+    QCOMPARE(window.SelectMultiples(2), 0);
 }
 
 // A cancelled choice ends the command: no transfer, no message, the document as it was.
