@@ -2,57 +2,14 @@
 #include "editor/device_commands.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <memory>
 #include <utility>
 
 #include "device/transfer.h"
-#include "device/units.h"
 #include "editor/form1.h"
-#include "editor/frm_status.h"
+#include "editor/device_session.h"
 #include "editor/module1.h"
 #include "editor/prompts.h"
-
-namespace {
-
-// Holds Module1::deviceCommandRunning for the length of one device command.
-class RunningGuard final {
-public:
-    explicit RunningGuard(bool& flag) : flag_(flag) { flag_ = true; }
-    ~RunningGuard() { flag_ = false; }
-    RunningGuard(const RunningGuard&) = delete;
-    RunningGuard& operator=(const RunningGuard&) = delete;
-
-private:
-    bool& flag_;
-};
-
-void ProcessEvents() { QCoreApplication::processEvents(); }
-
-std::unique_ptr<frmStatus> ShowStatus(Form1& form)
-{
-    auto status = std::make_unique<frmStatus>(form.module().horizontalScreenRatio, &form);
-    status->ShowModeless();
-    return status;
-}
-
-// The error boxes come up over the status window, which is still on screen.
-void ReportFailure(Prompts& prompts, frmStatus& status, vpe::DeviceResult result)
-{
-    if (result == vpe::DeviceResult::NotFound)
-        prompts.Message(&status, QStringLiteral("Device Not Found"), QStringLiteral("Error"),
-                        Prompts::Icon::Exclamation);
-    else if (result == vpe::DeviceResult::IoError)
-        prompts.Message(&status, QStringLiteral("Device I/O Error"), QStringLiteral("Error"),
-                        Prompts::Icon::Exclamation);
-}
-
-vpe::ProgressSink SinkOf(frmStatus& status)
-{
-    return [&status](const std::string& text) { status.SetStatus(QString::fromStdString(text)); };
-}
-
-}  // namespace
 
 DeviceCommands::DeviceCommands(Form1& form, std::function<void()> save) : form_(form), save_(std::move(save)) {}
 
@@ -61,20 +18,16 @@ void DeviceCommands::SendConfiguration(std::int32_t productId)
     Module1& module = form_.module();
     if (module.deviceCommandRunning)
         return;
-    const RunningGuard running(module.deviceCommandRunning);
-
-    auto status = ShowStatus(form_);
+    DeviceSession session(form_);
     const vpe::ConfigImage image = form_.BuildConfigImage();
-    const int unit = vpe::SelectUnit(module.hid, productId, module.prompts.Units());
+    const int unit = session.ChooseUnit(productId);
     if (unit == 0) {
-        status.reset();
-        ProcessEvents();
+        session.Finish(vpe::DeviceResult::Success);
         return;
     }
-    const vpe::DeviceResult result = vpe::WriteDevice(module.hid, unit, image, SinkOf(*status), ProcessEvents);
-    ReportFailure(module.prompts, *status, result);
-    status.reset();
-    ProcessEvents();
+    const vpe::DeviceResult result =
+        vpe::WriteDevice(module.hid, unit, image, session.Progress(), DeviceSession::Yield);
+    session.Finish(result);
     if (result == vpe::DeviceResult::Success)
         module.prompts.Message(&form_, QStringLiteral("VELMOR-PE Programmed Successfully"),
                                QStringLiteral("Programmed"), Prompts::Icon::Information);
@@ -99,25 +52,20 @@ void DeviceCommands::ReceiveConfiguration(std::int32_t productId)
                 return;
         }
     }
-    // Set only now: Save itself refuses to start while a device command runs.
-    const RunningGuard running(module.deviceCommandRunning);
-
-    auto status = ShowStatus(form_);
-    const int unit = vpe::SelectUnit(module.hid, productId, module.prompts.Units());
+    // Started only now: Save itself refuses to start while a device command runs.
+    DeviceSession session(form_);
+    const int unit = session.ChooseUnit(productId);
     if (unit == 0) {
         // A cancelled choice means the read never started: the document stays as it was.
-        status.reset();
-        ProcessEvents();
+        session.Finish(vpe::DeviceResult::Success);
         return;
     }
     vpe::ConfigImage image{};
-    const vpe::DeviceResult result = vpe::ReadDevice(module.hid, unit, image, SinkOf(*status), ProcessEvents);
+    const vpe::DeviceResult result =
+        vpe::ReadDevice(module.hid, unit, image, session.Progress(), DeviceSession::Yield);
     if (result == vpe::DeviceResult::Success)
         form_.ApplyConfigImage(image);
-    else
-        ReportFailure(module.prompts, *status, result);
-    status.reset();
-    ProcessEvents();
+    session.Finish(result);
     if (result == vpe::DeviceResult::Success)
         module.prompts.Message(&form_,
                                QStringLiteral("Configuration File Read Successfully From The VELMORPE Device"),

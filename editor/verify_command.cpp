@@ -2,34 +2,13 @@
 #include "editor/verify_command.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QStringList>
-#include <memory>
 
 #include "device/transfer.h"
-#include "device/units.h"
 #include "editor/form1.h"
-#include "editor/frm_status.h"
+#include "editor/device_session.h"
 #include "editor/module1.h"
 #include "editor/prompts.h"
-
-namespace {
-
-void ProcessEvents() { QCoreApplication::processEvents(); }
-
-// Holds Module1::deviceCommandRunning for the length of the command, as the transfers do.
-class RunningGuard final {
-public:
-    explicit RunningGuard(bool& flag) : flag_(flag) { flag_ = true; }
-    ~RunningGuard() { flag_ = false; }
-    RunningGuard(const RunningGuard&) = delete;
-    RunningGuard& operator=(const RunningGuard&) = delete;
-
-private:
-    bool& flag_;
-};
-
-}  // namespace
 
 QString VerifyReport(const std::vector<vpe::ConfigDifference>& differences, std::size_t shown)
 {
@@ -54,29 +33,16 @@ void VerifyCommand::VerifyConfiguration(std::int32_t productId)
     Module1& module = form_.module();
     if (module.deviceCommandRunning)
         return;
-    const RunningGuard running(module.deviceCommandRunning);
-
-    auto status = std::make_unique<frmStatus>(module.horizontalScreenRatio, &form_);
-    status->ShowModeless();
-    const int unit = vpe::SelectUnit(module.hid, productId, module.prompts.Units());
+    DeviceSession session(form_);
+    const int unit = session.ChooseUnit(productId);
     if (unit == 0) {
-        status.reset();
-        ProcessEvents();
+        session.Finish(vpe::DeviceResult::Success);
         return;
     }
     vpe::ConfigImage board{};
-    const vpe::DeviceResult result = vpe::ReadDevice(
-        module.hid, unit, board, [&status](const std::string& text) { status->SetStatus(QString::fromStdString(text)); },
-        ProcessEvents);
-    // The error boxes come up over the status window, as those of the transfers do.
-    if (result == vpe::DeviceResult::NotFound)
-        module.prompts.Message(status.get(), QStringLiteral("Device Not Found"), QStringLiteral("Error"),
-                               Prompts::Icon::Exclamation);
-    else if (result == vpe::DeviceResult::IoError)
-        module.prompts.Message(status.get(), QStringLiteral("Device I/O Error"), QStringLiteral("Error"),
-                               Prompts::Icon::Exclamation);
-    status.reset();
-    ProcessEvents();
+    const vpe::DeviceResult result =
+        vpe::ReadDevice(module.hid, unit, board, session.Progress(), DeviceSession::Yield);
+    session.Finish(result);
     if (result != vpe::DeviceResult::Success)
         return;
 
