@@ -79,7 +79,7 @@ std::optional<std::string> WriteFileAtomically(const std::string& path, std::spa
     if (file.Get() < 0)
         return Reason("cannot create a file beside", path);
     auto fail = [&](const std::string& what) {
-        const std::string reason = Reason(what, path);
+        std::string reason = Reason(what, path);
         ::unlink(temporary.c_str());
         return reason;
     };
