@@ -9,7 +9,7 @@ export QT_QPA_PLATFORM=offscreen
 jobs="$(nproc)"
 
 echo "== Tests (release build)"
-scripts/build.sh release
+scripts/build.sh release -DVELMORPE_WERROR=ON
 ctest --test-dir build/release --output-on-failure -j "$jobs"
 
 echo "== Tests (address and undefined-behaviour sanitizers)"
