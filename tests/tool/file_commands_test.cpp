@@ -158,7 +158,7 @@ struct DiffCase {
     std::vector<std::string> args;  // "$A": the sample file, "$B": a file differing in input 1
     int code;
     std::string out;
-    friend void PrintTo(const DiffCase& row, std::ostream* out) { *out << row.name; }
+    friend void PrintTo(const DiffCase& row, std::ostream* stream) { *stream << row.name; }
 };
 
 class Diff : public FileCommands, public ::testing::WithParamInterface<DiffCase> {};
