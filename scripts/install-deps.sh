@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
-  qt6-base-dev libqt6svg6-dev libhidapi-dev nlohmann-json3-dev
+  qt6-base-dev qt6-svg-dev libhidapi-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick fonts-dejavu-core fonts-liberation
   hyperfine dpkg-dev file clang-tidy
