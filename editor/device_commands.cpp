@@ -20,13 +20,10 @@ void DeviceCommands::SendConfiguration(std::int32_t productId)
         return;
     DeviceSession session(form_);
     const vpe::ConfigImage image = form_.BuildConfigImage();
-    const int unit = session.ChooseUnit(productId);
-    if (unit == 0) {
-        session.Finish(vpe::DeviceResult::Success);
+    const std::optional<vpe::DeviceResult> written = session.ChooseAndWrite(productId, image);
+    if (!written)
         return;
-    }
-    const vpe::DeviceResult result =
-        vpe::WriteDevice(module.hid, unit, image, session.Progress(), DeviceSession::Yield);
+    const vpe::DeviceResult result = *written;
     session.Finish(result);
     if (result == vpe::DeviceResult::Success)
         module.prompts.Message(&form_, QStringLiteral("VELMOR-PE Programmed Successfully"),
@@ -54,15 +51,11 @@ void DeviceCommands::ReceiveConfiguration(std::int32_t productId)
     }
     // Started only now: Save itself refuses to start while a device command runs.
     DeviceSession session(form_);
-    const int unit = session.ChooseUnit(productId);
-    if (unit == 0) {
-        // A cancelled choice means the read never started: the document stays as it was.
-        session.Finish(vpe::DeviceResult::Success);
-        return;
-    }
     vpe::ConfigImage image{};
-    const vpe::DeviceResult result =
-        vpe::ReadDevice(module.hid, unit, image, session.Progress(), DeviceSession::Yield);
+    const std::optional<vpe::DeviceResult> read = session.ChooseAndRead(productId, image);
+    if (!read)
+        return;  // a cancelled choice: the read never started, the document stays as it was
+    const vpe::DeviceResult result = *read;
     if (result == vpe::DeviceResult::Success)
         form_.ApplyConfigImage(image);
     session.Finish(result);

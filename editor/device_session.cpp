@@ -28,6 +28,27 @@ int DeviceSession::ChooseUnit(std::int32_t productId)
     return vpe::SelectUnit(module.hid, productId, module.prompts.Units());
 }
 
+std::optional<vpe::DeviceResult> DeviceSession::ChooseAndWrite(std::int32_t productId,
+                                                              const vpe::ConfigImage& image)
+{
+    const int unit = ChooseUnit(productId);
+    if (unit == 0) {
+        Finish(vpe::DeviceResult::Success);
+        return std::nullopt;
+    }
+    return vpe::WriteDevice(form_.module().hid, unit, image, Progress(), Yield);
+}
+
+std::optional<vpe::DeviceResult> DeviceSession::ChooseAndRead(std::int32_t productId, vpe::ConfigImage& image)
+{
+    const int unit = ChooseUnit(productId);
+    if (unit == 0) {
+        Finish(vpe::DeviceResult::Success);
+        return std::nullopt;
+    }
+    return vpe::ReadDevice(form_.module().hid, unit, image, Progress(), Yield);
+}
+
 vpe::ProgressSink DeviceSession::Progress()
 {
     frmStatus* status = status_.get();

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "device/hid_library.h"
 #include "device/transfer.h"
@@ -22,6 +23,10 @@ public:
 
     // SelectUnit through the unit window; 0 when the user cancelled the choice.
     int ChooseUnit(std::int32_t productId);
+    // Chooses the unit, then writes or reads it with progress. Nothing when the user cancelled
+    // the choice: no board was opened and the session is already finished.
+    std::optional<vpe::DeviceResult> ChooseAndWrite(std::int32_t productId, const vpe::ConfigImage& image);
+    std::optional<vpe::DeviceResult> ChooseAndRead(std::int32_t productId, vpe::ConfigImage& image);
     // The status window's SetStatus, as a transfer's progress sink.
     vpe::ProgressSink Progress();
     // Lets pending window events run: the transfers' yield.

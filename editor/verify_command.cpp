@@ -34,14 +34,11 @@ void VerifyCommand::VerifyConfiguration(std::int32_t productId)
     if (module.deviceCommandRunning)
         return;
     DeviceSession session(form_);
-    const int unit = session.ChooseUnit(productId);
-    if (unit == 0) {
-        session.Finish(vpe::DeviceResult::Success);
-        return;
-    }
     vpe::ConfigImage board{};
-    const vpe::DeviceResult result =
-        vpe::ReadDevice(module.hid, unit, board, session.Progress(), DeviceSession::Yield);
+    const std::optional<vpe::DeviceResult> read = session.ChooseAndRead(productId, board);
+    if (!read)
+        return;
+    const vpe::DeviceResult result = *read;
     session.Finish(result);
     if (result != vpe::DeviceResult::Success)
         return;
