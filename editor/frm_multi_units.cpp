@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "editor/frm_multi_units.h"
+#include "editor/screen_ratio.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -29,11 +30,11 @@ constexpr TwipRect kCancel{2880, 2100, 1215, 375};
 constexpr int kClientWidth = 4320;
 constexpr int kClientHeight = 2355 + 360;
 
-int Pixels(double twips, float ratio) { return static_cast<int>(std::lround(twips / ratio)); }
 
 QRect Place(const TwipRect& r, float ratio)
 {
-    return {Pixels(r.left, ratio), Pixels(r.top, ratio), Pixels(r.width, ratio), Pixels(r.height, ratio)};
+    return {TwipsToPixels(r.left, ratio), TwipsToPixels(r.top, ratio), TwipsToPixels(r.width, ratio),
+            TwipsToPixels(r.height, ratio)};
 }
 
 }  // namespace
@@ -42,11 +43,11 @@ frmMultiUnits::frmMultiUnits(float horizontalScreenRatio, QWidget* parent)
     // A tool window stays out of the task bar; no close box, no minimize or maximize.
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
-    const float ratio = horizontalScreenRatio > 0.0F ? horizontalScreenRatio : 15.0F;
+    const float ratio = horizontalScreenRatio;
     setObjectName(QStringLiteral("frmMultiUnits"));
     setWindowTitle(QStringLiteral("Detecting Multiple Units..."));
     setModal(false);
-    setFixedSize(Pixels(kClientWidth, ratio), Pixels(kClientHeight, ratio));
+    setFixedSize(TwipsToPixels(kClientWidth, ratio), TwipsToPixels(kClientHeight, ratio));
 
     for (int unit = 1; unit <= vpe::kMaxUnits; ++unit) {
         auto* button = new QPushButton(QStringLiteral("SN"), this);

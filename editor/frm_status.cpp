@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "editor/frm_status.h"
+#include "editor/screen_ratio.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -12,23 +13,22 @@ namespace {
 
 constexpr int kFrameMs = 16;
 
-int Pixels(double twips, float ratio) { return static_cast<int>(std::lround(twips / ratio)); }
-
 }  // namespace
 
 frmStatus::frmStatus(float horizontalScreenRatio, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
-    const float ratio = horizontalScreenRatio > 0.0F ? horizontalScreenRatio : 15.0F;
+    const float ratio = horizontalScreenRatio;
     setObjectName(QStringLiteral("frmStatus"));
     setWindowTitle(QStringLiteral("VELMORPE Programmer"));
     setModal(false);
     setFont(WindowFont());
-    setFixedSize(Pixels(3120, ratio), Pixels(630, ratio));
+    setFixedSize(TwipsToPixels(3120, ratio), TwipsToPixels(630, ratio));
 
     lblStatus_ = new QLabel(QStringLiteral("Initializing..."), this);
     lblStatus_->setObjectName(QStringLiteral("lblStatus"));
-    lblStatus_->setGeometry(Pixels(120, ratio), Pixels(120, ratio), Pixels(2895, ratio), Pixels(495, ratio));
+    lblStatus_->setGeometry(TwipsToPixels(120, ratio), TwipsToPixels(120, ratio),
+                            TwipsToPixels(2895, ratio), TwipsToPixels(495, ratio));
     lblStatus_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     nextFrame_.setSingleShot(true);

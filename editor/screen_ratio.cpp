@@ -23,3 +23,8 @@ float VerticalTwipsPerPixel() { return TwipsPerPixel(false); }
 
 int TwipsToPixelsX(double twips) { return static_cast<int>(std::lround(twips / HorizontalTwipsPerPixel())); }
 int TwipsToPixelsY(double twips) { return static_cast<int>(std::lround(twips / VerticalTwipsPerPixel())); }
+
+int TwipsToPixels(double twips, float twipsPerPixel)
+{
+    return static_cast<int>(std::lround(twips / (twipsPerPixel > 0.0F ? twipsPerPixel : 15.0F)));
+}

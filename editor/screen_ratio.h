@@ -7,3 +7,6 @@ float VerticalTwipsPerPixel();
 
 int TwipsToPixelsX(double twips);
 int TwipsToPixelsY(double twips);
+
+// Pixels for a design size at a stored twips-per-pixel ratio (15 when none was stored).
+int TwipsToPixels(double twips, float twipsPerPixel);
