@@ -21,6 +21,8 @@ if [ $run_tests = 1 ]; then
   server="$(dirname "$(readlink -f "$wine")")/wineserver"
   [ -x "$server" ] || server=wineserver
   "$server" -p 60 || true  # one server for every test program, kept up between them
+  # Start wine's own services now, so that the first test program does not wait for them.
+  "$wine" cmd /c exit </dev/null >/dev/null 2>&1 || true
 fi
 
 cmake -S . -B "$build" -G Ninja -Wno-dev \
@@ -32,7 +34,7 @@ cmake --build "$build" -j "$(nproc)"
 # The library hands out the three calls and nothing else; nothing but Windows' own DLLs
 # may be needed beside the programs.
 exports="$(x86_64-w64-mingw32-objdump -p "$build/bin/velmorpe.dll" |
-  sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | awk 'NF == 3 && $1 ~ /^\[/ {print $3}' | sort | tr '\n' ' ')"
+  sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | awk '/^\t\[ *[0-9]+\]/ {print $NF}' | sort | tr '\n' ' ')"
 if [ "$exports" != "CloseHidDevice OpenHidDevice WriteHidDevice " ]; then
   echo "velmorpe.dll exports: $exports (expected the three calls only)" >&2
   exit 1

@@ -2,9 +2,11 @@
 // The Windows HID calls behind WindowsHidSystem: SetupAPI lists the interfaces, hid.dll
 // describes them, overlapped file I/O moves the reports.
 #include <windows.h>
-// After windows.h, which they need.
+// After windows.h, which they need; MinGW-w64's HID headers declare C functions without
+// saying so to C++.
+extern "C" {
 #include <hidsdi.h>
-#include <hidpi.h>
+}
 #include <setupapi.h>
 
 #include <algorithm>

@@ -78,7 +78,7 @@ void SimDir::Activate()
             previousEnv_ = old;
         activated_ = true;
     }
-    setenv("VELMORPE_SIMULATOR", path_.c_str(), 1);
+    setenv("VELMORPE_SIMULATOR", path_.string().c_str(), 1);
 }
 
 std::filesystem::path SimDir::UnitFile(int unit) const
