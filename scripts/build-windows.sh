@@ -10,21 +10,6 @@ run_tests=0
 if [ "${1:-}" = "--test" ]; then run_tests=1; shift; fi
 build=build/windows
 
-if [ $run_tests = 1 ]; then
-  wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
-  # A wine setup of our own, made once under the build folder; nothing of the user's.
-  export WINEPREFIX="$PWD/$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-  mkdir -p "$build"
-  if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    "$wine" wineboot -i >/dev/null 2>&1
-  fi
-  server="$(dirname "$(readlink -f "$wine")")/wineserver"
-  [ -x "$server" ] || server=wineserver
-  "$server" -p 60 || true  # one server for every test program, kept up between them
-  # Start wine's own services now, so that the first test program does not wait for them.
-  "$wine" cmd /c exit </dev/null >/dev/null 2>&1 || true
-fi
-
 cmake -S . -B "$build" -G Ninja -Wno-dev \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-mingw-w64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DVELMORPE_WERROR=ON -DVELMORPE_BUILD_TESTS=$([ $run_tests = 1 ] && echo ON || echo OFF) \
@@ -53,8 +38,19 @@ done
 echo "Windows zip: $build/velmorpe-$(sed -n 's/^project(velmorpe VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)-windows-x64.zip"
 
 if [ $run_tests = 1 ]; then
-  status=0
-  ctest --test-dir "$build" --output-on-failure -j "$(nproc)" || status=$?
-  "$server" -k || true
-  exit $status
+  wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
+  server="$(dirname "$(readlink -f "$wine")")/wineserver"
+  [ -x "$server" ] || server=wineserver
+  # A wine setup of our own, made once under the build folder; nothing of the user's.
+  export WINEPREFIX="$PWD/$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    "$wine" wineboot -i >/dev/null 2>&1
+    "$server" -w  # its setup finished
+  fi
+  # One server and wine's own services for every test program, up until the tests are done:
+  # started cold, they take seconds, and listing a program's tests allows only five.
+  "$server" -p || true
+  trap '"$server" -k 2>/dev/null || true' EXIT
+  "$wine" cmd /c exit </dev/null >/dev/null 2>&1 || true
+  ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 fi
