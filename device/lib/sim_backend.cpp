@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "device/lib/sim_backend.h"
 
-#include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include <thread>
 
 #include "device/lib/board_file.h"
+#include "device/lib/file_access.h"
 #include "device/lib/unique_fd.h"
 
 namespace vpe::lib {
@@ -117,12 +117,20 @@ private:
     UniqueFd log_;
 };
 
+// Held until the descriptor closes, also by a killed process; never waits for a holder.
+bool LockExclusively(const UniqueFd& lock)
+{
+    return ::flock(lock.Get(), LOCK_EX | LOCK_NB) == 0;
+}
+
 }  // namespace
 
 std::unique_ptr<OpenUnit> SimBackend::Open(std::int32_t productId, int unit)
 {
     if (productId != VELMORPE_PRODUCT_ID || unit < 1 || unit > 4)
         return nullptr;
+    if (!FolderProblem(dir_).empty())
+        return nullptr;  // others could swap the board or plant links in it
     const std::string stem = (dir_ / ("unit" + std::to_string(unit))).string();
     const std::filesystem::path file = BoardFilePath(dir_, unit);
     std::error_code error;
@@ -130,14 +138,14 @@ std::unique_ptr<OpenUnit> SimBackend::Open(std::int32_t productId, int unit)
         return nullptr;  // no file, no board: and no lock file left behind for it
 
     // The json is replaced on every write, so the lock lives in a file of its own.
-    UniqueFd lock(::open((stem + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
-    if (!lock.Valid() || ::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0)
+    UniqueFd lock = OpenOwnFile(stem + ".lock", /*append=*/false);
+    if (!lock.Valid() || !LockExclusively(lock))
         return nullptr;
     // Read under the lock: the previous holder's last write is complete.
     auto board = BoardFile::Load(file);
     if (!board || board->FailOpen())
         return nullptr;
-    UniqueFd log(::open((stem + ".log").c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+    UniqueFd log = OpenOwnFile(stem + ".log", /*append=*/true);
     if (!log.Valid())
         return nullptr;
     return std::make_unique<SimUnit>(file, std::move(*board), std::move(lock), std::move(log));
