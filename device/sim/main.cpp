@@ -31,7 +31,8 @@ constexpr const char* kUsage =
     "       Existing board files are kept unless --force is given.\n"
     "show   prints the configuration board UNIT (1-4) in DIR holds.\n"
     "\n"
-    "Programs use the boards in DIR instead of USB when VELMORPE_SIMULATOR=DIR.\n";
+    "Programs use the boards in DIR instead of USB when VELMORPE_SIMULATOR=DIR; DIR must\n"
+    "belong to you and not be writable by others.\n";
 
 int UsageError(const std::string& message)
 {
