@@ -18,7 +18,7 @@ namespace vpe::lib {
 class BoardFile final {
 public:
     static constexpr std::size_t kRegisterCount = 256;
-    static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
+    static constexpr std::size_t kMaxFileBytes = std::size_t{1024} * 1024;
     static constexpr std::size_t kMaxNesting = 32;
     static constexpr std::int64_t kMaxLatencyUs = 10'000'000;
 
