@@ -115,6 +115,8 @@ std::unique_ptr<OpenUnit> SimBackend::Open(std::int32_t productId, int unit)
 {
     if (productId != VELMORPE_PRODUCT_ID || unit < 1 || unit > 4)
         return nullptr;
+    if (!FolderProblem(dir_).empty())
+        return nullptr;  // others could swap the board or plant links in it
     const std::filesystem::path stem = dir_ / ("unit" + std::to_string(unit));
     const std::filesystem::path file = BoardFilePath(dir_, unit);
     std::error_code error;

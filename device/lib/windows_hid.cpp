@@ -78,7 +78,14 @@ public:
             if (!attributes || attributes->productId != productId)
                 continue;
             const auto caps = file->GetCaps();
-            found.push_back({path, attributes->vendorId, attributes->productId, caps ? caps->usagePage : std::uint16_t{0}});
+            // Each top-level collection is an interface of its own here, with no descriptor to
+            // read: reports travel as the system frames them, answers are unwrapped above.
+            HidDeviceInfo info;
+            info.path = path;
+            info.vendorId = attributes->vendorId;
+            info.productId = attributes->productId;
+            info.usagePage = caps ? caps->usagePage : std::uint16_t{0};
+            found.push_back(std::move(info));
         }
         return found;
     }
