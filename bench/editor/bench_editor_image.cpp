@@ -90,8 +90,7 @@ void BM_ApplyBuildSameImage(benchmark::State& state)
 BENCHMARK(BM_ApplyBuildSameImage)->Unit(benchmark::kMicrosecond);
 
 // Two full images in turn: every box, every key and every option changes, the AUX area is
-// shown and hidden once per pair; showing runs LayoutAuxRows, whose event processing
-// repaints the window inside the apply.
+// shown and hidden once per pair, and laid out each time it is shown.
 void BM_ApplyBuildAlternating(benchmark::State& state)
 {
     Editor& e = Shared();

@@ -31,7 +31,7 @@ class SilentPrompts final : public Prompts {
 public:
     class FirstUnit final : public vpe::UnitChooser {
     public:
-        void ProcessEvents() override { QCoreApplication::processEvents(); }
+        void ProcessEvents() override {}
         void ShowDetecting() override {}
         int Choose(const std::array<std::string, vpe::kMaxUnits>&, int) override { return 1; }
     };
