@@ -1,11 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "device/lib/board_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "device/lib/sim_files.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -45,22 +42,6 @@ bool ReadFlag(const Json& doc, const char* key, bool& out)
     if (!it->is_boolean())
         return false;
     out = it->get<bool>();
-    return true;
-}
-
-bool WriteAll(int fd, const std::string& text)
-{
-    const char* p = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
     return true;
 }
 
@@ -170,26 +151,7 @@ std::string BoardFile::Text() const
 
 bool BoardFile::Store(const std::filesystem::path& file) const
 {
-    const std::string temp = file.string() + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    const bool written = WriteAll(fd, Text());
-    if (::close(fd) != 0 || !written) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // ext4 flushes a file renamed over another to disk at once, which makes a plain rename
-    // cost milliseconds per register on a busy machine; an exchange does not, and readers
-    // still find either the old or the new board under the name.
-    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, file.c_str(), RENAME_EXCHANGE) == 0) {
-        ::unlink(temp.c_str());  // the old board
-        return true;
-    }
-    if (std::rename(temp.c_str(), file.c_str()) == 0)  // no board there yet, or no exchange here
-        return true;
-    ::unlink(temp.c_str());
-    return false;
+    return ReplaceFileContents(file, Text());
 }
 
 std::filesystem::path BoardFilePath(const std::filesystem::path& dir, int unit)

@@ -38,7 +38,7 @@ public:
     virtual std::unique_ptr<HidConnection> Open(const std::string& path) = 0;
 };
 
-// The real one: hidapi through the Linux hidraw driver.
+// The real one: hidapi through the hidraw driver on Linux, the system HID calls on Windows.
 std::unique_ptr<HidApi> MakeHidApi();
 
 }  // namespace vpe::lib
