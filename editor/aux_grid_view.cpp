@@ -17,7 +17,7 @@
 
 namespace vpe::editor {
 
-AuxGridView::AuxGridView(QWidget* client, Document& document, EditorContext& context, KeyChoice chooseKey)
+AuxGridView::AuxGridView(QWidget* client, Document& document, EditorContext& context, const KeyChoice& chooseKey)
     : QObject(client), document_(document), context_(context)
 {
     // Created back to front: the frame, the border panel, then the rows' panel over both.

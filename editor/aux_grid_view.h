@@ -18,7 +18,7 @@ namespace vpe::editor {
 class AuxGridView final : public QObject {
     Q_OBJECT
 public:
-    AuxGridView(QWidget* client, Document& document, EditorContext& context, KeyChoice chooseKey);
+    AuxGridView(QWidget* client, Document& document, EditorContext& context, const KeyChoice& chooseKey);
 
     const GridRow& Row(int k) const { return rows_.at(static_cast<std::size_t>(k)); }
     QGroupBox* Frame() const { return frame_; }

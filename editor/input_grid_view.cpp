@@ -18,7 +18,7 @@
 
 namespace vpe::editor {
 
-InputGridView::InputGridView(QWidget* client, Document& document, EditorContext& context, KeyChoice chooseKey)
+InputGridView::InputGridView(QWidget* client, Document& document, EditorContext& context, const KeyChoice& chooseKey)
     : QObject(client), document_(document), context_(context)
 {
     panel_ = new BorderPanel(client);

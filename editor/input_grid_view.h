@@ -27,7 +27,7 @@ using LabelMeasure = std::function<int(const QString& text)>;
 class InputGridView final : public QObject {
     Q_OBJECT
 public:
-    InputGridView(QWidget* client, Document& document, EditorContext& context, KeyChoice chooseKey);
+    InputGridView(QWidget* client, Document& document, EditorContext& context, const KeyChoice& chooseKey);
 
     // Labels, the label column's width, sizes, places and grid lines: once, at start-up.
     void Build(const LabelMeasure& measure);
