@@ -7,5 +7,5 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VELMORPE"));
-    return RunEditor(app);
+    return vpe::editor::RunEditor(app);
 }

@@ -12,17 +12,18 @@
 #include <memory>
 
 #include "core/key_codes.h"
-#include "keydialog/form2.h"
+#include <optional>
+
+#include "keydialog/key_selection_dialog.h"
 #include "keydialog/key_layout.h"
+
+using namespace vpe;  // NOLINT(google-build-using-namespace)
 
 namespace {
 
-constexpr float kUntouched = 999.0F;
-
-// A shown dialog writing into its own SelectedKeyCode.
+// A shown dialog.
 struct OpenDialog {
-    float selected = kUntouched;
-    std::unique_ptr<Form2> dialog = std::make_unique<Form2>(selected, 15.0F);
+    std::unique_ptr<KeySelectionDialog> dialog = std::make_unique<KeySelectionDialog>();
 
     bool Show()
     {
@@ -34,7 +35,7 @@ struct OpenDialog {
 
 }  // namespace
 
-class Form2Test final : public QObject {
+class KeySelectionDialogTest final : public QObject {
     Q_OBJECT
 private slots:
     void clickPicksTheKeysCode_data();
@@ -62,7 +63,7 @@ private slots:
     void captionsFitTheirKeys();
 };
 
-void Form2Test::clickPicksTheKeysCode_data()
+void KeySelectionDialogTest::clickPicksTheKeysCode_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<int>("code");
@@ -79,14 +80,14 @@ void Form2Test::clickPicksTheKeysCode_data()
     QTest::newRow("Cancel") << 108 << -1;
 }
 
-void Form2Test::clickPicksTheKeysCode()
+void KeySelectionDialogTest::clickPicksTheKeysCode()
 {
     QFETCH(int, index);
     QFETCH(int, code);
     OpenDialog open;
     QVERIFY(open.Show());
     QTest::mouseClick(open.Key(index), Qt::LeftButton);
-    QCOMPARE(open.selected, static_cast<float>(code));
+    QCOMPARE(open.dialog->SelectedKey(), code >= 0 ? std::optional<int>(code) : std::nullopt);
     QCOMPARE(open.dialog->KeyDialogResult(), code);
     QVERIFY(!open.dialog->isVisible());
     QCOMPARE(open.dialog->result(), code >= 0 ? QDialog::Accepted : QDialog::Rejected);
@@ -94,26 +95,25 @@ void Form2Test::clickPicksTheKeysCode()
     QCOMPARE(open.Key(index)->text().toStdString(), std::string(vpe::KeyCap(index)));
 }
 
-void Form2Test::closeBoxCancels()
+void KeySelectionDialogTest::closeBoxCancels()
 {
     OpenDialog open;
     QVERIFY(open.Show());
     QVERIFY(open.dialog->close());
-    QCOMPARE(open.selected, -1.0F);
+    QCOMPARE(open.dialog->SelectedKey(), std::nullopt);
     QCOMPARE(open.dialog->KeyDialogResult(), -1);
     QVERIFY(!open.dialog->isVisible());
 }
 
-void Form2Test::execReturnsAfterAPick()
+void KeySelectionDialogTest::execReturnsAfterAPick()
 {
-    float selected = kUntouched;
-    Form2 dialog(selected, 15.0F);
+    KeySelectionDialog dialog;
     QTimer::singleShot(0, &dialog, [&dialog] { QTest::mouseClick(dialog.CKey(107), Qt::LeftButton); });
     QCOMPARE(dialog.exec(), int(QDialog::Accepted));
-    QCOMPARE(selected, 0.0F);
+    QCOMPARE(dialog.SelectedKey(), std::optional<int>(0));
 }
 
-void Form2Test::strayKeysDoNothing_data()
+void KeySelectionDialogTest::strayKeysDoNothing_data()
 {
     QTest::addColumn<int>("focusedKey");
     QTest::addColumn<int>("key");
@@ -124,7 +124,7 @@ void Form2Test::strayKeysDoNothing_data()
     QTest::newRow("Enter, focus sink") << -1 << int(Qt::Key_Return);
 }
 
-void Form2Test::strayKeysDoNothing()
+void KeySelectionDialogTest::strayKeysDoNothing()
 {
     QFETCH(int, focusedKey);
     QFETCH(int, key);
@@ -135,10 +135,10 @@ void Form2Test::strayKeysDoNothing()
     QTest::keyClick(target, static_cast<Qt::Key>(key));
     QVERIFY(open.dialog->isVisible());
     QCOMPARE(open.dialog->KeyDialogResult(), -2);
-    QCOMPARE(open.selected, kUntouched);
+    QCOMPARE(open.dialog->SelectedKey(), std::nullopt);
 }
 
-void Form2Test::focusStartsOnSinkAndTabReachesEscFirst()
+void KeySelectionDialogTest::focusStartsOnSinkAndTabReachesEscFirst()
 {
     OpenDialog open;
     QVERIFY(open.Show());
@@ -161,14 +161,14 @@ void Form2Test::focusStartsOnSinkAndTabReachesEscFirst()
     QCOMPARE(open.dialog->Label1()->focusPolicy(), Qt::NoFocus);
 }
 
-void Form2Test::keyboardActivationPicks_data()
+void KeySelectionDialogTest::keyboardActivationPicks_data()
 {
     QTest::addColumn<int>("key");
     QTest::newRow("Space") << int(Qt::Key_Space);
     QTest::newRow("Return") << int(Qt::Key_Return);
 }
 
-void Form2Test::keyboardActivationPicks()
+void KeySelectionDialogTest::keyboardActivationPicks()
 {
     QFETCH(int, key);
     OpenDialog open;
@@ -176,11 +176,11 @@ void Form2Test::keyboardActivationPicks()
     QApplication::setActiveWindow(open.dialog.get());
     QTest::keyClick(open.dialog->Picture1(), Qt::Key_Tab);
     QTest::keyClick(open.dialog->focusWidget(), static_cast<Qt::Key>(key));
-    QCOMPARE(open.selected, 41.0F);
+    QCOMPARE(open.dialog->SelectedKey(), std::optional<int>(41));
     QVERIFY(!open.dialog->isVisible());
 }
 
-void Form2Test::pressBlanksCaptionUntilRelease_data()
+void KeySelectionDialogTest::pressBlanksCaptionUntilRelease_data()
 {
     QTest::addColumn<Qt::MouseButton>("button");
     QTest::addColumn<bool>("releaseOnKey");
@@ -190,7 +190,7 @@ void Form2Test::pressBlanksCaptionUntilRelease_data()
     QTest::newRow("middle, released on the key") << Qt::MiddleButton << true;
 }
 
-void Form2Test::pressBlanksCaptionUntilRelease()
+void KeySelectionDialogTest::pressBlanksCaptionUntilRelease()
 {
     QFETCH(Qt::MouseButton, button);
     QFETCH(bool, releaseOnKey);
@@ -205,10 +205,10 @@ void Form2Test::pressBlanksCaptionUntilRelease()
     QCOMPARE(open.dialog->focusWidget(), open.dialog->Picture1());
     QVERIFY(open.dialog->isVisible());
     QCOMPARE(open.dialog->KeyDialogResult(), -2);
-    QCOMPARE(open.selected, kUntouched);
+    QCOMPARE(open.dialog->SelectedKey(), std::nullopt);
 }
 
-void Form2Test::secondButtonOnHeldKeyKeepsCaption()
+void KeySelectionDialogTest::secondButtonOnHeldKeyKeepsCaption()
 {
     OpenDialog open;
     QVERIFY(open.Show());
@@ -221,7 +221,7 @@ void Form2Test::secondButtonOnHeldKeyKeepsCaption()
     QCOMPARE(key->text(), QStringLiteral("A"));
 }
 
-void Form2Test::resizeWhileHeldKeepsFontSize()
+void KeySelectionDialogTest::resizeWhileHeldKeepsFontSize()
 {
     OpenDialog open;
     QVERIFY(open.Show());
@@ -236,7 +236,7 @@ void Form2Test::resizeWhileHeldKeepsFontSize()
     QCOMPARE(held->text(), QStringLiteral("A"));
 }
 
-void Form2Test::tooltips_data()
+void KeySelectionDialogTest::tooltips_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("tip");
@@ -250,7 +250,7 @@ void Form2Test::tooltips_data()
     QTest::newRow("Cancel has none") << 108 << QString();
 }
 
-void Form2Test::tooltips()
+void KeySelectionDialogTest::tooltips()
 {
     QFETCH(int, index);
     QFETCH(QString, tip);
@@ -260,7 +260,7 @@ void Form2Test::tooltips()
 }
 
 // "&&7" must read "&7", and no caption may steal an Alt+letter shortcut.
-void Form2Test::noCaptionMakesAShortcut()
+void KeySelectionDialogTest::noCaptionMakesAShortcut()
 {
     OpenDialog open;
     for (int i = 0; i < vpe::kDialogKeyCount; ++i) {
@@ -270,11 +270,10 @@ void Form2Test::noCaptionMakesAShortcut()
     QCOMPARE(open.Key(23)->text(), QStringLiteral("&&7"));
 }
 
-void Form2Test::everyOpeningStartsUnpicked()
+void KeySelectionDialogTest::everyOpeningStartsUnpicked()
 {
-    float selected = kUntouched;
     {
-        Form2 first(selected, 15.0F);
+        KeySelectionDialog first;
         QCOMPARE(first.KeyDialogResult(), -2);
         first.show();
         QTest::mouseClick(first.CKey(59), Qt::LeftButton);
@@ -283,18 +282,17 @@ void Form2Test::everyOpeningStartsUnpicked()
         first.show();
         QCOMPARE(first.KeyDialogResult(), -2);
         first.close();
+        QCOMPARE(first.SelectedKey(), std::nullopt);
     }
-    QCOMPARE(selected, -1.0F);
-    selected = 4.0F;
-    Form2 second(selected, 15.0F);
+    KeySelectionDialog second;
     second.show();
     QCOMPARE(second.KeyDialogResult(), -2);
-    QCOMPARE(selected, 4.0F);
+    QCOMPARE(second.SelectedKey(), std::nullopt);
     second.close();
-    QCOMPARE(selected, -1.0F);
+    QCOMPARE(second.SelectedKey(), std::nullopt);
 }
 
-void Form2Test::windowSpansTheScreen()
+void KeySelectionDialogTest::windowSpansTheScreen()
 {
     OpenDialog open;
     QVERIFY(open.Show());
@@ -312,7 +310,7 @@ void Form2Test::windowSpansTheScreen()
     QVERIFY(!open.dialog->windowIcon().isNull());
 }
 
-void Form2Test::fontsFollowTheLayout_data()
+void KeySelectionDialogTest::fontsFollowTheLayout_data()
 {
     QTest::addColumn<int>("index");
     QTest::newRow("A") << 59;
@@ -321,7 +319,7 @@ void Form2Test::fontsFollowTheLayout_data()
     QTest::newRow("Cancel") << 108;
 }
 
-void Form2Test::fontsFollowTheLayout()
+void KeySelectionDialogTest::fontsFollowTheLayout()
 {
     QFETCH(int, index);
     OpenDialog open;
@@ -338,7 +336,7 @@ void Form2Test::fontsFollowTheLayout()
     QCOMPARE(open.dialog->Label1()->geometry(), QRect(label.left, label.top, label.width, label.height));
 }
 
-void Form2Test::outlineIsRedrawnNotAccumulated()
+void KeySelectionDialogTest::outlineIsRedrawnNotAccumulated()
 {
     OpenDialog open;
     QVERIFY(open.Show());
@@ -363,7 +361,7 @@ void Form2Test::outlineIsRedrawnNotAccumulated()
     QVERIFY(!inked(after, oldBottom));
 }
 
-void Form2Test::captionsFitTheirKeys_data()
+void KeySelectionDialogTest::captionsFitTheirKeys_data()
 {
     QTest::addColumn<QSize>("client");
     QTest::newRow("1280 screen") << QSize(1280, 379);
@@ -372,7 +370,7 @@ void Form2Test::captionsFitTheirKeys_data()
 }
 
 // The sizes come from a rule made for another font; ours must still fit every key.
-void Form2Test::captionsFitTheirKeys()
+void KeySelectionDialogTest::captionsFitTheirKeys()
 {
     QFETCH(QSize, client);
     OpenDialog open;
@@ -388,5 +386,5 @@ void Form2Test::captionsFitTheirKeys()
     }
 }
 
-QTEST_MAIN(Form2Test)
-#include "form2_test.moc"
+QTEST_MAIN(KeySelectionDialogTest)
+#include "key_selection_dialog_test.moc"

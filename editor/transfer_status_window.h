@@ -6,26 +6,29 @@
 #include <QString>
 #include <QTimer>
 
+#include "core/twips.h"
+
 class QLabel;
+
+namespace vpe::editor {
 
 // The progress window of a device command: shown modeless over the main window for the
 // length of one command; the user cannot close it.
-class frmStatus final : public QDialog {
+class TransferStatusWindow final : public QDialog {
     Q_OBJECT
 public:
-    // `horizontalScreenRatio`: twips per pixel, as Module1 holds it.
-    frmStatus(float horizontalScreenRatio, QWidget* owner);
+    TransferStatusWindow(TwipsPerPixel ratio, QWidget* owner);
 
-    QLabel* lblStatus() const { return lblStatus_; }
+    QLabel* StatusLabel() const { return lblStatus_; }
 
-    // The progress sink of the transfers: shows `Text`, then lets pending events run.
-    void SetStatus(const QString& Text);
+    // A transfer's progress text; the label repaints at most once a frame.
+    void SetStatus(const QString& text);
 
-    // Shows the window centred over its owner and lets it paint.
+    // Shows the window centred over its owner.
     void ShowModeless();
 
 signals:
-    // After the label shows `text` and before the pending events run.
+    // After the label holds `text`.
     void statusSet(const QString& text);
 
 public slots:
@@ -44,3 +47,5 @@ private:
     QElapsedTimer sinceFrame_;
     QTimer nextFrame_;
 };
+
+}  // namespace vpe::editor

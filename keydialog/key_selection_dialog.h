@@ -6,22 +6,26 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 #include "core/key_codes.h"
 #include "keydialog/key_layout.h"
 
 class QLabel;
 class QPushButton;
+
+namespace vpe {
+
 class ScreenKey;
 
-// The key selection dialog: an on-screen keyboard. It writes its answer into
-// `selectedKeyCode` as it closes: a KeyCode, 0 for "Not Used", -1 when cancelled.
-// Its geometry is computed in pixels, so the editor's twips-per-pixel ratio is not needed;
-// the parameter keeps the editor's call unchanged.
-class Form2 final : public QDialog {
+// The key selection dialog: an on-screen keyboard. Once closed, SelectedKey() is the
+// KeyCode picked (0 for "Not Used"), or nothing when the user cancelled.
+class KeySelectionDialog final : public QDialog {
     Q_OBJECT
 public:
-    explicit Form2(float& selectedKeyCode, float horizontalScreenRatio, QWidget* parent = nullptr);
+    explicit KeySelectionDialog(QWidget* parent = nullptr);
+
+    std::optional<int> SelectedKey() const;
 
     // -2 while nothing is picked, -1 once cancelled, otherwise the KeyCode picked.
     int KeyDialogResult() const { return keyDialogResult_; }
@@ -49,7 +53,6 @@ private:
     void KeyReleased(int index);
     int IndexOfKey(const QObject* object) const;
 
-    float& selectedKeyCode_;
     int keyDialogResult_ = -2;
     // Caption of the key held down by the mouse; `pressedKey_` is -1 when none is held.
     QString pressedKeyCaption_;
@@ -60,3 +63,5 @@ private:
     QWidget* picture1_ = nullptr;
     QLabel* label1_ = nullptr;
 };
+
+}  // namespace vpe

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "about/form3.h"
+#include "about/about_dialog.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -10,16 +10,18 @@
 
 #include <functional>
 
+using namespace vpe;  // NOLINT(google-build-using-namespace)
+
 namespace {
 
 template <typename T>
-T* Child(const Form3& form, const char* name)
+T* Child(const AboutDialog& form, const char* name)
 {
     return form.findChild<T*>(QString::fromLatin1(name));
 }
 
 // Runs `step` once the modal loop of `form` is running, then returns exec()'s result.
-int ExecWhile(Form3& form, std::function<void()> step)
+int ExecWhile(AboutDialog& form, std::function<void()> step)
 {
     QTimer::singleShot(0, &form, [&form, step = std::move(step)] {
         QVERIFY(QApplication::activeModalWidget() == &form);
@@ -30,7 +32,7 @@ int ExecWhile(Form3& form, std::function<void()> step)
 
 } // namespace
 
-class Form3Test final : public QObject {
+class AboutDialogTest final : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -44,16 +46,16 @@ private slots:
     void closesThrough();
 };
 
-void Form3Test::initTestCase()
+void AboutDialogTest::initTestCase()
 {
-    Form3 probe;
+    AboutDialog probe;
     if (probe.logicalDpiX() != 96 || probe.logicalDpiY() != 96)
         QSKIP("pixel positions below are those of a 96 dpi screen");
 }
 
-void Form3Test::window()
+void AboutDialogTest::window()
 {
-    Form3 form;
+    AboutDialog form;
     QCOMPARE(form.windowTitle(), QString("About VELMOR-PE Programmer"));
     QVERIFY(!form.windowIcon().isNull());
     QCOMPARE(form.minimumSize(), form.maximumSize());
@@ -70,7 +72,7 @@ void Form3Test::window()
     QVERIFY((form.frameGeometry().center() - screenCentre).manhattanLength() <= 6);
 }
 
-void Form3Test::labels_data()
+void AboutDialogTest::labels_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
@@ -81,12 +83,12 @@ void Form3Test::labels_data()
     QTest::newRow("notice") << "Label4" << "Free software under the MIT licence." << false;
 }
 
-void Form3Test::labels()
+void AboutDialogTest::labels()
 {
     QFETCH(QString, name);
     QFETCH(QString, text);
     QFETCH(bool, bold);
-    Form3 form;
+    AboutDialog form;
     const auto* label = form.findChild<QLabel*>(name);
     QVERIFY(label != nullptr);
     QCOMPARE(label->text(), text);
@@ -100,7 +102,7 @@ void Form3Test::labels()
     QVERIFY(metrics.height() <= label->height());
 }
 
-void Form3Test::geometryAt96Dpi_data()
+void AboutDialogTest::geometryAt96Dpi_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("pixels");
@@ -114,20 +116,20 @@ void Form3Test::geometryAt96Dpi_data()
     QTest::newRow("ok") << "Command1" << QRect(256, 160, 81, 33);
 }
 
-void Form3Test::geometryAt96Dpi()
+void AboutDialogTest::geometryAt96Dpi()
 {
     QFETCH(QString, name);
     QFETCH(QRect, pixels);
-    Form3 form;
+    AboutDialog form;
     QCOMPARE(form.size(), QSize(354, 209));
     const auto* child = form.findChild<QWidget*>(name);
     QVERIFY(child != nullptr);
     QCOMPARE(child->geometry(), pixels);
 }
 
-void Form3Test::okIsFirstAndDefault()
+void AboutDialogTest::okIsFirstAndDefault()
 {
-    Form3 form;
+    AboutDialog form;
     auto* ok = Child<QPushButton>(form, "Command1");
     QVERIFY(ok != nullptr);
     QCOMPARE(ok->text(), QString("OK"));
@@ -141,25 +143,25 @@ void Form3Test::okIsFirstAndDefault()
     QCOMPARE(form.focusWidget(), ok);
 }
 
-void Form3Test::closesThrough_data()
+void AboutDialogTest::closesThrough_data()
 {
-    QTest::addColumn<std::function<void(Form3&)>>("close");
+    QTest::addColumn<std::function<void(AboutDialog&)>>("close");
     QTest::addColumn<int>("result");
-    QTest::newRow("OK clicked") << std::function<void(Form3&)>([](Form3& form) {
+    QTest::newRow("OK clicked") << std::function<void(AboutDialog&)>([](AboutDialog& form) {
         QTest::mouseClick(Child<QPushButton>(form, "Command1"), Qt::LeftButton);
     }) << int(QDialog::Accepted);
-    QTest::newRow("Enter pressed") << std::function<void(Form3&)>([](Form3& form) {
+    QTest::newRow("Enter pressed") << std::function<void(AboutDialog&)>([](AboutDialog& form) {
         QTest::keyClick(&form, Qt::Key_Return);
     }) << int(QDialog::Accepted);
-    QTest::newRow("close box") << std::function<void(Form3&)>([](Form3& form) { form.close(); })
+    QTest::newRow("close box") << std::function<void(AboutDialog&)>([](AboutDialog& form) { form.close(); })
                                << int(QDialog::Rejected);
 }
 
-void Form3Test::closesThrough()
+void AboutDialogTest::closesThrough()
 {
-    QFETCH(std::function<void(Form3&)>, close);
+    QFETCH(std::function<void(AboutDialog&)>, close);
     QFETCH(int, result);
-    Form3 form;
+    AboutDialog form;
     bool ran = false;
     QCOMPARE(ExecWhile(form, [&] {
                  ran = true;
@@ -170,5 +172,5 @@ void Form3Test::closesThrough()
     QVERIFY(!form.isVisible());
 }
 
-QTEST_MAIN(Form3Test)
-#include "form3_test.moc"
+QTEST_MAIN(AboutDialogTest)
+#include "about_dialog_test.moc"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "about/artwork.h"
+#include "data/artwork.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -7,6 +7,8 @@
 #include <QSvgRenderer>
 
 #include <array>
+
+namespace vpe {
 
 namespace {
 
@@ -43,3 +45,5 @@ QIcon AppIcon()
     }
     return icon;
 }
+
+}  // namespace vpe

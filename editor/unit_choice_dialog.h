@@ -4,18 +4,21 @@
 #include <QDialog>
 #include <array>
 
+#include "core/twips.h"
 #include "device/units.h"
 
 class QLabel;
 class QPushButton;
 
+namespace vpe::editor {
+
 // The unit selection window: offers one button per board found, by serial number. Created
-// on first use and kept, hidden with its buttons hidden between uses.
-class frmMultiUnits final : public QDialog, public vpe::UnitChooser {
+// on first use and kept, hidden with its buttons hidden between uses. It shows modeless
+// while the boards are probed, then modal for the choice.
+class UnitChoiceDialog final : public QDialog, public vpe::UnitChooser {
     Q_OBJECT
 public:
-    // `horizontalScreenRatio`: twips per pixel.
-    explicit frmMultiUnits(float horizontalScreenRatio, QWidget* parent = nullptr);
+    explicit UnitChoiceDialog(TwipsPerPixel ratio, QWidget* parent = nullptr);
 
     QPushButton* SerialNo(int unit) const { return serialNo_.at(static_cast<std::size_t>(unit - 1)); }
     QPushButton* SerialNo1() const { return SerialNo(1); }
@@ -28,9 +31,9 @@ public:
     // 0 while no unit is picked, else the picked unit 1..4.
     int UnitChoice() const { return unitChoice_; }
 
-    // Offers the first `NumberofSelections` (2..4) buttons and waits, letting events run,
-    // until one is clicked. Returns the unit, or 0 when the user cancelled.
-    int SelectMultiples(int NumberofSelections);
+    // Offers the first `found` (2..4) buttons as a modal dialog until one is clicked.
+    // Returns the unit, or 0 when the user cancelled.
+    int ChooseAmong(int found);
 
     void ProcessEvents() override;
     void ShowDetecting() override;
@@ -44,8 +47,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void Centre();
     void ShowCentred();
-    void SerialNo_Click(int unit);
+    void PickUnit(int unit);
 
     std::array<QPushButton*, vpe::kMaxUnits> serialNo_{};
     QLabel* label1_ = nullptr;
@@ -54,3 +58,5 @@ private:
     bool waiting_ = false;
     bool cancelled_ = false;
 };
+
+}  // namespace vpe::editor

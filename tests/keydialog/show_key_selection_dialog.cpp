@@ -8,13 +8,14 @@
 
 #include <cstdio>
 
-#include "keydialog/form2.h"
+#include "keydialog/key_selection_dialog.h"
+
+using namespace vpe;  // NOLINT(google-build-using-namespace)
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    float selected = -3;
-    Form2 dialog(selected, 15.0F);
+    KeySelectionDialog dialog;
     const QStringList args = QApplication::arguments();
     if (const auto hold = args.indexOf(QStringLiteral("--hold")); hold > 0 && hold + 1 < args.size()) {
         const int index = args[hold + 1].toInt();
@@ -30,6 +31,6 @@ int main(int argc, char** argv)
         });
     }
     dialog.exec();
-    std::printf("SelectedKeyCode %g\n", static_cast<double>(selected));
+    std::printf("SelectedKey %d\n", dialog.SelectedKey().value_or(-1));
     return 0;
 }

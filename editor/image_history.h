@@ -1,17 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QObject>
-#include <QString>
 #include <cstddef>
 #include <deque>
 #include <optional>
 
 #include "core/config_image.h"
 
-class Form1;
-class Module1;
-struct MainMenu;
+namespace vpe::editor {
 
 // The configurations a document has gone through, oldest first, with the one shown now and
 // the one its file holds (if any of them). Bounded: the oldest go first.
@@ -47,43 +43,4 @@ private:
     std::size_t limit_;
 };
 
-// Undo and Redo of the user's changes to the main window's controls. Every click on a box
-// (with the reactions it sets off), every key choice and every option click is one step; the
-// modified flag follows the history. New, Open and Read from a board start it afresh.
-class UndoHistory final : public QObject {
-    Q_OBJECT
-public:
-    explicit UndoHistory(Form1& form, QObject* parent = nullptr);
-
-    // Wires Undo and Redo, and settles the history after each file command of `menu`. Connect
-    // it after the commands themselves, so that it runs once they have finished.
-    void ConnectMenu(const MainMenu& menu);
-
-    void Undo();
-    void Redo();
-    bool CanUndo() const { return history_.CanUndo(); }
-    bool CanRedo() const { return history_.CanRedo(); }
-
-    // After a command that may have saved the document or given it a board's configuration:
-    // a clear modified flag marks the current state as the saved one; a document that has
-    // become nameless or modified without a user's change was read from a board.
-    void Settle();
-
-signals:
-    void availabilityChanged(bool canUndo, bool canRedo);
-
-private:
-    void Record();
-    void Restart();
-    void Show(const vpe::ConfigImage& image);
-    void Remember();
-    void Announce();
-
-    Form1& form_;
-    Module1& module_;
-    ImageHistory history_;
-    bool applying_ = false;
-    // The document as last seen by this history, to tell what a command did to it.
-    QString knownFileName_;
-    bool knownModified_ = false;
-};
+}  // namespace vpe::editor

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "keydialog/form2.h"
+#include "keydialog/key_selection_dialog.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -10,8 +10,11 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "about/artwork.h"
+#include "core/control_names.h"
+#include "data/artwork.h"
 #include "keydialog/screen_key.h"
+
+namespace vpe {
 
 namespace {
 
@@ -36,10 +39,9 @@ QString ToolTipOf(int index)
 
 }  // namespace
 
-Form2::Form2(float& selectedKeyCode, float /*horizontalScreenRatio*/, QWidget* parent)
-    : QDialog(parent), selectedKeyCode_(selectedKeyCode)
+KeySelectionDialog::KeySelectionDialog(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Form2"));
+    setObjectName(QString::fromLatin1(names::kKeyDialog));
     setWindowTitle(QStringLiteral("Key Selection"));
     setWindowIcon(AppIcon());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -48,7 +50,7 @@ Form2::Form2(float& selectedKeyCode, float /*horizontalScreenRatio*/, QWidget* p
 
     // Created first so that it heads the focus chain.
     picture1_ = new QWidget(this);
-    picture1_->setObjectName(QStringLiteral("Picture1"));
+    picture1_->setObjectName(QString::fromLatin1(names::kKeyDialogPicture));
     picture1_->setGeometry(0, 0, 1, 1);
     picture1_->setFocusPolicy(Qt::StrongFocus);
 
@@ -58,7 +60,7 @@ Form2::Form2(float& selectedKeyCode, float /*horizontalScreenRatio*/, QWidget* p
     QWidget* previous = picture1_;
     for (int i = 0; i < vpe::kDialogKeyCount; ++i) {
         auto* key = new ScreenKey(CaptionOf(i), this);
-        key->setObjectName(QStringLiteral("CKey%1").arg(i));
+        key->setObjectName(QString::fromLatin1(names::kKeyDialogKey) + QString::number(i));
         key->setFont(keyFont);
         connect(key, &ScreenKey::mousePressing, this, [this, i] { KeyPressed(i); });
         // The caption is back before a click picks; the focus moves only after the click,
@@ -72,7 +74,7 @@ Form2::Form2(float& selectedKeyCode, float /*horizontalScreenRatio*/, QWidget* p
     }
 
     label1_ = new QLabel(QStringLiteral("Mouse Buttons"), this);
-    label1_->setObjectName(QStringLiteral("Label1"));
+    label1_->setObjectName(QString::fromLatin1(names::kKeyDialogLabel));
     label1_->setTextFormat(Qt::PlainText);
     label1_->setAlignment(Qt::AlignCenter);
     QFont labelFont(QStringLiteral("Verdana"));
@@ -85,7 +87,7 @@ Form2::Form2(float& selectedKeyCode, float /*horizontalScreenRatio*/, QWidget* p
     picture1_->setFocus();
 }
 
-QPushButton* Form2::CKey(int index) const
+QPushButton* KeySelectionDialog::CKey(int index) const
 {
     if (index < 0 || index >= vpe::kDialogKeyCount) {
         return nullptr;
@@ -93,7 +95,7 @@ QPushButton* Form2::CKey(int index) const
     return keys_[static_cast<std::size_t>(index)];
 }
 
-void Form2::ApplyWindowGeometry()
+void KeySelectionDialog::ApplyWindowGeometry()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) {
@@ -108,7 +110,7 @@ void Form2::ApplyWindowGeometry()
     move(outer.left, outer.top);
 }
 
-void Form2::LayoutKeyboard()
+void KeySelectionDialog::LayoutKeyboard()
 {
     update();  // the mouse outline is painted afresh from the new geometry
     for (int i = 0; i < vpe::kFirstMouseKeyIndex; ++i) {
@@ -121,7 +123,7 @@ void Form2::LayoutKeyboard()
     }
 }
 
-void Form2::PlaceKey(int index, const vpe::GridPlace& place)
+void KeySelectionDialog::PlaceKey(int index, const vpe::GridPlace& place)
 {
     QPushButton* key = CKey(index);
     const vpe::PixelRect rect = vpe::ToPixels(place, width(), height());
@@ -143,10 +145,9 @@ void Form2::PlaceKey(int index, const vpe::GridPlace& place)
     }
 }
 
-void Form2::PickKey(int index)
+void KeySelectionDialog::PickKey(int index)
 {
     keyDialogResult_ = vpe::KeyCodeForIndex(index);
-    selectedKeyCode_ = static_cast<float>(keyDialogResult_);
     if (keyDialogResult_ >= 0) {
         accept();
     } else {
@@ -154,16 +155,22 @@ void Form2::PickKey(int index)
     }
 }
 
-void Form2::done(int r)
+std::optional<int> KeySelectionDialog::SelectedKey() const
+{
+    if (keyDialogResult_ < 0)
+        return std::nullopt;
+    return keyDialogResult_;
+}
+
+void KeySelectionDialog::done(int r)
 {
     if (keyDialogResult_ == kNothingPicked) {
         keyDialogResult_ = vpe::kCancelCode;
-        selectedKeyCode_ = static_cast<float>(vpe::kCancelCode);
     }
     QDialog::done(r);
 }
 
-void Form2::KeyPressed(int index)
+void KeySelectionDialog::KeyPressed(int index)
 {
     // A second mouse button on a held key must not remember the blank caption.
     if (pressedKey_ >= 0) {
@@ -175,7 +182,7 @@ void Form2::KeyPressed(int index)
     key->setText(QString());
 }
 
-void Form2::KeyReleased(int index)
+void KeySelectionDialog::KeyReleased(int index)
 {
     if (pressedKey_ == index) {
         CKey(index)->setText(pressedKeyCaption_);
@@ -184,7 +191,7 @@ void Form2::KeyReleased(int index)
     }
 }
 
-int Form2::IndexOfKey(const QObject* object) const
+int KeySelectionDialog::IndexOfKey(const QObject* object) const
 {
     for (int i = 0; i < vpe::kDialogKeyCount; ++i) {
         if (keys_[static_cast<std::size_t>(i)] == object) {
@@ -194,7 +201,7 @@ int Form2::IndexOfKey(const QObject* object) const
     return -1;
 }
 
-void Form2::keyPressEvent(QKeyEvent* event)
+void KeySelectionDialog::keyPressEvent(QKeyEvent* event)
 {
     // No key of the dialog answers the real Esc key.
     if (event->key() == Qt::Key_Escape || event->matches(QKeySequence::Cancel)) {
@@ -212,7 +219,7 @@ void Form2::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void Form2::showEvent(QShowEvent* event)
+void KeySelectionDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (event->spontaneous()) {
@@ -224,7 +231,7 @@ void Form2::showEvent(QShowEvent* event)
     picture1_->setFocus();
 }
 
-void Form2::moveEvent(QMoveEvent* event)
+void KeySelectionDialog::moveEvent(QMoveEvent* event)
 {
     QDialog::moveEvent(event);
     if (isVisible() && frameGeometry().size() - geometry().size() != frameExtra_) {
@@ -232,13 +239,13 @@ void Form2::moveEvent(QMoveEvent* event)
     }
 }
 
-void Form2::resizeEvent(QResizeEvent* event)
+void KeySelectionDialog::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     LayoutKeyboard();
 }
 
-void Form2::paintEvent(QPaintEvent* event)
+void KeySelectionDialog::paintEvent(QPaintEvent* event)
 {
     QDialog::paintEvent(event);
     const vpe::MouseOutline outline = vpe::MouseOutlineFor(width(), height());
@@ -253,3 +260,5 @@ void Form2::paintEvent(QPaintEvent* event)
     // through six o'clock to three o'clock is the lower half.
     painter.drawArc(box, 180 * 16, 180 * 16);
 }
+
+}  // namespace vpe

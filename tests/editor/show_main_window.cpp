@@ -6,19 +6,21 @@
 #include <QCheckBox>
 
 #include "core/config_image.h"
-#include "editor/form1.h"
-#include "editor/module1.h"
+#include "editor/main_window.h"
+#include "editor/editor_context.h"
 #include "editor/startup.h"
 #include "fake_hid.h"
 #include "fake_prompts.h"
+
+using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     FakePrompts prompts;
     FakeHid hid;
-    Module1 module(prompts, hid);
-    const std::unique_ptr<Form1> form = Main(module, {});
+    EditorContext context(prompts, hid);
+    const std::unique_ptr<MainWindow> form = StartEditor(context, {});
     if (!form)
         return 1;
     const QStringList args = QApplication::arguments();
@@ -33,12 +35,12 @@ int main(int argc, char** argv)
             image[vpe::KeyOffset(e)] = static_cast<std::uint8_t>(e - 32);
             image[vpe::FlagsOffset(e)] = static_cast<std::uint8_t>(e % 16);
         }
-        form->ApplyConfigImage(image);
+        form->Doc().Replace(image);
     }
     if (args.contains(QStringLiteral("--rotary")))
-        form->Check4()->setChecked(true);
+        form->Rotary5OnAuxBox()->setChecked(true);
     if (args.contains(QStringLiteral("--relay")))
-        form->Check5()->setChecked(true);
+        form->Relay8OnAuxBox()->setChecked(true);
     if (const auto at = args.indexOf(QStringLiteral("--size")); at > 0 && at + 1 < args.size()) {
         const QStringList wh = args[at + 1].split('x');
         form->setWindowState(Qt::WindowNoState);
