@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "core/config_file.h"
@@ -94,6 +95,8 @@ protected:
             out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         }
         std::filesystem::create_directory(sim.Path() / "subdir");
+        // A FIFO nobody writes to: opening it plainly would wait for ever.
+        ::mkfifo((sim.Path() / "fifo.VPE").c_str(), 0600);
     }
 
     std::string FilePath(const std::string& name) const { return (sim.Path() / name).string(); }
@@ -191,6 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"BoardIdLeadingSpaceAccepted", {"@missing.VPE", " 5"}, Board::Present, kCannotOpen, 3, false},
         MessageCase{"MissingFile", {"@missing.VPE"}, Board::Present, kCannotOpen, 3, false},
         MessageCase{"DirectoryIsNotAFile", {"@subdir"}, Board::Present, kCannotOpen, 3, false},
+        MessageCase{"FifoIsNotAFile", {"@fifo.VPE"}, Board::Present, kCannotOpen, 3, false},
         MessageCase{"FileNamePrintedLiterally", {"@50%d %s.VPE"}, Board::Present, kCannotOpen, 3, false},
         MessageCase{"EmptyFile", {"@empty.VPE"}, Board::Present, kBadFormat, 11, false},
         MessageCase{"File93Bytes", {"@short.VPE"}, Board::Present, kBadFormat, 11, false},
