@@ -16,12 +16,13 @@
 namespace vpe {
 namespace {
 
-// Whether `path` names the very file standard output writes to (/dev/stdout, a tty).
+// Whether `path` is not a regular file but the very one standard output writes to
+// (/dev/stdout on a pipe or a terminal). A regular file is replaced as any other.
 bool IsStandardOutput(const std::string& path)
 {
     struct stat target {};
     struct stat out {};
-    return ::stat(path.c_str(), &target) == 0 && ::fstat(STDOUT_FILENO, &out) == 0 &&
+    return ::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode) && ::fstat(STDOUT_FILENO, &out) == 0 &&
            target.st_dev == out.st_dev && target.st_ino == out.st_ino;
 }
 
