@@ -6,8 +6,10 @@
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include "core/config_file.h"
 #include "device/transfer.h"
@@ -47,6 +49,22 @@ std::optional<long long> ScanBoardId(const char* text)
 
 // Up to 95 bytes, so that a file longer than 94 shows as 95. Nothing when it cannot be opened.
 // A path that opens but cannot be read (a directory) counts as not opened, not as empty.
+#ifdef _WIN32
+std::optional<std::vector<std::uint8_t>> ReadHead(const char* path)
+{
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file)
+        return std::nullopt;
+    std::vector<std::uint8_t> bytes(kLoaderReadSize);
+    const std::size_t n = std::fread(bytes.data(), 1, bytes.size(), file);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
+        return std::nullopt;
+    bytes.resize(n);
+    return bytes;
+}
+#else
 // Anything but a regular file (a FIFO without a writer, a device) counts as not opened,
 // decided before a read could wait for ever.
 std::optional<std::vector<std::uint8_t>> ReadHead(const char* path)
@@ -74,6 +92,7 @@ std::optional<std::vector<std::uint8_t>> ReadHead(const char* path)
     bytes.resize(n);
     return bytes;
 }
+#endif
 
 }  // namespace
 

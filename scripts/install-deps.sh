@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs the Debian 12 packages that building, testing and running need.
+# --windows adds the MinGW-w64 cross compiler and wine, for scripts/build-windows.sh.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,12 @@ packages=(
   xvfb xauth x11-utils imagemagick fonts-dejavu-core fonts-liberation
   hyperfine dpkg-dev file clang-tidy
 )
+
+for arg in "$@"; do
+  case "$arg" in
+    --windows) packages+=(gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix wine64) ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -20,10 +20,15 @@ namespace {
 // (/dev/stdout on a pipe or a terminal). A regular file is replaced as any other.
 bool IsStandardOutput(const std::string& path)
 {
+#ifdef _WIN32
+    (void)path;  // no inode numbers to compare: only "-" names standard output
+    return false;
+#else
     struct stat target {};
     struct stat out {};
     return ::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode) && ::fstat(STDOUT_FILENO, &out) == 0 &&
            target.st_dev == out.st_dev && target.st_ino == out.st_ino;
+#endif
 }
 
 }  // namespace

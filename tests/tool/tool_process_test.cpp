@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <ostream>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 #include <string>
 #include <vector>
 
@@ -115,6 +117,7 @@ TEST_F(ToolWithBoard, ListAndReadWithProgressOnStandardErrorOnly)
     EXPECT_EQ(test::FileContents(PathOf("back.VPE")), test::Encoded(DefaultImage()));
 }
 
+#ifndef _WIN32
 // Runs `command` under bash, as a script would; returns the exit status.
 int Shell(const std::string& command)
 {
@@ -144,6 +147,7 @@ TEST_F(ToolWithBoard, AFullStandardOutputIsStatusTwoEvenForDiff)
     EXPECT_EQ(Shell(tool + " diff " + PathOf("sample.VPE") + " board >/dev/full 2>/dev/null"), 2);
     EXPECT_EQ(Shell(tool + " show " + PathOf("sample.VPE") + " >/dev/full 2>/dev/null"), 2);
 }
+#endif
 
 TEST_F(ToolWithBoard, ExportEditImportRoundTripThroughFiles)
 {
