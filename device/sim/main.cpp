@@ -11,6 +11,7 @@
 
 #include "core/config_describe.h"
 #include "core/config_image.h"
+#include "core/printable_text.h"
 #include "device/lib/board_file.h"
 #include "device/lib/sim_files.h"
 #include "device/units.h"
@@ -51,15 +52,6 @@ std::optional<int> UnitNumber(std::string_view text)
     if (text.size() != 1 || text[0] < '1' || text[0] > '4')
         return std::nullopt;
     return text[0] - '0';
-}
-
-// Serial bytes are whatever the file says; keep control characters off the terminal.
-std::string Printable(std::string text)
-{
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f)
-            c = '?';
-    return text;
 }
 
 int Init(const std::vector<std::string_view>& args)
@@ -139,7 +131,7 @@ int Show(const std::vector<std::string_view>& args)
     for (int r = vpe::kFirstRegister; r < vpe::kLastRegister; ++r)
         image[static_cast<std::size_t>(r)] = board->Register(r);
     std::cout << "Board " << *unit << " (" << file.string() << "), serial number "
-              << Printable(vpe::SerialNumberText(board->Serial())) << " (bytes";
+              << vpe::PrintableText(vpe::SerialNumberText(board->Serial())) << " (bytes";
     for (const std::uint8_t byte : board->Serial())
         std::cout << ' ' << static_cast<int>(byte);
     std::cout << ")\n";

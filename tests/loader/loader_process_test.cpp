@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -207,6 +208,19 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"BoardIdZeroIsTheFirstBoard", {"@valid.VPE", "0"}, Board::Present, kProgrammed, 0, true},
         MessageCase{"BoardIdMatchingNoBoard", {"@valid.VPE", "-3"}, Board::Present, kNoBoard, 1, true}),
     [](const auto& param) { return std::string(param.param.name); });
+
+#ifndef _WIN32
+// A FIFO nobody writes to: opening it plainly would wait for ever.
+TEST_F(LoaderProcess, AFifoIsAFileThatCannotBeOpened)
+{
+    ASSERT_EQ(::mkfifo(FilePath("fifo.VPE").c_str(), 0600), 0);
+    PlugBoard(1);
+    const ProcessOutcome outcome = Run({"@fifo.VPE"});
+    EXPECT_EQ(outcome.out, Substitute(kCannotOpen, LOADVPE_PATH, FilePath("fifo.VPE")));
+    EXPECT_EQ(outcome.exitCode, 3);
+    EXPECT_TRUE(sim.LogLines(1).empty());
+}
+#endif
 
 TEST_F(LoaderProcess, UsageNamesTheProgramAsInvoked)
 {
