@@ -1,7 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs the Debian 12 packages that building, testing and running need.
+# --arm64 adds what cross-building for arm64 and running the results under QEMU need.
 set -euo pipefail
+
+arm64=false
+for arg in "$@"; do
+  case "$arg" in
+    --arm64) arm64=true ;;
+    *) echo "usage: $0 [--arm64]" >&2; exit 2 ;;
+  esac
+done
 
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
@@ -11,14 +20,28 @@ packages=(
   hyperfine dpkg-dev file clang-tidy
 )
 
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+
+if $arm64; then
+  # The arm64 libraries install beside the build machine's own (Debian multiarch); Qt's moc, rcc
+  # and uic come from the amd64 packages above.
+  packages+=(
+    crossbuild-essential-arm64 qemu-user-static
+    qt6-base-dev:arm64 qt6-svg-dev:arm64 libhidapi-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64
+  )
+  if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+    echo "Adding the arm64 architecture"
+    $sudo dpkg --add-architecture arm64
+  fi
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
 echo "Installing: ${missing[*]}"
 $sudo apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

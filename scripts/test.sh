@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Sets everything up and runs every test: the suite built with GCC, the suite built with clang,
 # AddressSanitizer and UndefinedBehaviorSanitizer, each fuzzer for a short while, the Debian
-# package installed and tried, and clang-tidy.
+# package installed and tried, clang-tidy, then the arm64 build and package tried under QEMU.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -32,3 +32,6 @@ scripts/package-check.sh build/release
 
 echo "== clang-tidy"
 scripts/tidy.sh build/release
+
+echo "== arm64 (cross-built, run under QEMU)"
+scripts/build-arm64.sh --test
