@@ -18,6 +18,13 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Editor and loader for VELMOR-PE USB keybo
 set(CPACK_PACKAGE_CONTACT "velmorpe maintainers <velmorpe@localhost>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# A cross-built package is for the target's architecture, not the build machine's.
+if(CMAKE_CROSSCOMPILING AND CMAKE_LIBRARY_ARCHITECTURE)
+  execute_process(COMMAND dpkg-architecture -t ${CMAKE_LIBRARY_ARCHITECTURE} -qDEB_HOST_ARCH
+                  OUTPUT_VARIABLE VELMORPE_DEB_ARCH OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET
+                  COMMAND_ERROR_IS_FATAL ANY)
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${VELMORPE_DEB_ARCH})
+endif()
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 # Dependencies come from the binaries themselves; our own library is inside the package.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

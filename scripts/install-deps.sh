@@ -2,21 +2,46 @@
 # SPDX-License-Identifier: MIT
 # Installs the Debian 12 packages that building, testing and running need.
 # --windows adds the MinGW-w64 cross compiler and wine, for scripts/build-windows.sh.
+# --arm64 adds what cross-building for arm64 and running the results under QEMU need.
 set -euo pipefail
+
+arm64=false
+windows=false
+for arg in "$@"; do
+  case "$arg" in
+    --arm64) arm64=true ;;
+    --windows) windows=true ;;
+    *) echo "usage: $0 [--arm64] [--windows]" >&2; exit 2 ;;
+  esac
+done
 
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   qt6-base-dev qt6-svg-dev libhidapi-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick fonts-dejavu-core fonts-liberation
-  hyperfine dpkg-dev file clang-tidy
+  hyperfine dpkg-dev file clang-tidy poppler-utils
 )
 
-for arg in "$@"; do
-  case "$arg" in
-    --windows) packages+=(gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix wine64) ;;
-  esac
-done
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+
+if $arm64; then
+  # The arm64 libraries install beside the build machine's own (Debian multiarch); Qt's moc, rcc
+  # and uic come from the amd64 packages above.
+  packages+=(
+    crossbuild-essential-arm64 qemu-user-static
+    qt6-base-dev:arm64 qt6-svg-dev:arm64 libhidapi-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64
+  )
+  if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+    echo "Adding the arm64 architecture"
+    $sudo dpkg --add-architecture arm64
+  fi
+fi
+
+if $windows; then
+  packages+=(gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix wine64)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -24,8 +49,6 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
 echo "Installing: ${missing[*]}"
 $sudo apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -39,7 +39,12 @@ SimRun RunSim(const SimDir& dir, std::string args)
         args.replace(at, 3, "'" + dir.Path().string() + "'");
     const auto out = dir.Path() / "stdout.txt";
     const auto err = dir.Path() / "stderr.txt";
-    const std::string command = std::string("'") + VELMORPE_SIM_COMMAND + "' " + args + " >'" + out.string() +
+    std::string launcher;
+#ifdef VELMORPE_TEST_EMULATOR
+    // Cross-built tests: the shell starts the program under the emulator that runs this test.
+    launcher = std::string("'") + VELMORPE_TEST_EMULATOR + "' ";
+#endif
+    const std::string command = launcher + "'" + VELMORPE_SIM_COMMAND + "' " + args + " >'" + out.string() +
                                 "' 2>'" + err.string() + "'";
     const int raw = std::system(command.c_str());
     SimRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(out), ReadText(err)};

@@ -25,6 +25,12 @@ ProcessOutcome RunProcess(const std::string& program, const std::string& argv0,
         return outcome;
     }
     std::vector<std::string> argvStore{argv0};
+    std::string executable = program;
+#ifdef VELMORPE_TEST_EMULATOR
+    // Cross-built tests: the program runs under the emulator, which hands it `argv0`.
+    executable = VELMORPE_TEST_EMULATOR;
+    argvStore = {executable, "-0", argv0, program};
+#endif
     argvStore.insert(argvStore.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& arg : argvStore)
@@ -39,7 +45,7 @@ ProcessOutcome RunProcess(const std::string& program, const std::string& argv0,
         dup2(errPipe[1], STDERR_FILENO);
         close(outPipe[0]);
         close(errPipe[0]);
-        execv(program.c_str(), argv.data());
+        execv(executable.c_str(), argv.data());
         _exit(127);
     }
     close(outPipe[1]);
