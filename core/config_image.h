@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace vpe {
 
@@ -42,6 +43,9 @@ ConfigImage DefaultImage();
 
 // Value sent for register r (1..94) of a write: image byte r, and 0 for 94.
 std::uint8_t RegisterValue(const ConfigImage& image, int reg);
+
+// What each entry is wired to, as the user names it ("P1 Up"); empty when unnamed.
+using EntryLabels = std::array<std::string, kEntryCount>;
 
 // Row label of an entry: "Input1".."Input36", "Rotary 1A".."Rotary 5B".
 const char* EntryLabel(int entry);

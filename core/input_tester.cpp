@@ -17,7 +17,7 @@ std::string KeyText(int keyCode)
     return name.empty() ? "Key " + std::to_string(keyCode) : std::string(name);
 }
 
-std::string EntryText(int entry, const std::array<std::string, kEntryCount>& labels)
+std::string EntryText(int entry, const EntryLabels& labels)
 {
     const std::string& label = labels[static_cast<std::size_t>(entry)];
     std::string text = EntryLabel(entry);
@@ -26,7 +26,7 @@ std::string EntryText(int entry, const std::array<std::string, kEntryCount>& lab
     return text;
 }
 
-std::string JoinEntries(const std::vector<int>& entries, const std::array<std::string, kEntryCount>& labels)
+std::string JoinEntries(const std::vector<int>& entries, const EntryLabels& labels)
 {
     std::string text;
     for (const int entry : entries) {
@@ -74,7 +74,7 @@ std::string PressText(const PressedKey& press)
 }
 
 std::string PressReport(const PressedKey& press, const PressMatch& match,
-                        const std::array<std::string, kEntryCount>& labels)
+                        const EntryLabels& labels)
 {
     const std::string key = PressText(press);
     if (!match.entries.empty())

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,6 +32,6 @@ std::string PressText(const PressedKey& press);
 
 // The line a tester shows for a press: "Input7 — P1 Up — A", "Q — no input sends this key".
 std::string PressReport(const PressedKey& press, const PressMatch& match,
-                        const std::array<std::string, kEntryCount>& labels);
+                        const EntryLabels& labels);
 
 }  // namespace vpe

@@ -56,7 +56,7 @@ protected:
         image[KeyOffset(entry)] = static_cast<std::uint8_t>(key);
     }
     ConfigImage image = DefaultImage();
-    std::array<std::string, kEntryCount> labels{};
+    EntryLabels labels{};
 };
 
 TEST_F(PressMatching, SameKeyAndModifiersMatchRepeatDoesNotMatter)
