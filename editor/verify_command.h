@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tool/config_diff.h"
+#include "core/config_diff.h"
 
 class Form1;
 class QAction;

@@ -2,11 +2,11 @@
 // The commands that talk to boards: list, read, write.
 #include <ostream>
 
+#include "core/config_diff.h"
 #include "core/config_file.h"
 #include "device/units.h"
 #include "tool/atomic_file.h"
 #include "tool/commands.h"
-#include "tool/config_diff.h"
 #include "tool/sources.h"
 
 namespace vpe {

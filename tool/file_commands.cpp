@@ -4,13 +4,12 @@
 #include <iostream>
 #include <iterator>
 
+#include "core/config_describe.h"
+#include "core/config_diff.h"
 #include "core/config_file.h"
+#include "core/config_text.h"
 #include "tool/atomic_file.h"
-#include "device/sim/describe.h"
 #include "tool/commands.h"
-#include "tool/config_describe.h"
-#include "tool/config_diff.h"
-#include "tool/config_text.h"
 #include "tool/sources.h"
 
 namespace vpe {

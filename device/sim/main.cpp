@@ -9,9 +9,9 @@
 #include <system_error>
 #include <vector>
 
+#include "core/config_describe.h"
 #include "core/config_image.h"
 #include "device/lib/board_file.h"
-#include "device/sim/describe.h"
 #include "device/units.h"
 
 namespace fs = std::filesystem;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "device/sim/describe.h"
+#include "core/config_describe.h"
+#include "core/config_text.h"
 #include "support/sim_fixture.h"
-#include "tool/config_text.h"
 #include "tool_run.h"
 
 namespace vpe {

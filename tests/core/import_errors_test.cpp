@@ -4,8 +4,8 @@
 #include <ostream>
 #include <string>
 
-#include "tool/config_text.h"
-#include "tool/json_layout.h"
+#include "core/config_text.h"
+#include "core/json_layout.h"
 
 namespace vpe {
 namespace {

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
-// What the shared table of a configuration (device/sim/describe.h) leaves out: one-line
-// phrasing of an entry for comparisons, earlier-format files and stray bits.
+// What a configuration says in words: key, modifier and option names, one-line phrasing
+// of an entry, the table of a whole configuration. The editor, velmorpe-tool and
+// velmorpe-sim all word a configuration through these.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/config_file.h"
@@ -14,6 +16,8 @@ namespace vpe {
 
 // Names of the three modifier bits, as the editor's check boxes caption them.
 inline constexpr const char* kModifierNames[3] = {"Control", "Shift", "Alt"};
+// The same, short, as the table of a configuration columns them.
+inline constexpr const char* kModifierShortNames[3] = {"Ctrl", "Shift", "Alt"};
 inline constexpr std::uint8_t kModifierBits[3] = {kCtrl, kShift, kAlt};
 inline constexpr std::uint8_t kKnownFlagBits = kCtrl | kShift | kAlt | kNoRepeat;
 
@@ -21,6 +25,12 @@ inline constexpr std::uint8_t kKnownFlagBits = kCtrl | kShift | kAlt | kNoRepeat
 inline constexpr const char* kOptionNames[5] = {"Reverse X Axis", "Reverse Y Axis", "Active High",
                                                 "Rotary-5 on AUX", "Relay-8 on AUX"};
 inline constexpr std::uint8_t kKnownOptionBits = 31;
+
+// Key name for people: "&&7" reads "&7", a code the table lacks reads "code N".
+std::string DisplayKeyName(int code);
+
+// "0x3C".
+std::string HexByte(std::uint8_t value);
 
 // "Control+Alt", or "no modifiers".
 std::string DescribeModifiers(std::uint8_t flags);
@@ -35,7 +45,11 @@ std::string DescribeOption(std::uint8_t options, int option);
 // image holds only what the editor can build.
 std::vector<std::string> DescribeStrayBits(const ConfigImage& image);
 
-// An earlier-format file in the shared table's layout: its 36 inputs and the two reverse
+// A configuration as a person reads it: a table of every input and rotary entry (key,
+// modifiers, repeat), then the five options, each line ending in a newline.
+std::string DescribeConfig(const ConfigImage& image);
+
+// An earlier-format file in the same table's layout: its 36 inputs and the two reverse
 // options, each line ending in a newline.
 std::string DescribeEarlier(const EarlierFormat& earlier);
 

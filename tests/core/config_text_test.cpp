@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/config_file.h"
-#include "tool/config_text.h"
+#include "core/config_text.h"
 
 namespace vpe {
 namespace {

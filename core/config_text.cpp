@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "tool/config_text.h"
+#include "core/config_text.h"
 
 #include <array>
 #include <map>
@@ -8,9 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/config_describe.h"
+#include "core/json_layout.h"
 #include "core/key_codes.h"
-#include "tool/config_describe.h"
-#include "tool/json_layout.h"
 
 namespace vpe {
 namespace {

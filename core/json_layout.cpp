@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "tool/json_layout.h"
+#include "core/json_layout.h"
 
 #include <cctype>
 

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "tool/config_diff.h"
+#include "core/config_diff.h"
 
-#include <cstdio>
-
-#include "tool/config_describe.h"
+#include "core/config_describe.h"
 
 namespace vpe {
 
@@ -29,13 +27,9 @@ std::vector<ConfigDifference> DiffImages(const ConfigImage& left, const ConfigIm
                                    DescribeOption(a, i), DescribeOption(b, i)});
     }
     if ((a ^ b) & ~kKnownOptionBits) {
-        auto hex = [](std::uint8_t v) {
-            char text[8];
-            std::snprintf(text, sizeof text, "0x%02X", v & ~kKnownOptionBits & 0xFF);
-            return std::string(text);
-        };
+        const auto extra = [](std::uint8_t v) { return HexByte(v & ~kKnownOptionBits & 0xFF); };
         differences.push_back({ConfigDifference::Kind::ExtraOptionBits, 0, "Extra option bits",
-                               hex(a), hex(b)});
+                               extra(a), extra(b)});
     }
     return differences;
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tool/config_diff.h"
+#include "core/config_diff.h"
 
 namespace vpe {
 namespace {
