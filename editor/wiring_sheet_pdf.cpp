@@ -28,8 +28,9 @@ QString WiringSheetHtml(const WiringSheet& sheet)
         "<h2>%1</h2><p>%2 &#8212; %3</p>")
                        .arg(Html(sheet.title), Html(sheet.file), Html(sheet.date));
     html += QStringLiteral(
-        "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\">"
-        "<tr><th align=\"left\">Input</th><th align=\"left\">Wired to</th><th align=\"left\">Key</th>"
+        "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\""
+        " style=\"border-collapse: collapse; border-color: #808080;\">"
+        "<tr style=\"background-color: #e8e8e8;\"><th align=\"left\">Input</th><th align=\"left\">Wired to</th><th align=\"left\">Key</th>"
         "<th align=\"left\">Modifiers</th><th align=\"left\">Repeat</th></tr>");
     for (const WiringSheet::Row& row : sheet.rows)
         html += QStringLiteral("<tr><td><b>%1</b></td><td>%2</td><td>%3</td><td>%4</td><td>%5</td></tr>")
@@ -41,7 +42,7 @@ QString WiringSheetHtml(const WiringSheet& sheet)
         html += QStringLiteral("<p><b>Not used:</b> %1</p>").arg(Html(sheet.unused));
     html += QStringLiteral("<h3>Options</h3><table cellspacing=\"0\" cellpadding=\"2\">");
     for (const auto& [caption, state] : sheet.options)
-        html += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(Html(caption), Html(state));
+        html += QStringLiteral("<tr><td style=\"padding-right: 16px;\">%1</td><td>%2</td></tr>").arg(Html(caption), Html(state));
     html += QStringLiteral("</table></body></html>");
     return html;
 }
