@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Named inputs: labels in the document and its history, shown and edited in the grid rows,
 // kept in readable files, and what a .VPE file cannot keep.
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QValidator>
 #include <QSignalSpy>
@@ -10,6 +11,7 @@
 #include "document_fixture.h"
 #include "editor/document.h"
 #include "editor/key_button.h"
+#include "editor/qt_prompts.h"
 #include "editor/row_label.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
@@ -43,6 +45,7 @@ private slots:
     void f2OnRowOpensEditorThatRefusesControlCharacters();
     void readableFileRoundTripsLabels();
     void saveKeepsTheFileType();
+    void saveDialogSuffixFollowsTheChosenType();
     void vpeSaveSaysOnceThatLabelsStayBehind();
     void refusedReadableFileOpensNothing_data();
     void refusedReadableFileOpensNothing();
@@ -245,6 +248,38 @@ void LabelsTest::saveKeepsTheFileType()
     f.commands.Save();
     QCOMPARE(ReadBytes(vpe), FileBytesOf(document.Image()));
     QCOMPARE(f.prompts.saveAsked, 0);
+}
+
+void LabelsTest::saveDialogSuffixFollowsTheChosenType()
+{
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    QtPrompts prompts;
+    QStringList suffixes;
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, &suffixes] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        suffixes << dialog->defaultSuffix();
+        // As the file type list does when the user picks the readable type.
+        dialog->selectNameFilter(QStringLiteral("Readable Configurations (*.json)"));
+        emit dialog->filterSelected(QStringLiteral("Readable Configurations (*.json)"));
+        suffixes << dialog->defaultSuffix();
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QApplication::setActiveWindow(dialog);
+        edit->setFocus();
+        edit->setText(QStringLiteral("cabinet"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    poll->start(10);
+
+    const QString chosen = prompts.SaveFileName(nullptr);
+
+    QCOMPARE(suffixes, (QStringList{QStringLiteral("VPE"), QStringLiteral("json")}));
+    QCOMPARE(QFileInfo(chosen).fileName(), QStringLiteral("cabinet.json"));
 }
 
 void LabelsTest::vpeSaveSaysOnceThatLabelsStayBehind()
