@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "about/logo_box.h"
 
-#include "about/artwork.h"
+#include "data/artwork.h"
 
 #include <QPainter>
+
+namespace vpe {
 
 LogoBox::LogoBox(QWidget* parent) : QWidget(parent) {}
 
@@ -13,3 +15,5 @@ void LogoBox::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     PaintLogo(painter, QRectF(rect()));
 }
+
+}  // namespace vpe

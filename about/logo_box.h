@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+namespace vpe {
+
 // A picture box that shows our logo filling its whole area.
 class LogoBox final : public QWidget {
     Q_OBJECT
@@ -12,3 +14,5 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+}  // namespace vpe

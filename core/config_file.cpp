@@ -35,6 +35,18 @@ DecodedFile DecodeConfigFile(std::span<const std::uint8_t> bytes)
     return RefusedFile{};
 }
 
+ConfigImage ImageFromEarlierFormat(const EarlierFormat& earlier)
+{
+    ConfigImage image = DefaultImage();
+    for (int e = 0; e < kInputCount; ++e) {
+        image[FlagsOffset(e)] = earlier.flags[static_cast<std::size_t>(e)];
+        image[KeyOffset(e)] = earlier.keys[static_cast<std::size_t>(e)];
+    }
+    if (earlier.reverse <= 3)
+        image[kOptionsOffset] = earlier.reverse;  // bit 0 reverses X, bit 1 Y, as the options do
+    return image;
+}
+
 std::optional<ConfigImage> CheckLoaderFile(std::span<const std::uint8_t> bytes)
 {
     if (bytes.size() != kFormatASize)

@@ -45,6 +45,11 @@ FileBytes EncodeConfigFile(const ConfigImage& image);
 // format is refused rather than padded with invented bytes.
 DecodedFile DecodeConfigFile(std::span<const std::uint8_t> bytes);
 
+// An earlier-format file as a whole configuration: its inputs and reverse options on the
+// default configuration, so the same file always opens to the same document. Reverse values
+// above 3 name no option and leave both off.
+ConfigImage ImageFromEarlierFormat(const EarlierFormat& earlier);
+
 // The loader's check: exactly 94 bytes, tag 'A', input flags at most 15.
 // Returns the unscrambled image, or nothing on a format failure.
 std::optional<ConfigImage> CheckLoaderFile(std::span<const std::uint8_t> bytes);

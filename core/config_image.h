@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace vpe {
 
@@ -45,5 +46,11 @@ std::uint8_t RegisterValue(const ConfigImage& image, int reg);
 
 // Row label of an entry: "Input1".."Input36", "Rotary 1A".."Rotary 5B".
 const char* EntryLabel(int entry);
+
+// What a cabinet builder calls each entry ("P1 Up", "Coin 1"), by entry number; empty for
+// none. A .VPE file has no room for them: they travel in the readable text form.
+using EntryLabels = std::array<std::string, kEntryCount>;
+// At most this many characters (not bytes) in a label, and no control characters.
+inline constexpr std::size_t kMaxEntryLabelLength = 40;
 
 }  // namespace vpe

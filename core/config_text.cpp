@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -30,11 +31,19 @@ bool SameIgnoringCase(std::string_view a, std::string_view b)
     return true;
 }
 
-std::string Quoted(std::string_view text) { return json(std::string(text)).dump(); }
-
-void WriteEntry(std::ostringstream& out, const std::string& id, std::uint8_t flags, std::uint8_t key)
+// Invalid UTF-8 is written as U+FFFD rather than thrown about.
+std::string Quoted(std::string_view text)
 {
-    out << "    {" << id << ", \"key\": ";
+    return json(std::string(text)).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+void WriteEntry(std::ostringstream& out, const std::string& id, const std::string& label, std::uint8_t flags,
+                std::uint8_t key)
+{
+    out << "    {" << id;
+    if (!label.empty())
+        out << ", \"label\": " << Quoted(label);
+    out << ", \"key\": ";
     if (const auto name = KeyTextName(key))
         out << Quoted(*name);
     else
@@ -105,10 +114,24 @@ Check ExtraBits(const json& value, const std::string& pointer, std::uint8_t allo
     return std::nullopt;
 }
 
+Check ReadLabel(const json& entry, const std::string& pointer, std::string& label, const Locator& where)
+{
+    if (!entry.contains("label"))
+        return std::nullopt;
+    const json& value = entry["label"];
+    if (!value.is_string())
+        return where.Error(pointer + "/label", "expected a text of at most " + std::to_string(kMaxEntryLabelLength) +
+                                                   " characters");
+    if (auto problem = LabelProblem(value.get_ref<const std::string&>()))
+        return where.Error(pointer + "/label", *problem);
+    label = value.get<std::string>();
+    return std::nullopt;
+}
+
 Check ReadAssignment(const json& entry, const std::string& pointer, const char* idField, std::uint8_t& flags,
                      std::uint8_t& key, const Locator& where)
 {
-    if (auto bad = OnlyMembers(entry, pointer, {idField, "key", "modifiers", "repeat", "extra_bits"}, where))
+    if (auto bad = OnlyMembers(entry, pointer, {idField, "label", "key", "modifiers", "repeat", "extra_bits"}, where))
         return bad;
     for (const char* name : {"key", "modifiers", "repeat"})
         if (auto bad = Member(entry, pointer, name, where))
@@ -163,7 +186,7 @@ Check ReadAssignment(const json& entry, const std::string& pointer, const char* 
 // number, or -1 when the id is not one of this list's.
 template <typename IdOf>
 Check ReadEntries(const json& root, const char* listName, const char* idField, const char* idHint, int firstEntry,
-                  int count, IdOf idOf, ConfigImage& image, const Locator& where)
+                  int count, IdOf idOf, LabelledConfig& config, const Locator& where)
 {
     const std::string pointer = std::string("/") + listName;
     const json& list = root[listName];
@@ -188,8 +211,10 @@ Check ReadEntries(const json& root, const char* listName, const char* idField, c
         std::uint8_t key = 0;
         if (auto bad = ReadAssignment(entry, at, idField, flags, key, where))
             return bad;
-        image[FlagsOffset(e)] = flags;
-        image[KeyOffset(e)] = key;
+        if (auto bad = ReadLabel(entry, at, config.labels[static_cast<std::size_t>(e)], where))
+            return bad;
+        config.image[FlagsOffset(e)] = flags;
+        config.image[KeyOffset(e)] = key;
     }
     for (int e = firstEntry; e < firstEntry + count; ++e)
         if (!seen.contains(e))
@@ -229,7 +254,7 @@ Check ReadOptions(const json& root, ConfigImage& image, const Locator& where)
     return std::nullopt;
 }
 
-Check ReadDocument(const json& root, ConfigImage& image, const Locator& where)
+Check ReadDocument(const json& root, LabelledConfig& config, const Locator& where)
 {
     if (!root.is_object())
         return where.Error("", "expected an object {\"format\": \"velmorpe-config\", ...}");
@@ -258,22 +283,68 @@ Check ReadDocument(const json& root, ConfigImage& image, const Locator& where)
         return -1;
     };
     if (auto bad = ReadEntries(root, "inputs", "input", "an input number from 1 to 36", 0, kInputCount, inputOf,
-                               image, where))
+                               config, where))
         return bad;
     if (auto bad = ReadEntries(root, "rotary", "entry", "\"Rotary 1A\" to \"Rotary 5B\"", kInputCount, kAuxCount,
-                               rotaryOf, image, where))
+                               rotaryOf, config, where))
         return bad;
-    return ReadOptions(root, image, where);
+    return ReadOptions(root, config.image, where);
 }
 
-// nlohmann's messages start with "[json.exception.parse_error.101] parse error at line 3,
-// column 5: "; the place is given separately, so keep only the reason.
+// The parser's messages start with "[json.exception.parse_error.101] parse error at line 3,
+// column 5: " or "[json.exception.out_of_range.406] "; the place is given separately, so
+// keep only the reason.
 std::string ParseReason(const std::string& what)
 {
-    const std::size_t at = what.find("parse error");
-    const std::size_t colon = what.find(": ", at == std::string::npos ? 0 : at);
-    return colon == std::string::npos ? what : what.substr(colon + 2);
+    if (const std::size_t at = what.find("parse error"); at != std::string::npos) {
+        const std::size_t colon = what.find(": ", at);
+        return colon == std::string::npos ? what : what.substr(colon + 2);
+    }
+    const std::size_t bracket = what.starts_with("[json.exception.") ? what.find("] ") : std::string::npos;
+    return bracket == std::string::npos ? what : what.substr(bracket + 2);
 }
+
+// Reads the text once without building anything, to learn whether and where the parser
+// gives up. Numbers too large for a double are such a place: the parser does not throw its
+// own parse error for them, and its exception carries no position.
+class ParseChecker final : public nlohmann::json_sax<json> {
+public:
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+
+    bool parse_error(std::size_t position, const std::string& lastToken, const nlohmann::detail::exception& error) override
+    {
+        // `position` counts the characters read. A parse error names the last one read; a
+        // number out of range is named where it starts.
+        const bool outOfRange = error.id >= 400 && error.id < 500;
+        offset_ = outOfRange && position >= lastToken.size() ? position - lastToken.size()
+                                                              : (position > 0 ? position - 1 : 0);
+        reason_ = ParseReason(error.what());
+        return false;
+    }
+
+    std::optional<TextError> Error(std::string_view text) const
+    {
+        if (!reason_)
+            return std::nullopt;
+        const TextPosition at = PositionOfOffset(text, offset_);
+        return TextError{at.line, at.column, *reason_};
+    }
+
+private:
+    std::size_t offset_ = 0;
+    std::optional<std::string> reason_;
+};
 
 }  // namespace
 
@@ -297,18 +368,37 @@ std::optional<std::string> KeyTextName(std::uint8_t code)
     return name == "&&7" ? std::string("&7") : std::string(name);
 }
 
-std::string ExportConfigText(const ConfigImage& image)
+std::optional<std::string> LabelProblem(std::string_view label)
+{
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < label.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(label[i]);
+        // C0 controls and DEL; C1 controls are U+0080..U+009F, encoded C2 80..C2 9F.
+        const bool c1 = byte == 0xC2 && i + 1 < label.size() && static_cast<unsigned char>(label[i + 1]) < 0xA0;
+        if (byte < 0x20 || byte == 0x7F || c1)
+            return std::string("a label may not hold control characters");
+        characters += (byte & 0xC0) != 0x80 ? 1 : 0;  // continuation bytes do not start a character
+    }
+    if (characters > kMaxEntryLabelLength)
+        return "a label holds at most " + std::to_string(kMaxEntryLabelLength) + " characters, not " +
+               std::to_string(characters);
+    return std::nullopt;
+}
+
+std::string ExportConfigText(const ConfigImage& image, const EntryLabels& labels)
 {
     std::ostringstream out;
     out << "{\n  \"format\": " << Quoted(kTextFormatName) << ",\n  \"version\": " << kTextFormatVersion
         << ",\n  \"inputs\": [\n";
     for (int e = 0; e < kInputCount; ++e) {
-        WriteEntry(out, "\"input\": " + std::to_string(e + 1), image[FlagsOffset(e)], image[KeyOffset(e)]);
+        WriteEntry(out, "\"input\": " + std::to_string(e + 1), labels[static_cast<std::size_t>(e)],
+                   image[FlagsOffset(e)], image[KeyOffset(e)]);
         out << (e + 1 < kInputCount ? ",\n" : "\n");
     }
     out << "  ],\n  \"rotary\": [\n";
     for (int e = kInputCount; e < kEntryCount; ++e) {
-        WriteEntry(out, "\"entry\": " + Quoted(EntryLabel(e)), image[FlagsOffset(e)], image[KeyOffset(e)]);
+        WriteEntry(out, "\"entry\": " + Quoted(EntryLabel(e)), labels[static_cast<std::size_t>(e)],
+                   image[FlagsOffset(e)], image[KeyOffset(e)]);
         out << (e + 1 < kEntryCount ? ",\n" : "\n");
     }
     out << "  ],\n  \"options\": {\n";
@@ -326,24 +416,40 @@ std::string ExportConfigText(const ConfigImage& image)
 
 ImportResult ImportConfigText(std::string_view text)
 {
+    LabelledImportResult result = ImportLabelledConfigText(text);
+    if (auto* error = std::get_if<TextError>(&result))
+        return std::move(*error);
+    return std::get<LabelledConfig>(result).image;
+}
+
+LabelledImportResult ImportLabelledConfigText(std::string_view text)
+{
+    ParseChecker checker;
+    json::sax_parse(text.begin(), text.end(), &checker, nlohmann::json::input_format_t::json, /*strict=*/true,
+                    /*ignore_comments=*/true);
+    if (auto error = checker.Error(text))
+        return *error;
+    // Nothing the parser throws may leave this function; the check above has already
+    // turned every known complaint into a place and a reason.
     json root;
     try {
         root = json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::parse_error& error) {
-        // `byte` counts from 1 and names the last character read.
-        const std::size_t offset = error.byte > 0 ? error.byte - 1 : 0;
-        const TextPosition at = PositionOfOffset(text, offset);
-        return TextError{at.line, at.column, ParseReason(error.what())};
+    } catch (const json::exception& error) {
+        return TextError{1, 1, ParseReason(error.what())};
     }
     const Locator where(text);
     if (const auto& duplicate = where.FirstDuplicate()) {
         const std::string name = duplicate->substr(duplicate->rfind('/') + 1);
         return where.Error(*duplicate, "\"" + name + "\" given twice");
     }
-    ConfigImage image = DefaultImage();
-    if (auto bad = ReadDocument(root, image, where))
-        return *bad;
-    return image;
+    LabelledConfig config{DefaultImage(), {}};
+    try {
+        if (auto bad = ReadDocument(root, config, where))
+            return *bad;
+    } catch (const json::exception& error) {
+        return TextError{1, 1, ParseReason(error.what())};
+    }
+    return config;
 }
 
 }  // namespace vpe

@@ -17,7 +17,8 @@ inline constexpr std::string_view kTextFormatName = "velmorpe-config";
 inline constexpr int kTextFormatVersion = 1;
 
 // The text form of `image`: one line per input and rotary entry, ending in a newline.
-std::string ExportConfigText(const ConfigImage& image);
+// An entry whose label is not empty carries it as "label".
+std::string ExportConfigText(const ConfigImage& image, const EntryLabels& labels = {});
 
 // Why a text could not be imported, and where (1-based; line 0 when no place applies).
 struct TextError {
@@ -29,8 +30,23 @@ struct TextError {
 
 using ImportResult = std::variant<ConfigImage, TextError>;
 
-// Reads the text form back into an image (tag 65).
+// Reads the text form back into an image (tag 65). Labels are checked, then left out.
 ImportResult ImportConfigText(std::string_view text);
+
+// A configuration with the names its entries are given.
+struct LabelledConfig {
+    ConfigImage image{};
+    EntryLabels labels;
+    friend bool operator==(const LabelledConfig&, const LabelledConfig&) = default;
+};
+
+using LabelledImportResult = std::variant<LabelledConfig, TextError>;
+
+// Reads the text form with its labels; entries without one get an empty label.
+LabelledImportResult ImportLabelledConfigText(std::string_view text);
+
+// Why `label` cannot name an entry (too long, a control character), or nothing.
+std::optional<std::string> LabelProblem(std::string_view label);
 
 // The key code a name of the text form stands for: the long names of the key table
 // in any letter case, "&7" as well as "&&7" for code 36.

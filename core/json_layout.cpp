@@ -5,18 +5,27 @@
 
 namespace vpe {
 
+namespace {
+
+// Moves `position` past the character `c`.
+void Step(TextPosition& position, char c)
+{
+    if (c == '\n') {
+        ++position.line;
+        position.column = 1;
+    } else {
+        ++position.column;
+    }
+}
+
+}  // namespace
+
 TextPosition PositionOfOffset(std::string_view text, std::size_t offset)
 {
     TextPosition position;
     const std::size_t end = offset < text.size() ? offset : text.size();
-    for (std::size_t i = 0; i < end; ++i) {
-        if (text[i] == '\n') {
-            ++position.line;
-            position.column = 1;
-        } else {
-            ++position.column;
-        }
-    }
+    for (std::size_t i = 0; i < end; ++i)
+        Step(position, text[i]);
     return position;
 }
 
@@ -28,10 +37,22 @@ public:
 
     void Run() { Value("", 0); }
 
+    // Line and column of the current place, counted on from the last place asked for:
+    // places are asked for in text order, so the whole scan stays linear.
+    TextPosition Here()
+    {
+        for (; counted_ < i_ && counted_ < text_.size(); ++counted_)
+            Step(here_, text_[counted_]);
+        return here_;
+    }
+
 private:
     // Only the first levels matter for naming lines; deeper values are skipped flat so
     // that a hostile nesting depth cannot exhaust the stack.
     static constexpr int kMaxDepth = 16;
+    // Likewise only the first elements of a list: a configuration's longest list has 36,
+    // and a longer one is refused at an element this early.
+    static constexpr std::size_t kMaxElements = 64;
 
     bool AtEnd() const { return i_ >= text_.size(); }
     char Peek() const { return AtEnd() ? '\0' : text_[i_]; }
@@ -54,23 +75,76 @@ private:
         }
     }
 
-    // Reads a string token; escapes other than \" and \\ are kept as written, which is
-    // enough for matching member names.
+    // Four hex digits after "\\u" at i_, or -1.
+    long Hex4() const
+    {
+        if (i_ + 6 > text_.size())
+            return -1;
+        long value = 0;
+        for (std::size_t k = i_ + 2; k < i_ + 6; ++k) {
+            const auto c = static_cast<unsigned char>(text_[k]);
+            if (!std::isxdigit(c))
+                return -1;
+            value = value * 16 + (std::isdigit(c) ? c - '0' : std::tolower(c) - 'a' + 10);
+        }
+        return value;
+    }
+
+    static void AppendUtf8(std::string& out, unsigned long code)
+    {
+        if (code < 0x80) {
+            out += static_cast<char>(code);
+        } else if (code < 0x800) {
+            out += static_cast<char>(0xC0 | (code >> 6));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            out += static_cast<char>(0xE0 | (code >> 12));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (code >> 18));
+            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+
+    // One escape at i_ ("\\n", "\\u0065", a surrogate pair), unescaped onto `value`.
+    void Escape(std::string& value)
+    {
+        const char next = text_[i_ + 1];
+        const long unit = next == 'u' ? Hex4() : -1;
+        if (unit < 0) {
+            static constexpr std::string_view kFrom = "\"\\/bfnrt";
+            static constexpr std::string_view kTo = "\"\\/\b\f\n\r\t";
+            const std::size_t at = kFrom.find(next);
+            value += at == std::string_view::npos ? next : kTo[at];
+            i_ += 2;
+            return;
+        }
+        i_ += 6;
+        unsigned long code = static_cast<unsigned long>(unit);
+        if (code >= 0xD800 && code < 0xDC00 && Peek() == '\\' && i_ + 1 < text_.size() && text_[i_ + 1] == 'u') {
+            const long low = Hex4();
+            if (low >= 0xDC00 && low < 0xE000) {
+                code = 0x10000 + ((code - 0xD800) << 10) + (static_cast<unsigned long>(low) - 0xDC00);
+                i_ += 6;
+            }
+        }
+        AppendUtf8(value, code);
+    }
+
+    // Reads a string token, unescaped as the parser reads it, so that member names
+    // compare as the parser sees them.
     std::string String()
     {
         std::string value;
         ++i_;  // opening quote
         while (!AtEnd() && text_[i_] != '"') {
-            if (text_[i_] == '\\' && i_ + 1 < text_.size()) {
-                const char next = text_[i_ + 1];
-                if (next == '"' || next == '\\' || next == '/')
-                    value += next;
-                else
-                    value.append(text_.substr(i_, 2));
-                i_ += 2;
-            } else {
+            if (text_[i_] == '\\' && i_ + 1 < text_.size())
+                Escape(value);
+            else
                 value += text_[i_++];
-            }
         }
         ++i_;  // closing quote
         return value;
@@ -103,12 +177,25 @@ private:
         } while (!AtEnd() && depth > 0);
     }
 
+    // Passes over one value without recording it.
+    void Skip()
+    {
+        SkipBlanks();
+        const char c = Peek();
+        if (c == '{' || c == '[')
+            SkipNested();
+        else if (c == '"')
+            String();
+        else
+            Scalar();
+    }
+
     void Value(const std::string& pointer, int depth)
     {
         SkipBlanks();
         if (AtEnd())
             return;
-        if (!layout_.values.emplace(pointer, PositionOfOffset(text_, i_)).second && !layout_.firstDuplicate)
+        if (!layout_.values.emplace(pointer, Here()).second && !layout_.firstDuplicate)
             layout_.firstDuplicate = pointer;
         const char c = Peek();
         if ((c == '{' || c == '[') && depth >= kMaxDepth)
@@ -159,7 +246,10 @@ private:
         }
         for (std::size_t index = 0;; ++index) {
             const std::size_t before = i_;
-            Value(pointer + "/" + std::to_string(index), depth + 1);
+            if (index < kMaxElements)
+                Value(pointer + "/" + std::to_string(index), depth + 1);
+            else
+                Skip();
             SkipBlanks();
             if (Peek() != ',' || i_ == before) {
                 if (Peek() == ']')
@@ -173,6 +263,8 @@ private:
     std::string_view text_;
     JsonLayout& layout_;
     std::size_t i_ = 0;
+    std::size_t counted_ = 0;
+    TextPosition here_;
 };
 
 }  // namespace

@@ -6,29 +6,30 @@
 #include "device/hid_library.h"
 #include "editor/device_commands.h"
 #include "editor/document_commands.h"
-#include "editor/form1.h"
+#include "editor/main_window.h"
 #include "editor/menus.h"
-#include "editor/module1.h"
+#include "editor/editor_context.h"
 #include "editor/qt_prompts.h"
 #include "editor/startup.h"
-#include "editor/undo_history.h"
 #include "editor/verify_command.h"
+
+namespace vpe::editor {
 
 int RunEditor(QApplication& app)
 {
     QtPrompts prompts;
-    // The binder reports failures through the module, which exists only once the library does.
-    Module1* module = nullptr;
-    const auto hid = vpe::MakeRuntimeHidLibrary("libvelmorpe.so.1", [&module](const std::string& what) {
-        if (module != nullptr)
-            ReportBindFailure(*module, what);
+    // The binder reports failures through the context, which exists only once the library does.
+    EditorContext* context = nullptr;
+    const auto hid = MakeRuntimeHidLibrary("libvelmorpe.so.1", [&context](const std::string& what) {
+        if (context != nullptr)
+            ReportBindFailure(*context, what);
     });
-    Module1 shared(prompts, *hid);
-    module = &shared;
-    // During start-up the failure is reported and Main says to end; later it ends at once.
+    EditorContext shared(prompts, *hid);
+    context = &shared;
+    // During start-up the failure is reported and start-up says to end; later it ends at once.
     shared.endProgram = [](int) {};
 
-    const std::unique_ptr<Form1> form = Main(shared, SystemEnvironment());
+    const std::unique_ptr<MainWindow> form = StartEditor(shared, SystemEnvironment());
     if (!form)
         return 1;
     shared.endProgram = [](int status) { std::exit(status); };
@@ -40,10 +41,12 @@ int RunEditor(QApplication& app)
     ConnectDeviceCommands(menu.fsend, menu.freceive, devices);
     VerifyCommand verify(*form);
     ConnectVerifyCommand(menu.fverify, verify);
-    // Last, so that it settles after each command has finished.
-    UndoHistory history(*form);
-    history.ConnectMenu(menu);
+    ConnectEditMenu(menu, *form);
+    // A close asked for during a transfer takes effect once the transfer has ended.
+    QObject::connect(&devices, &DeviceCommands::finished, &documents, &DocumentCommands::TransferEnded);
+    QObject::connect(&verify, &VerifyCommand::finished, &documents, &DocumentCommands::TransferEnded);
     documents.OpenCommandLine(QApplication::arguments());
-    history.Settle();
     return app.exec();
 }
+
+}  // namespace vpe::editor

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "editor/banner.h"
 
-#include "about/artwork.h"
+#include "data/artwork.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+
+namespace vpe::editor {
 
 namespace {
 
@@ -50,10 +52,23 @@ Banner::Banner(QWidget* parent) : QWidget(parent)
 
 void Banner::DrawBanner()
 {
+    Render();
+    update();
+}
+
+const QPixmap& Banner::Drawing() const
+{
+    if (stale_)
+        Render();
+    return drawing_;
+}
+
+void Banner::Render() const
+{
+    stale_ = false;
     const int h = height();
     if (h < 1 || width() < 1) {
         drawing_ = QPixmap();
-        update();
         return;
     }
     const qreal ratio = devicePixelRatioF();
@@ -81,13 +96,18 @@ void Banner::DrawBanner()
     painter.end();
 
     drawing_ = std::move(drawing);
-    update();
 }
 
-void Banner::resizeEvent(QResizeEvent*) { DrawBanner(); }
+void Banner::resizeEvent(QResizeEvent*)
+{
+    stale_ = true;
+    update();
+}
 
 void Banner::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, drawing_);
+    painter.drawPixmap(0, 0, Drawing());
 }
+
+}  // namespace vpe::editor

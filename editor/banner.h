@@ -10,6 +10,8 @@
 
 #include <array>
 
+namespace vpe::editor {
+
 // Where DrawBanner puts things for a banner h pixels high; coordinates already rounded to
 // whole pixels (halves to even), font sizes in points.
 struct BannerLayout {
@@ -34,13 +36,19 @@ public:
 
     void DrawBanner();
 
-    // The stored drawing that paint events copy; replaced only by DrawBanner.
-    [[nodiscard]] const QPixmap& Drawing() const { return drawing_; }
+    // The stored drawing that paint events copy; made afresh for the size of the last
+    // resize, at the first paint or look after it, so that the resizes of start-up cost one drawing.
+    [[nodiscard]] const QPixmap& Drawing() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPixmap drawing_;
+    void Render() const;
+
+    mutable QPixmap drawing_;
+    mutable bool stale_ = false;
 };
+
+}  // namespace vpe::editor

@@ -3,6 +3,8 @@
 
 #include "editor/layout_rules.h"
 
+namespace vpe::editor {
+
 BorderPanel::BorderPanel(QWidget* parent) : QFrame(parent), client_(new QWidget(this))
 {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -17,3 +19,5 @@ void BorderPanel::resizeEvent(QResizeEvent* event)
     client_->setGeometry(contentsRect());
     emit Resized();
 }
+
+}  // namespace vpe::editor

@@ -3,14 +3,16 @@
 
 #include <QFrame>
 
-// A panel with a sunken single border (PicEdge, RPicEdge). Children go into Client(), whose
+namespace vpe::editor {
+
+// A panel with a sunken single border (PicEdge, RPicEdge). Children go into Inside(), whose
 // origin is the inside of the border, so that they are clipped by it.
 class BorderPanel final : public QFrame {
     Q_OBJECT
 public:
     explicit BorderPanel(QWidget* parent = nullptr);
 
-    QWidget* Client() const { return client_; }
+    QWidget* Inside() const { return client_; }
 
 signals:
     void Resized();
@@ -21,3 +23,5 @@ protected:
 private:
     QWidget* client_;
 };
+
+}  // namespace vpe::editor

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <utility>
 
+namespace vpe::editor {
+
 ClientArea::ClientArea(std::function<void()> onResize, QWidget* parent)
     : QWidget(parent), onResize_(std::move(onResize))
 {
@@ -22,3 +24,5 @@ void ClientArea::resizeEvent(QResizeEvent* event)
     if (onResize_)
         onResize_();
 }
+
+}  // namespace vpe::editor

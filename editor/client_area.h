@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <functional>
 
+namespace vpe::editor {
+
 // The main window's client area: absolute placement, a grey top line, and the layout
 // rules run on every resize.
 class ClientArea final : public QWidget {
@@ -18,3 +20,5 @@ protected:
 private:
     std::function<void()> onResize_;
 };
+
+}  // namespace vpe::editor

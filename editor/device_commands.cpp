@@ -2,75 +2,91 @@
 #include "editor/device_commands.h"
 
 #include <QAction>
-#include <memory>
 #include <utility>
 
 #include "device/transfer.h"
-#include "editor/form1.h"
 #include "editor/device_session.h"
-#include "editor/module1.h"
+#include "editor/editor_context.h"
+#include "editor/main_window.h"
 #include "editor/prompts.h"
 
-DeviceCommands::DeviceCommands(Form1& form, std::function<void()> save) : form_(form), save_(std::move(save)) {}
+namespace vpe::editor {
+
+DeviceCommands::DeviceCommands(MainWindow& form, std::function<void()> save, QObject* parent)
+    : QObject(parent), form_(form), save_(std::move(save))
+{
+}
+
+DeviceCommands::~DeviceCommands() = default;
 
 void DeviceCommands::SendConfiguration(std::int32_t productId)
 {
-    Module1& module = form_.module();
-    if (module.deviceCommandRunning)
+    if (form_.TransferRunning())
         return;
-    DeviceSession session(form_);
-    const vpe::ConfigImage image = form_.BuildConfigImage();
-    const std::optional<vpe::DeviceResult> written = session.ChooseAndWrite(productId, image);
-    if (!written)
-        return;
-    const vpe::DeviceResult result = *written;
-    session.Finish(result);
-    if (result == vpe::DeviceResult::Success)
-        module.prompts.Message(&form_, QStringLiteral("VELMOR-PE Programmed Successfully"),
-                               QStringLiteral("Programmed"), Prompts::Icon::Information);
+    session_ = std::make_unique<DeviceSession>(form_);
+    const bool started = session_->ChooseAndWrite(productId, form_.Doc().Image(), [this](const TransferOutcome& outcome) {
+        session_->Finish(outcome.result);
+        if (outcome.result == DeviceResult::Success)
+            form_.Context().prompts.Message(&form_, QStringLiteral("VELMOR-PE Programmed Successfully"),
+                                            QStringLiteral("Programmed"), Prompts::Icon::Information);
+        EndSession();
+    });
+    if (!started)
+        EndSession();
 }
 
 void DeviceCommands::ReceiveConfiguration(std::int32_t productId)
 {
-    Module1& module = form_.module();
-    if (module.deviceCommandRunning)
+    if (form_.TransferRunning())
         return;
-    if (module.modified) {
+    Document& document = form_.Doc();
+    if (document.Modified()) {
         const Prompts::Answer answer =
-            module.prompts.Message(&form_, QStringLiteral("Do You Want To Save This File?"),
-                                   QStringLiteral("Save File?"), Prompts::Icon::Question,
-                                   Prompts::Buttons::YesNoCancel);
+            form_.Context().prompts.Message(&form_, QStringLiteral("Do You Want To Save This File?"),
+                                            QStringLiteral("Save File?"), Prompts::Icon::Question,
+                                            Prompts::Buttons::YesNoCancel);
         if (answer == Prompts::Answer::Cancel)
             return;
         if (answer == Prompts::Answer::Yes) {
             if (save_)
                 save_();
-            if (module.modified)
+            if (document.Modified())
                 return;
         }
     }
     // Started only now: Save itself refuses to start while a device command runs.
-    DeviceSession session(form_);
-    vpe::ConfigImage image{};
-    const std::optional<vpe::DeviceResult> read = session.ChooseAndRead(productId, image);
-    if (!read)
-        return;  // a cancelled choice: the read never started, the document stays as it was
-    const vpe::DeviceResult result = *read;
-    if (result == vpe::DeviceResult::Success)
-        form_.ApplyConfigImage(image);
-    session.Finish(result);
-    if (result == vpe::DeviceResult::Success)
-        module.prompts.Message(&form_,
-                               QStringLiteral("Configuration File Read Successfully From The VELMORPE Device"),
-                               QStringLiteral("Successful Read"), Prompts::Icon::Information);
-    module.fileName.clear();
-    module.modified = true;
+    session_ = std::make_unique<DeviceSession>(form_);
+    const bool started = session_->ChooseAndRead(productId, [this, &document](const TransferOutcome& outcome) {
+        if (outcome.result == DeviceResult::Success)
+            document.Replace(outcome.image);
+        session_->Finish(outcome.result);
+        if (outcome.result == DeviceResult::Success)
+            form_.Context().prompts.Message(
+                &form_, QStringLiteral("Configuration File Read Successfully From The VELMORPE Device"),
+                QStringLiteral("Successful Read"), Prompts::Icon::Information);
+        // Also after a failure: the document is a new one, held by no file.
+        document.MarkUnsaved();
+        EndSession();
+    });
+    // A cancelled choice: the read never started, the document stays as it was.
+    if (!started)
+        EndSession();
+}
+
+void DeviceCommands::EndSession()
+{
+    session_->End();
+    // The session may be the sender of the signal that got here: it goes once that returns.
+    session_.release()->deleteLater();
+    emit finished();
 }
 
 void ConnectDeviceCommands(QAction* fsend, QAction* freceive, DeviceCommands& commands)
 {
-    QObject::connect(fsend, &QAction::triggered, fsend,
-                     [&commands] { commands.SendConfiguration(vpe::kProductId); });
-    QObject::connect(freceive, &QAction::triggered, freceive,
-                     [&commands] { commands.ReceiveConfiguration(vpe::kProductId); });
+    QObject::connect(fsend, &QAction::triggered, &commands,
+                     [&commands] { commands.SendConfiguration(kProductId); });
+    QObject::connect(freceive, &QAction::triggered, &commands,
+                     [&commands] { commands.ReceiveConfiguration(kProductId); });
 }
+
+}  // namespace vpe::editor

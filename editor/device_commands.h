@@ -1,26 +1,43 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QObject>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
-class Form1;
 class QAction;
 
-// "Write To VELMORPE" and "Read From VELMORPE": move the configuration between the main
-// window's controls and a board, with the status window up while they run.
-class DeviceCommands final {
+namespace vpe::editor {
+
+class DeviceSession;
+class MainWindow;
+
+// "Write To VELMORPE" and "Read From VELMORPE": move the document between the main window
+// and a board, with the status window up while they run. The transfer itself runs on its
+// own thread; `finished` comes once a command has shown its last message.
+class DeviceCommands final : public QObject {
+    Q_OBJECT
 public:
     // `save` is the document's Save command; the read runs it under the save prompt's Yes.
-    DeviceCommands(Form1& form, std::function<void()> save);
+    DeviceCommands(MainWindow& form, std::function<void()> save, QObject* parent = nullptr);
+    ~DeviceCommands() override;
 
     void SendConfiguration(std::int32_t productId);
     void ReceiveConfiguration(std::int32_t productId);
 
+signals:
+    void finished();
+
 private:
-    Form1& form_;
+    void EndSession();
+
+    MainWindow& form_;
     std::function<void()> save_;
+    std::unique_ptr<DeviceSession> session_;
 };
 
 // fsend and freceive run the two commands with the board's product id.
 void ConnectDeviceCommands(QAction* fsend, QAction* freceive, DeviceCommands& commands);
+
+}  // namespace vpe::editor

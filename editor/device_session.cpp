@@ -1,71 +1,84 @@
 // SPDX-License-Identifier: MIT
 #include "editor/device_session.h"
 
-#include <QCoreApplication>
+#include <utility>
 
 #include "device/units.h"
-#include "editor/form1.h"
-#include "editor/frm_status.h"
-#include "editor/module1.h"
+#include "editor/editor_context.h"
+#include "editor/main_window.h"
 #include "editor/prompts.h"
+#include "editor/transfer_status_window.h"
 
-DeviceSession::DeviceSession(Form1& form)
-    : form_(form), status_(std::make_unique<frmStatus>(form.module().horizontalScreenRatio, &form))
+namespace vpe::editor {
+
+DeviceSession::DeviceSession(MainWindow& form)
+    : form_(form),
+      status_(std::make_unique<TransferStatusWindow>(form.Context().screenRatio, &form)),
+      runner_(form.Context().hid)
 {
-    form_.module().deviceCommandRunning = true;
+    form_.SetTransferRunning(true);
+    connect(&runner_, &TransferRunner::progress, status_.get(), &TransferStatusWindow::SetStatus);
     status_->ShowModeless();
 }
 
-DeviceSession::~DeviceSession()
-{
-    status_.reset();
-    form_.module().deviceCommandRunning = false;
-}
+DeviceSession::~DeviceSession() { End(); }
 
 int DeviceSession::ChooseUnit(std::int32_t productId)
 {
-    Module1& module = form_.module();
-    return vpe::SelectUnit(module.hid, productId, module.prompts.Units());
+    EditorContext& context = form_.Context();
+    return SelectUnit(context.hid, productId, context.prompts.Units());
 }
 
-std::optional<vpe::DeviceResult> DeviceSession::ChooseAndWrite(std::int32_t productId,
-                                                              const vpe::ConfigImage& image)
+bool DeviceSession::ChooseAndWrite(std::int32_t productId, const ConfigImage& image, Done done)
 {
     const int unit = ChooseUnit(productId);
     if (unit == 0) {
-        Finish(vpe::DeviceResult::Success);
-        return std::nullopt;
+        Finish(DeviceResult::Success);
+        return false;
     }
-    return vpe::WriteDevice(form_.module().hid, unit, image, Progress(), Yield);
+    Await(std::move(done));
+    runner_.StartWrite(unit, image);
+    return true;
 }
 
-std::optional<vpe::DeviceResult> DeviceSession::ChooseAndRead(std::int32_t productId, vpe::ConfigImage& image)
+bool DeviceSession::ChooseAndRead(std::int32_t productId, Done done)
 {
     const int unit = ChooseUnit(productId);
     if (unit == 0) {
-        Finish(vpe::DeviceResult::Success);
-        return std::nullopt;
+        Finish(DeviceResult::Success);
+        return false;
     }
-    return vpe::ReadDevice(form_.module().hid, unit, image, Progress(), Yield);
+    Await(std::move(done));
+    runner_.StartRead(unit);
+    return true;
 }
 
-vpe::ProgressSink DeviceSession::Progress()
+void DeviceSession::Await(Done done)
 {
-    frmStatus* status = status_.get();
-    return [status](const std::string& text) { status->SetStatus(QString::fromStdString(text)); };
+    connect(
+        &runner_, &TransferRunner::finished, this,
+        [done = std::move(done)](const TransferOutcome& outcome) { done(outcome); }, Qt::SingleShotConnection);
 }
 
-void DeviceSession::Yield() { QCoreApplication::processEvents(); }
-
-void DeviceSession::Finish(vpe::DeviceResult result)
+void DeviceSession::Finish(DeviceResult result)
 {
-    Prompts& prompts = form_.module().prompts;
-    if (status_ && result == vpe::DeviceResult::NotFound)
+    Prompts& prompts = form_.Context().prompts;
+    if (status_ && result == DeviceResult::NotFound)
         prompts.Message(status_.get(), QStringLiteral("Device Not Found"), QStringLiteral("Error"),
                         Prompts::Icon::Exclamation);
-    else if (status_ && result == vpe::DeviceResult::IoError)
+    else if (status_ && result == DeviceResult::IoError)
         prompts.Message(status_.get(), QStringLiteral("Device I/O Error"), QStringLiteral("Error"),
                         Prompts::Icon::Exclamation);
     status_.reset();
-    Yield();
 }
+
+void DeviceSession::End()
+{
+    if (ended_)
+        return;
+    ended_ = true;
+    status_.reset();
+    form_.SetTransferRunning(false);
+}
+
+}  // namespace vpe::editor

@@ -1,40 +1,53 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QObject>
 #include <cstdint>
+#include <functional>
 #include <memory>
-#include <optional>
 
-#include "device/hid_library.h"
-#include "device/transfer.h"
+#include "editor/transfer_runner.h"
 
-class Form1;
-class frmStatus;
+namespace vpe::editor {
 
-// What every device command does around its transfer: holds Module1::deviceCommandRunning,
-// shows the status window, chooses the unit, and reports a failure over the status window
-// before closing it. Callers check deviceCommandRunning before they start one.
-class DeviceSession final {
+class MainWindow;
+class TransferStatusWindow;
+
+// What every device command does around its transfer: marks the transfer running (so the
+// commands that must wait are disabled), shows the status window, chooses the unit, runs
+// the register loop on the transfer thread, and reports a failure over the status window
+// before closing it. Callers check MainWindow::TransferRunning() before they start one.
+class DeviceSession final : public QObject {
+    Q_OBJECT
 public:
-    explicit DeviceSession(Form1& form);
-    ~DeviceSession();
+    using Done = std::function<void(const TransferOutcome& outcome)>;
+
+    explicit DeviceSession(MainWindow& form);
+    // Ends the session if End() has not.
+    ~DeviceSession() override;
     DeviceSession(const DeviceSession&) = delete;
     DeviceSession& operator=(const DeviceSession&) = delete;
 
-    // SelectUnit through the unit window; 0 when the user cancelled the choice.
-    int ChooseUnit(std::int32_t productId);
-    // Chooses the unit, then writes or reads it with progress. Nothing when the user cancelled
-    // the choice: no board was opened and the session is already finished.
-    std::optional<vpe::DeviceResult> ChooseAndWrite(std::int32_t productId, const vpe::ConfigImage& image);
-    std::optional<vpe::DeviceResult> ChooseAndRead(std::int32_t productId, vpe::ConfigImage& image);
-    // The status window's SetStatus, as a transfer's progress sink.
-    vpe::ProgressSink Progress();
-    // Lets pending window events run: the transfers' yield.
-    static void Yield();
+    // Chooses the unit, then writes `image` to it or reads it, calling `done` once the
+    // transfer has ended. False when the user cancelled the choice: no board was opened,
+    // the status window is closed, and `done` is never called.
+    bool ChooseAndWrite(std::int32_t productId, const ConfigImage& image, Done done);
+    bool ChooseAndRead(std::int32_t productId, Done done);
+
     // "Device Not Found" / "Device I/O Error" over the status window, then closes it.
-    void Finish(vpe::DeviceResult result);
+    void Finish(DeviceResult result);
+    // The transfer is over: the waiting commands come back.
+    void End();
 
 private:
-    Form1& form_;
-    std::unique_ptr<frmStatus> status_;
+    // The unit through the unit window; 0 when the user cancelled the choice.
+    int ChooseUnit(std::int32_t productId);
+    void Await(Done done);
+
+    MainWindow& form_;
+    std::unique_ptr<TransferStatusWindow> status_;
+    TransferRunner runner_;
+    bool ended_ = false;
 };
+
+}  // namespace vpe::editor

@@ -10,10 +10,12 @@
 
 #include "core/config_file.h"
 #include "editor/document_file.h"
-#include "editor/form1.h"
+#include "editor/main_window.h"
 #include "editor/menus.h"
-#include "editor/module1.h"
+#include "editor/editor_context.h"
 #include "editor/prompts.h"
+
+namespace vpe::editor {
 
 namespace {
 
@@ -40,12 +42,12 @@ QString TakeDialogName(const QString& buffer)
     return name.trimmed().isEmpty() ? QString() : name;
 }
 
-QString ShowOpenDialog(Module1& module, QWidget* owner) { return module.prompts.OpenFileName(owner); }
+QString ShowOpenDialog(EditorContext& context, QWidget* owner) { return context.prompts.OpenFileName(owner); }
 
-QString ShowSaveDialog(Module1& module, QWidget* owner) { return module.prompts.SaveFileName(owner); }
+QString ShowSaveDialog(EditorContext& context, QWidget* owner) { return context.prompts.SaveFileName(owner); }
 
-DocumentCommands::DocumentCommands(Form1& form, QObject* parent)
-    : QObject(parent), form_(form), module_(form.module())
+DocumentCommands::DocumentCommands(MainWindow& form, QObject* parent)
+    : QObject(parent), form_(form), context_(form.Context()), document_(form.Doc())
 {
     form_.installEventFilter(this);
 }
@@ -59,19 +61,19 @@ void DocumentCommands::ConnectMenu(const MainMenu& menu)
     connect(menu.fexit, &QAction::triggered, this, &DocumentCommands::Exit);
 }
 
-bool DocumentCommands::Busy() const { return module_.deviceCommandRunning; }
+bool DocumentCommands::Busy() const { return context_.transferRunning; }
 
 bool DocumentCommands::SavePromptAllows()
 {
-    if (!module_.modified)
+    if (!document_.Modified())
         return true;
-    switch (module_.prompts.Message(&form_, QStringLiteral("Do You Want To Save This File?"),
+    switch (context_.prompts.Message(&form_, QStringLiteral("Do You Want To Save This File?"),
                                     QStringLiteral("Save File?"), Prompts::Icon::Question,
                                     Prompts::Buttons::YesNoCancel)) {
     case Prompts::Answer::Yes:
         SaveDocument();
         // Still modified: the Save As dialog was cancelled or the file could not be written.
-        return !module_.modified;
+        return !document_.Modified();
     case Prompts::Answer::No:
         return true;
     default:
@@ -83,14 +85,14 @@ void DocumentCommands::New()
 {
     if (Busy() || !SavePromptAllows())
         return;
-    form_.ClearVariables();
+    document_.Clear();
 }
 
 void DocumentCommands::Open()
 {
     if (Busy() || !SavePromptAllows())
         return;
-    const QString path = TakeDialogName(ShowOpenDialog(module_, &form_));
+    const QString path = TakeDialogName(ShowOpenDialog(context_, &form_));
     if (path.isEmpty())
         return;
     OpenPath(path);
@@ -99,7 +101,7 @@ void DocumentCommands::Open()
 void DocumentCommands::OpenPath(const QString& path)
 {
     if (ReadConfigFile(path))
-        module_.fileName = path;
+        document_.MarkSaved(path);
 }
 
 void DocumentCommands::Save()
@@ -111,30 +113,28 @@ void DocumentCommands::Save()
 
 void DocumentCommands::SaveDocument()
 {
-    if (module_.fileName.isEmpty()) {
-        const QString path = TakeDialogName(ShowSaveDialog(module_, &form_));
+    if (document_.FileName().isEmpty()) {
+        const QString path = TakeDialogName(ShowSaveDialog(context_, &form_));
         if (path.isEmpty())
             return;
         // The name becomes the document's only once the file holds the document.
-        if (WriteConfigFile(path)) {
-            module_.fileName = path;
-            module_.modified = false;
-        }
+        if (WriteConfigFile(path))
+            document_.MarkSaved(path);
         return;
     }
-    if (WriteConfigFile(module_.fileName))
-        module_.modified = false;
+    if (WriteConfigFile(document_.FileName()))
+        document_.MarkSaved(document_.FileName());
 }
 
 void DocumentCommands::SaveAs()
 {
     if (Busy())
         return;
-    const QString previous = module_.fileName;
-    module_.fileName.clear();
+    const QString previous = document_.FileName();
+    document_.SetFileName({});
     SaveDocument();
-    if (module_.fileName.isEmpty())
-        module_.fileName = previous;
+    if (document_.FileName().isEmpty())
+        document_.SetFileName(previous);
 }
 
 std::function<void()> DocumentCommands::SaveCommand()
@@ -142,12 +142,7 @@ std::function<void()> DocumentCommands::SaveCommand()
     return [this] { SaveDocument(); };
 }
 
-void DocumentCommands::Exit()
-{
-    if (Busy())
-        return;
-    form_.close();
-}
+void DocumentCommands::Exit() { form_.close(); }
 
 void DocumentCommands::OpenCommandLine(const QStringList& arguments)
 {
@@ -161,7 +156,7 @@ bool DocumentCommands::ReadConfigFile(const QString& path)
 {
     const FileHead head = ReadFileHead(path);
     if (head.error) {
-        module_.prompts.Message(&form_, CannotReadFileMessage(path, head.error->reason), QStringLiteral("Open File"),
+        context_.prompts.Message(&form_, CannotReadFileMessage(path, head.error->reason), QStringLiteral("Open File"),
                                 Prompts::Icon::Exclamation);
         return false;
     }
@@ -169,44 +164,56 @@ bool DocumentCommands::ReadConfigFile(const QString& path)
     const vpe::DecodedFile decoded =
         vpe::DecodeConfigFile(std::span(data, static_cast<std::size_t>(head.bytes.size())));
     if (std::holds_alternative<vpe::RefusedFile>(decoded)) {
-        module_.prompts.Message(&form_, CannotOpenFileTypeMessage(), QStringLiteral("Open File"),
+        context_.prompts.Message(&form_, CannotOpenFileTypeMessage(), QStringLiteral("Open File"),
                                 Prompts::Icon::Exclamation);
         return false;
     }
     if (const auto* image = std::get_if<vpe::ConfigImage>(&decoded))
-        form_.ApplyConfigImage(*image);
+        document_.Replace(*image);
     else
-        form_.ApplyEarlierFormat(std::get<vpe::EarlierFormat>(decoded));
-    module_.modified = false;
+        document_.ReplaceWithEarlier(std::get<EarlierFormat>(decoded));
+    document_.MarkSaved(document_.FileName());
     return true;
 }
 
 bool DocumentCommands::WriteConfigFile(const QString& path)
 {
-    const vpe::FileBytes bytes = vpe::EncodeConfigFile(form_.BuildConfigImage());
+    const vpe::FileBytes bytes = vpe::EncodeConfigFile(document_.Image());
     const std::optional<FileError> error = ReplaceFileContent(
         path, QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
     if (error) {
-        module_.prompts.Message(&form_, CannotWriteFileMessage(path, error->reason), QStringLiteral("Save File"),
+        context_.prompts.Message(&form_, CannotWriteFileMessage(path, error->reason), QStringLiteral("Save File"),
                                 Prompts::Icon::Exclamation);
         return false;
     }
     return true;
 }
 
-bool DocumentCommands::Form_QueryUnload()
+void DocumentCommands::TransferEnded()
 {
-    // A close asked for during a transfer is refused, not remembered for later.
-    if (Busy())
+    if (!closeDeferred_ || Busy())
+        return;
+    closeDeferred_ = false;
+    form_.close();
+}
+
+bool DocumentCommands::CloseAllowed()
+{
+    // Never a half-written board: a close asked for during a transfer waits for its end.
+    if (Busy()) {
+        closeDeferred_ = true;
         return false;
+    }
     return SavePromptAllows();
 }
 
 bool DocumentCommands::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == &form_ && event->type() == QEvent::Close && !Form_QueryUnload()) {
+    if (watched == &form_ && event->type() == QEvent::Close && !CloseAllowed()) {
         event->ignore();
         return true;
     }
     return QObject::eventFilter(watched, event);
 }
+
+}  // namespace vpe::editor

@@ -6,9 +6,13 @@
 #include <QStringList>
 #include <functional>
 
-class Form1;
-class Module1;
 class QWidget;
+
+namespace vpe::editor {
+
+class MainWindow;
+class Document;
+class EditorContext;
 struct MainMenu;
 
 // Texts of the file messages; the failure texts name the file and the reason.
@@ -17,8 +21,8 @@ QString CannotReadFileMessage(const QString& path, const QString& reason);
 QString CannotWriteFileMessage(const QString& path, const QString& reason);
 
 // The file dialogs: the chosen path, or empty text when the dialog was cancelled.
-QString ShowOpenDialog(Module1& module, QWidget* owner);
-QString ShowSaveDialog(Module1& module, QWidget* owner);
+QString ShowOpenDialog(EditorContext& context, QWidget* owner);
+QString ShowSaveDialog(EditorContext& context, QWidget* owner);
 // What a dialog's answer names: the text up to its first NUL; empty when that is blank.
 QString TakeDialogName(const QString& buffer);
 
@@ -27,7 +31,7 @@ QString TakeDialogName(const QString& buffer);
 class DocumentCommands final : public QObject {
     Q_OBJECT
 public:
-    explicit DocumentCommands(Form1& form, QObject* parent = nullptr);
+    explicit DocumentCommands(MainWindow& form, QObject* parent = nullptr);
 
     void ConnectMenu(const MainMenu& menu);
 
@@ -39,12 +43,15 @@ public:
 
     // Save for the device read's save prompt, which runs while the busy flag is set.
     std::function<void()> SaveCommand();
+    // A close asked for while a transfer ran happens now.
+    void TransferEnded();
+
     // Opens the file named by the first argument after the program, as Open does.
     void OpenCommandLine(const QStringList& arguments);
 
-    // Spreads an accepted file into the controls and clears the modified flag; true when accepted.
+    // Makes an accepted file the document and clears the modified flag; true when accepted.
     bool ReadConfigFile(const QString& path);
-    // Writes the controls as a format-A file; true when the whole file was written.
+    // Writes the document as a format-A file; true when the whole file was written.
     bool WriteConfigFile(const QString& path);
 
 protected:
@@ -56,9 +63,14 @@ private:
     bool SavePromptAllows();
     void SaveDocument();
     void OpenPath(const QString& path);
-    // The unload handling: false cancels the close.
-    bool Form_QueryUnload();
+    // The close handling: false cancels the close.
+    bool CloseAllowed();
 
-    Form1& form_;
-    Module1& module_;
+    MainWindow& form_;
+    EditorContext& context_;
+    Document& document_;
+    // The main window was asked to close while a transfer ran.
+    bool closeDeferred_ = false;
 };
+
+}  // namespace vpe::editor

@@ -6,6 +6,8 @@
 #include <QSaveFile>
 #include <cerrno>
 
+namespace vpe::editor {
+
 namespace {
 
 std::optional<FileError> WriteInPlace(const QString& path, const QByteArray& bytes)
@@ -70,3 +72,5 @@ std::optional<FileError> ReplaceFileContent(const QString& path, const QByteArra
         return FileError{file.errorString()};
     return std::nullopt;
 }
+
+}  // namespace vpe::editor

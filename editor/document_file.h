@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+namespace vpe::editor {
+
 // Why a file could not be read or written, in words for the user.
 struct FileError {
     QString reason;
@@ -25,3 +27,5 @@ FileHead ReadFileHead(const QString& path, qint64 limit = kConfigFileReadLimit);
 // replaced atomically, so a failure leaves the old content whole; a device is written in place
 // (renaming over it would destroy the device node).
 std::optional<FileError> ReplaceFileContent(const QString& path, const QByteArray& bytes);
+
+}  // namespace vpe::editor

@@ -3,6 +3,8 @@
 
 #include <QPainter>
 
+namespace vpe::editor {
+
 DrawingPanel::DrawingPanel(QWidget* parent) : QWidget(parent) {}
 
 QColor DrawingPanel::GridColor() { return {170, 170, 170}; }
@@ -21,3 +23,5 @@ void DrawingPanel::paintEvent(QPaintEvent*)
     painter.setPen(GridColor());
     painter.drawLines(lines_);
 }
+
+}  // namespace vpe::editor

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QWidget>
 
+namespace vpe::editor {
+
 // A panel that keeps the lines drawn on it (PicInner, RPicInner) and paints them again on
 // every repaint. Drawing a line it already holds changes nothing.
 class DrawingPanel final : public QWidget {
@@ -24,3 +26,5 @@ protected:
 private:
     QList<QLine> lines_;
 };
+
+}  // namespace vpe::editor

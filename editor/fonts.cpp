@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "editor/fonts.h"
 
+namespace vpe::editor {
+
 QFont WindowFont()
 {
     QFont font(QStringLiteral("Verdana"));
@@ -14,3 +16,5 @@ QFont LabelFont()
     font.setBold(true);
     return font;
 }
+
+}  // namespace vpe::editor

@@ -3,7 +3,11 @@
 
 #include <QFont>
 
+namespace vpe::editor {
+
 // Verdana 8.25 pt, the main window's face; fontconfig substitutes where Verdana is absent.
 QFont WindowFont();
 // The same face in bold, for row labels and the measuring label.
 QFont LabelFont();
+
+}  // namespace vpe::editor

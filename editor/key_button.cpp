@@ -4,6 +4,8 @@
 #include "core/key_codes.h"
 #include "editor/fonts.h"
 
+namespace vpe::editor {
+
 KeyButton::KeyButton(QWidget* parent) : QPushButton(parent)
 {
     setFont(WindowFont());
@@ -24,3 +26,5 @@ void KeyButton::Reset()
     setText(QStringLiteral("Not Used"));
     tag_.clear();
 }
+
+}  // namespace vpe::editor

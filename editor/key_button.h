@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <cstdint>
 
+namespace vpe::editor {
+
 // A key button (SKey, Rkey): its caption is the key's long name and its Tag the KeyCode
 // in decimal; an empty Tag counts as 0.
 class KeyButton final : public QPushButton {
@@ -22,3 +24,5 @@ public:
 private:
     QString tag_;
 };
+
+}  // namespace vpe::editor

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace layout {
+namespace vpe::editor::layout {
 
 ScrollRange ScrollRangeFor(int outerHeight, int innerHeight)
 {
@@ -30,4 +30,4 @@ MainLayout ComputeMainLayout(double clientWidth, double clientHeight, double inp
     return out;
 }
 
-}  // namespace layout
+}  // namespace vpe::editor::layout

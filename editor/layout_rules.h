@@ -2,7 +2,7 @@
 #pragma once
 
 // The main window's geometry as plain arithmetic, so it can be checked without widgets.
-namespace layout {
+namespace vpe::editor::layout {
 
 inline constexpr int kRowPitch = 25;
 inline constexpr int kRowCount = 36;
@@ -53,4 +53,4 @@ MainLayout ComputeMainLayout(double clientWidth, double clientHeight, double inp
 // Where LayoutAuxRows puts RPicInner, in client coordinates, for Frame1's rectangle.
 constexpr Rect AuxInnerOrigin(const Rect& frame1) { return {frame1.left + 10, frame1.bottom() + 29, 0, 0}; }
 
-}  // namespace layout
+}  // namespace vpe::editor::layout

@@ -19,5 +19,5 @@ int main(int argc, char** argv)
         });
         quit.start(10);
     }
-    return RunEditor(app);
+    return vpe::editor::RunEditor(app);
 }

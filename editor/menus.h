@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-class Form1;
 class QAction;
 class QMenu;
+
+namespace vpe::editor {
+
+class Document;
+class MainWindow;
 
 // The main window's menus; the document and device commands connect to these items.
 struct MainMenu {
@@ -25,4 +29,10 @@ struct MainMenu {
 
 // Builds "&File", "&Edit" and "&About" in the main window's menu bar; "About..." is wired here.
 // Undo and Redo start disabled: there is nothing to undo yet.
-MainMenu CreateMainMenu(Form1& form);
+MainMenu CreateMainMenu(MainWindow& form);
+
+// Undo and Redo step through the document's history and are enabled while there is a step.
+// While a transfer runs, they and the commands that must wait for it are disabled.
+void ConnectEditMenu(const MainMenu& menu, MainWindow& form);
+
+}  // namespace vpe::editor

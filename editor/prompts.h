@@ -2,12 +2,15 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 class QWidget;
 
 namespace vpe {
 class UnitChooser;
 }
+
+namespace vpe::editor {
 
 // Every modal interaction of the editor goes through here, so that tests can answer
 // them from a script. QtPrompts shows the real dialogs.
@@ -26,8 +29,10 @@ public:
     virtual QString OpenFileName(QWidget* parent) = 0;
     // "Save Configuration File" with overwrite confirmation: the path, or empty when cancelled.
     virtual QString SaveFileName(QWidget* parent) = 0;
-    // The key selection dialog: a KeyCode (0 for "Not Used"), or -1 when cancelled.
-    virtual int ChooseKey(QWidget* parent) = 0;
+    // The key selection dialog: a KeyCode (0 for "Not Used"), or nothing when cancelled.
+    virtual std::optional<int> ChooseKey(QWidget* parent) = 0;
     // The unit selection window used while choosing among several boards.
     virtual vpe::UnitChooser& Units() = 0;
 };
+
+}  // namespace vpe::editor

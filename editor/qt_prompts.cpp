@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "editor/qt_prompts.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 
 #include "device/units.h"
-#include "editor/frm_multi_units.h"
+#include "editor/unit_choice_dialog.h"
 #include "editor/screen_ratio.h"
-#include "keydialog/form2.h"
+#include "keydialog/key_selection_dialog.h"
+
+namespace vpe::editor {
 
 namespace {
 
@@ -76,17 +77,18 @@ QString QtPrompts::SaveFileName(QWidget* parent)
     return AskFileName(parent, QStringLiteral("Save Configuration File"), QFileDialog::AcceptSave);
 }
 
-int QtPrompts::ChooseKey(QWidget* parent)
+std::optional<int> QtPrompts::ChooseKey(QWidget* parent)
 {
-    float selected = -1.0F;
-    Form2 dialog(selected, HorizontalTwipsPerPixel(), parent);
+    KeySelectionDialog dialog(parent);
     dialog.exec();
-    return static_cast<int>(selected);
+    return dialog.SelectedKey();
 }
 
 vpe::UnitChooser& QtPrompts::Units()
 {
     if (!units_)
-        units_ = std::make_unique<frmMultiUnits>(HorizontalTwipsPerPixel());
+        units_ = std::make_unique<UnitChoiceDialog>(HorizontalTwipsPerPixel());
     return *units_;
 }
+
+}  // namespace vpe::editor

@@ -5,7 +5,9 @@
 
 #include "editor/prompts.h"
 
-class frmMultiUnits;
+namespace vpe::editor {
+
+class UnitChoiceDialog;
 
 // The real dialogs: message boxes, the system file dialogs and the key selection dialog.
 class QtPrompts final : public Prompts {
@@ -17,10 +19,12 @@ public:
                    Buttons buttons = Buttons::Ok) override;
     QString OpenFileName(QWidget* parent) override;
     QString SaveFileName(QWidget* parent) override;
-    int ChooseKey(QWidget* parent) override;
+    std::optional<int> ChooseKey(QWidget* parent) override;
     // The unit selection window, created on first use and kept for the rest of the run.
     vpe::UnitChooser& Units() override;
 
 private:
-    std::unique_ptr<frmMultiUnits> units_;
+    std::unique_ptr<UnitChoiceDialog> units_;
 };
+
+}  // namespace vpe::editor

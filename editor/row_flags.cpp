@@ -3,6 +3,8 @@
 
 #include "core/config_image.h"
 
+namespace vpe::editor {
+
 RowFlags DecodeFlags(std::uint8_t flags)
 {
     int f = flags;
@@ -29,3 +31,5 @@ std::uint8_t EncodeFlags(const RowFlags& row)
     return static_cast<std::uint8_t>((row.ctrl ? vpe::kCtrl : 0) | (row.shift ? vpe::kShift : 0) |
                                      (row.alt ? vpe::kAlt : 0) | (row.repeat ? 0 : vpe::kNoRepeat));
 }
+
+}  // namespace vpe::editor

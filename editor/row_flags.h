@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace vpe::editor {
+
 // A row's four boxes as one ModifierFlags byte and back.
 struct RowFlags {
     bool repeat = false;
@@ -17,3 +19,5 @@ RowFlags DecodeFlags(std::uint8_t flags);
 
 // NoRepeat is set when Repeat is NOT checked.
 std::uint8_t EncodeFlags(const RowFlags& row);
+
+}  // namespace vpe::editor

@@ -5,6 +5,8 @@
 
 #include "editor/fonts.h"
 
+namespace vpe::editor {
+
 RowLabel::RowLabel(QWidget* parent) : QWidget(parent) { setFont(LabelFont()); }
 
 void RowLabel::SetTag(const QString& text)
@@ -21,3 +23,5 @@ void RowLabel::paintEvent(QPaintEvent*)
     painter.setFont(font());
     painter.drawText(QRect(1, 1, width() - 1, height() - 1), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, tag_);
 }
+
+}  // namespace vpe::editor

@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+namespace vpe::editor {
+
 // A row label cell (LabelI, RLabelI): its Tag holds the text, drawn at (1, 1) on every paint.
 class RowLabel final : public QWidget {
     Q_OBJECT
@@ -18,3 +20,5 @@ protected:
 private:
     QString tag_;
 };
+
+}  // namespace vpe::editor

@@ -3,28 +3,26 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <cmath>
+
+namespace vpe::editor {
 
 namespace {
 
-float TwipsPerPixel(bool horizontal)
+TwipsPerPixel ScreenRatio(bool horizontal)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double dpi = screen == nullptr ? 96.0
                        : horizontal      ? screen->logicalDotsPerInchX()
                                          : screen->logicalDotsPerInchY();
-    return static_cast<float>(1440.0 / (dpi > 0.0 ? dpi : 96.0));
+    return TwipsPerPixel::ForDpi(dpi);
 }
 
 }  // namespace
 
-float HorizontalTwipsPerPixel() { return TwipsPerPixel(true); }
-float VerticalTwipsPerPixel() { return TwipsPerPixel(false); }
+TwipsPerPixel HorizontalTwipsPerPixel() { return ScreenRatio(true); }
+TwipsPerPixel VerticalTwipsPerPixel() { return ScreenRatio(false); }
 
-int TwipsToPixelsX(double twips) { return static_cast<int>(std::lround(twips / HorizontalTwipsPerPixel())); }
-int TwipsToPixelsY(double twips) { return static_cast<int>(std::lround(twips / VerticalTwipsPerPixel())); }
+int TwipsToPixelsX(double twips) { return TwipsToPixels(twips, HorizontalTwipsPerPixel()); }
+int TwipsToPixelsY(double twips) { return TwipsToPixels(twips, VerticalTwipsPerPixel()); }
 
-int TwipsToPixels(double twips, float twipsPerPixel)
-{
-    return static_cast<int>(std::lround(twips / (twipsPerPixel > 0.0F ? twipsPerPixel : 15.0F)));
-}
+}  // namespace vpe::editor

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// Design sizes are given in twips (1/1440 inch); the window measures in pixels.
-float HorizontalTwipsPerPixel();
-float VerticalTwipsPerPixel();
+#include "core/twips.h"
 
+namespace vpe::editor {
+
+// The primary screen's twips per pixel across and down (15 at 96 dpi).
+TwipsPerPixel HorizontalTwipsPerPixel();
+TwipsPerPixel VerticalTwipsPerPixel();
+
+// Pixels for a design size on the primary screen.
 int TwipsToPixelsX(double twips);
 int TwipsToPixelsY(double twips);
 
-// Pixels for a design size at a stored twips-per-pixel ratio (15 when none was stored).
-int TwipsToPixels(double twips, float twipsPerPixel);
+}  // namespace vpe::editor

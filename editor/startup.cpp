@@ -1,16 +1,21 @@
 // SPDX-License-Identifier: MIT
 #include "editor/startup.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QThread>
+#include <future>
 #include <QScreen>
 #include <QStorageInfo>
 
 #include "device/board_access.h"
 #include "device/hid_library.h"
-#include "editor/form1.h"
-#include "editor/module1.h"
+#include "editor/main_window.h"
+#include "editor/editor_context.h"
 #include "editor/prompts.h"
 #include "editor/screen_ratio.h"
+
+namespace vpe::editor {
 
 QString NoBoardMessage()
 {
@@ -66,17 +71,24 @@ StartupEnvironment SystemEnvironment()
     return environment;
 }
 
-void ReportBindFailure(Module1& module, const std::string& what)
+void ReportBindFailure(EditorContext& context, const std::string& what)
 {
-    if (!module.bindFailed) {
-        module.bindFailed = true;
-        module.prompts.Message(nullptr,
+    // The start-up probe binds the library on a thread of its own: the message waits for
+    // the windows' thread, which takes it up once the probe has ended.
+    if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        if (!context.pendingBindFailure)
+            context.pendingBindFailure = what;
+        return;
+    }
+    if (!context.bindFailed) {
+        context.bindFailed = true;
+        context.prompts.Message(nullptr,
                                QStringLiteral("The VELMOR-PE device library cannot be used:\n%1")
                                    .arg(QString::fromStdString(what)),
                                QString::fromLatin1(kAppTitle), Prompts::Icon::Exclamation);
     }
-    if (module.endProgram)
-        module.endProgram(1);
+    if (context.endProgram)
+        context.endProgram(1);
 }
 
 namespace {
@@ -93,9 +105,12 @@ bool BoardPresent(vpe::HidLibrary& hid)
 
 }  // namespace
 
-std::unique_ptr<Form1> Main(Module1& module, const StartupEnvironment& environment)
+std::unique_ptr<MainWindow> StartEditor(EditorContext& context, const StartupEnvironment& environment)
 {
-    auto form = std::make_unique<Form1>(module);
+    // The first use of the board library binds it and opens unit 1; it runs while the
+    // window is built, and nothing else touches the library until it has ended.
+    std::future<bool> probe = std::async(std::launch::async, [&context] { return BoardPresent(context.hid); });
+    auto form = std::make_unique<MainWindow>(context);
     form->setWindowState(Qt::WindowNoState);
     // The restored size fills the screen too, so that a desktop without a window manager
     // (which ignores the maximized state) still gets a usable window.
@@ -103,18 +118,22 @@ std::unique_ptr<Form1> Main(Module1& module, const StartupEnvironment& environme
     const QRect screen = form->screen()->availableGeometry();
     form->setGeometry(screen.x(), screen.y() + top, screen.width(), screen.height() - top);
     form->setWindowState(Qt::WindowMaximized);
-    module.modified = false;
-    module.horizontalScreenRatio = HorizontalTwipsPerPixel();
-    form->ClearVariables();
+    context.screenRatio = HorizontalTwipsPerPixel();
+    form->Doc().Clear();
     form->BuildInputGrid();
 
-    const bool present = BoardPresent(module.hid);
-    if (module.bindFailed)
+    const bool present = probe.get();
+    if (context.pendingBindFailure) {
+        const std::string what = *context.pendingBindFailure;
+        context.pendingBindFailure.reset();
+        ReportBindFailure(context, what);
+    }
+    if (context.bindFailed)
         return nullptr;
     if (!present) {
         const std::optional<QString> refused =
             environment.boardWithoutPermission ? environment.boardWithoutPermission() : std::nullopt;
-        module.prompts.Message(nullptr, refused ? NoPermissionMessage(*refused) : NoBoardMessage(),
+        context.prompts.Message(nullptr, refused ? NoPermissionMessage(*refused) : NoBoardMessage(),
                                QString::fromLatin1(kAppTitle), Prompts::Icon::Exclamation);
         return nullptr;
     }
@@ -123,7 +142,9 @@ std::unique_ptr<Form1> Main(Module1& module, const StartupEnvironment& environme
 
     const QString label = environment.volumeLabel ? environment.volumeLabel(environment.currentDirectory) : QString();
     if (IsDistributionCdLabel(label))
-        module.prompts.Message(form.get(), CdWarningMessage(), QString::fromLatin1(kAppTitle),
+        context.prompts.Message(form.get(), CdWarningMessage(), QString::fromLatin1(kAppTitle),
                                Prompts::Icon::Exclamation);
     return form;
 }
+
+}  // namespace vpe::editor

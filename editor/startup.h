@@ -7,8 +7,10 @@
 #include <optional>
 #include <string>
 
-class Form1;
-class Module1;
+namespace vpe::editor {
+
+class MainWindow;
+class EditorContext;
 
 // The application title: caption of the start-up message boxes.
 inline constexpr char kAppTitle[] = "VELMORPE";
@@ -40,10 +42,12 @@ struct StartupEnvironment {
 };
 StartupEnvironment SystemEnvironment();
 
-// The editor's start-up: loads Form1 hidden, resets it, builds the grid, proves that unit 1
+// The editor's start-up: loads MainWindow hidden, resets it, builds the grid, proves that unit 1
 // opens, shows the window maximized and gives the CD warning. Returns the shown window, or
 // nothing when the editor must end (no board, or the board library could not be bound).
-std::unique_ptr<Form1> Main(Module1& module, const StartupEnvironment& environment);
+std::unique_ptr<MainWindow> StartEditor(EditorContext& context, const StartupEnvironment& environment);
 
 // Tells the user once which part of the board library is missing, then ends the program.
-void ReportBindFailure(Module1& module, const std::string& what);
+void ReportBindFailure(EditorContext& context, const std::string& what);
+
+}  // namespace vpe::editor

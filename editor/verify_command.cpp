@@ -5,10 +5,12 @@
 #include <QStringList>
 
 #include "device/transfer.h"
-#include "editor/form1.h"
+#include "editor/main_window.h"
 #include "editor/device_session.h"
-#include "editor/module1.h"
+#include "editor/editor_context.h"
 #include "editor/prompts.h"
+
+namespace vpe::editor {
 
 QString VerifyReport(const std::vector<vpe::ConfigDifference>& differences, std::size_t shown)
 {
@@ -26,31 +28,42 @@ QString VerifyReport(const std::vector<vpe::ConfigDifference>& differences, std:
     return lines.join(QLatin1Char('\n'));
 }
 
-VerifyCommand::VerifyCommand(Form1& form) : form_(form) {}
+VerifyCommand::VerifyCommand(MainWindow& form, QObject* parent) : QObject(parent), form_(form) {}
+
+VerifyCommand::~VerifyCommand() = default;
 
 void VerifyCommand::VerifyConfiguration(std::int32_t productId)
 {
-    Module1& module = form_.module();
-    if (module.deviceCommandRunning)
+    if (form_.TransferRunning())
         return;
-    DeviceSession session(form_);
-    vpe::ConfigImage board{};
-    const std::optional<vpe::DeviceResult> read = session.ChooseAndRead(productId, board);
-    if (!read)
-        return;
-    const vpe::DeviceResult result = *read;
-    session.Finish(result);
-    if (result != vpe::DeviceResult::Success)
-        return;
+    session_ = std::make_unique<DeviceSession>(form_);
+    const bool started = session_->ChooseAndRead(productId, [this](const TransferOutcome& outcome) {
+        session_->Finish(outcome.result);
+        if (outcome.result == DeviceResult::Success) {
+            // Compared with the window as it is now, which is what the user sees beside the answer.
+            const std::vector<ConfigDifference> differences = DiffImages(form_.Doc().Image(), outcome.image);
+            form_.Context().prompts.Message(&form_, VerifyReport(differences), QStringLiteral("Verify"),
+                                            differences.empty() ? Prompts::Icon::Information
+                                                                : Prompts::Icon::Exclamation);
+        }
+        EndSession();
+    });
+    if (!started)
+        EndSession();
+}
 
-    // Compared with the window as it is now, which is what the user sees beside the answer.
-    const std::vector<vpe::ConfigDifference> differences = vpe::DiffImages(form_.BuildConfigImage(), board);
-    module.prompts.Message(&form_, VerifyReport(differences), QStringLiteral("Verify"),
-                           differences.empty() ? Prompts::Icon::Information : Prompts::Icon::Exclamation);
+void VerifyCommand::EndSession()
+{
+    session_->End();
+    // The session may be the sender of the signal that got here: it goes once that returns.
+    session_.release()->deleteLater();
+    emit finished();
 }
 
 void ConnectVerifyCommand(QAction* fverify, VerifyCommand& command)
 {
-    QObject::connect(fverify, &QAction::triggered, fverify,
+    QObject::connect(fverify, &QAction::triggered, &command,
                      [&command] { command.VerifyConfiguration(vpe::kProductId); });
 }
+
+}  // namespace vpe::editor

@@ -1,14 +1,20 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QObject>
 #include <QString>
+#include <memory>
 #include <cstdint>
 #include <vector>
 
 #include "core/config_diff.h"
 
-class Form1;
 class QAction;
+
+namespace vpe::editor {
+
+class DeviceSession;
+class MainWindow;
 
 // "The VELMOR-PE holds exactly this configuration." when there is nothing in `differences`,
 // else each difference as "item: this window's value -> the board's value", the list cut
@@ -17,15 +23,26 @@ QString VerifyReport(const std::vector<vpe::ConfigDifference>& differences, std:
 
 // "Verify Against VELMORPE": reads a board as Read From VELMORPE does, but only compares
 // what it holds with the main window's configuration. The document is left as it is.
-class VerifyCommand final {
+class VerifyCommand final : public QObject {
+    Q_OBJECT
 public:
-    explicit VerifyCommand(Form1& form);
+    explicit VerifyCommand(MainWindow& form, QObject* parent = nullptr);
+    ~VerifyCommand() override;
 
     void VerifyConfiguration(std::int32_t productId);
 
+signals:
+    // Once the command has shown its last message.
+    void finished();
+
 private:
-    Form1& form_;
+    void EndSession();
+
+    MainWindow& form_;
+    std::unique_ptr<DeviceSession> session_;
 };
 
 // fverify runs the command with the board's product id.
 void ConnectVerifyCommand(QAction* fverify, VerifyCommand& command);
+
+}  // namespace vpe::editor

@@ -8,7 +8,7 @@ set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${1:-$source_dir/build-fuzz}
 seconds=${FUZZ_SECONDS:-20}
-targets=(decode_config_file_fuzzer check_loader_file_fuzzer)
+targets=(decode_config_file_fuzzer check_loader_file_fuzzer import_config_text_fuzzer)
 
 CC=clang CXX=clang++ cmake -S "$source_dir" -B "$build_dir" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORPE_FUZZ=ON \
@@ -28,6 +28,12 @@ mkdir -p "$seeds"
   for _ in $(seq 73); do printf '\x3c'; done
 } >"$seeds/zero-o.VPE"
 head -c 50 "$seeds/default-a.VPE" >"$seeds/short-a.VPE"
+# The text importer starts from a whole valid text and a few broken ones.
+text_seeds=$build_dir/fuzz-seeds-text
+mkdir -p "$text_seeds"
+cp "$source_dir/fuzz/seeds/default.json" "$text_seeds/"
+printf '[1e400]' >"$text_seeds/huge-number.json"
+printf '{"format": "velmorpe-config", "r\\u0065peat": 1, "repeat": 2}' >"$text_seeds/duplicate.json"
 
 status=0
 for target in "${targets[@]}"; do
@@ -35,8 +41,10 @@ for target in "${targets[@]}"; do
   artifacts=$build_dir/fuzz-artifacts/$target/
   mkdir -p "$corpus" "$artifacts"
   echo "== $target (${seconds}s)"
+  target_seeds=$seeds
+  [[ $target == import_config_text_fuzzer ]] && target_seeds=$text_seeds
   if ! "$build_dir/bin/$target" -max_total_time="$seconds" -print_final_stats=1 \
-       -artifact_prefix="$artifacts" "$corpus" "$seeds" 2>"$build_dir/$target.log"; then
+       -artifact_prefix="$artifacts" "$corpus" "$target_seeds" 2>"$build_dir/$target.log"; then
     echo "FAILED: $target; the input is in $artifacts, the output in $build_dir/$target.log" >&2
     tail -n 30 "$build_dir/$target.log" >&2
     status=1

@@ -3,6 +3,8 @@
 
 #include <QPointer>
 
+namespace vpe {
+
 ScreenKey::ScreenKey(const QString& caption, QWidget* parent) : QPushButton(caption, parent)
 {
     // An auto-default key would become the dialog's default button and answer Enter.
@@ -24,3 +26,5 @@ void ScreenKey::mouseReleaseEvent(QMouseEvent* event)
         emit mouseReleased();
     }
 }
+
+}  // namespace vpe

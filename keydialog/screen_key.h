@@ -3,6 +3,8 @@
 
 #include <QPushButton>
 
+namespace vpe {
+
 // One key of the on-screen keyboard. Unlike a plain push button it reports presses and
 // releases of every mouse button, and says when a release has been fully handled (after
 // any click it caused), so the dialog can take the focus back without cancelling the click.
@@ -20,3 +22,5 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
+
+}  // namespace vpe

@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "loader/load_vpe.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
 #include <vector>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include "core/config_file.h"
 #include "device/transfer.h"
@@ -43,6 +49,7 @@ std::optional<long long> ScanBoardId(const char* text)
 
 // Up to 95 bytes, so that a file longer than 94 shows as 95. Nothing when it cannot be opened.
 // A path that opens but cannot be read (a directory) counts as not opened, not as empty.
+#ifdef _WIN32
 std::optional<std::vector<std::uint8_t>> ReadHead(const char* path)
 {
     std::FILE* file = std::fopen(path, "rb");
@@ -57,6 +64,35 @@ std::optional<std::vector<std::uint8_t>> ReadHead(const char* path)
     bytes.resize(n);
     return bytes;
 }
+#else
+// Anything but a regular file (a FIFO without a writer, a device) counts as not opened,
+// decided before a read could wait for ever.
+std::optional<std::vector<std::uint8_t>> ReadHead(const char* path)
+{
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat status {};
+    std::vector<std::uint8_t> bytes(kLoaderReadSize);
+    std::size_t n = 0;
+    bool failed = ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode);
+    while (!failed && n < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + n, bytes.size() - n);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            failed = got < 0;
+            break;
+        }
+        n += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    if (failed)
+        return std::nullopt;
+    bytes.resize(n);
+    return bytes;
+}
+#endif
 
 }  // namespace
 

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs the Debian 12 packages that building, testing and running need.
+# --windows adds the MinGW-w64 cross compiler and wine, for scripts/build-windows.sh.
 # --arm64 adds what cross-building for arm64 and running the results under QEMU need.
 set -euo pipefail
 
 arm64=false
+windows=false
 for arg in "$@"; do
   case "$arg" in
     --arm64) arm64=true ;;
-    *) echo "usage: $0 [--arm64]" >&2; exit 2 ;;
+    --windows) windows=true ;;
+    *) echo "usage: $0 [--arm64] [--windows]" >&2; exit 2 ;;
   esac
 done
 
@@ -17,7 +20,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libhidapi-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick fonts-dejavu-core fonts-liberation
-  hyperfine dpkg-dev file clang-tidy
+  hyperfine dpkg-dev file clang-tidy poppler-utils
 )
 
 sudo=""
@@ -34,6 +37,10 @@ if $arm64; then
     echo "Adding the arm64 architecture"
     $sudo dpkg --add-architecture arm64
   fi
+fi
+
+if $windows; then
+  packages+=(gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix wine64)
 fi
 
 missing=()

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Sets everything up and runs every test: the suite built with GCC, the suite built with clang,
 # AddressSanitizer and UndefinedBehaviorSanitizer, each fuzzer for a short while, the Debian
-# package installed and tried, clang-tidy, then the arm64 build and package tried under QEMU.
+# package installed and tried, clang-tidy; then the arm64 build and package tried under QEMU,
+# and the Windows programs built and tried under wine, each a step of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -35,3 +36,7 @@ scripts/tidy.sh build/release
 
 echo "== arm64 (cross-built, run under QEMU)"
 scripts/build-arm64.sh --test
+
+echo "== Windows (MinGW-w64, run under wine)"
+scripts/install-deps.sh --windows
+scripts/build-windows.sh --test

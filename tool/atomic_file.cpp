@@ -2,6 +2,7 @@
 #include "tool/atomic_file.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -48,13 +49,42 @@ std::string DirectoryOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The file a chain of symbolic links ends at, which need not exist yet.
+std::optional<std::string> FollowLinks(std::string path, std::string& reason)
+{
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return path;
+        std::string link(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
+        if (length < 0) {
+            reason = Reason("cannot follow the link", path);
+            return std::nullopt;
+        }
+        link.resize(static_cast<std::size_t>(length));
+        path = link.starts_with('/') ? link : DirectoryOf(path) + "/" + link;
+    }
+    reason = path + ": too many levels of symbolic links";
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& bytes)
 {
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so that a FIFO without a writer cannot hold the open for ever.
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.Get() < 0)
         return Reason("cannot open", path);
+    struct stat status {};
+    if (::fstat(file.Get(), &status) != 0)
+        return Reason("cannot open", path);
+    if (!S_ISREG(status.st_mode))
+        return "cannot open " + path + ": not a regular file";
+    const int flags = ::fcntl(file.Get(), F_GETFL);
+    if (flags < 0 || ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return Reason("cannot read", path);
     bytes.clear();
     std::uint8_t buffer[4096];
     for (;;) {
@@ -74,7 +104,27 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t li
 
 std::optional<std::string> WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes)
 {
-    std::string temporary = path + ".tmp-XXXXXX";
+    std::string followed;
+    const std::optional<std::string> target = FollowLinks(path, followed);
+    if (!target)
+        return followed;
+    // mkstemp makes the file private; give it the target's mode, or the one a plain create would.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode_t mode = 0666 & ~mask;
+    struct stat status {};
+    if (::stat(target->c_str(), &status) == 0) {
+        if (!S_ISREG(status.st_mode))
+            return path + " is not a regular file; nothing was written";
+        // By the permission bits, so that it holds for every user alike.
+        if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target->c_str(), W_OK) != 0)
+            return path + " is read-only; nothing was written";
+        mode = status.st_mode & 07777;
+    } else if (errno != ENOENT) {
+        return Reason("cannot examine", path);
+    }
+
+    std::string temporary = *target + ".tmp-XXXXXX";
     Descriptor file(::mkstemp(temporary.data()));
     if (file.Get() < 0)
         return Reason("cannot create a file beside", path);
@@ -83,10 +133,7 @@ std::optional<std::string> WriteFileAtomically(const std::string& path, std::spa
         ::unlink(temporary.c_str());
         return reason;
     };
-    // mkstemp makes the file private; give it the mode a plain create would.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (::fchmod(file.Get(), 0666 & ~mask) != 0)
+    if (::fchmod(file.Get(), mode) != 0)
         return fail("cannot set the mode of");
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -102,10 +149,10 @@ std::optional<std::string> WriteFileAtomically(const std::string& path, std::spa
         return fail("cannot sync");
     if (!file.Close())
         return fail("cannot write");
-    if (::rename(temporary.c_str(), path.c_str()) != 0)
+    if (::rename(temporary.c_str(), target->c_str()) != 0)
         return fail("cannot replace");
     // Make the rename itself durable; a directory that cannot be synced is no error.
-    Descriptor directory(::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Descriptor directory(::open(DirectoryOf(*target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.Get() >= 0)
         ::fsync(directory.Get());
     return std::nullopt;

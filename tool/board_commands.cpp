@@ -2,8 +2,10 @@
 // The commands that talk to boards: list, read, write.
 #include <ostream>
 
+#include "core/config_describe.h"
 #include "core/config_diff.h"
 #include "core/config_file.h"
+#include "core/printable_text.h"
 #include "device/units.h"
 #include "tool/atomic_file.h"
 #include "tool/commands.h"
@@ -21,7 +23,7 @@ int RunList(const Arguments&, ToolContext& context)
             continue;
         const std::string text = SerialNumberText(ReadSerialNumber(context.lib, handle));
         context.lib.Close(handle);
-        context.out << unit << ' ' << text << '\n';
+        context.out << unit << ' ' << PrintableText(text) << '\n';
         ++found;
     }
     if (found == 0)
@@ -41,15 +43,16 @@ int RunRead(const Arguments& args, ToolContext& context)
         return kExitFailure;
     }
     const FileBytes bytes = EncodeConfigFile(std::get<ConfigImage>(image));
-    if (auto reason = WriteFileAtomically(output, bytes)) {
+    if (auto reason = WriteOutput(output, bytes, context)) {
         Complain(context, "read", *reason);
         return kExitFailure;
     }
     return kExitOk;
 }
 
-// The file `write` sends: the current format, exactly 94 bytes.
-Outcome<ConfigImage> LoadFileToWrite(const std::string& path)
+// The file `write` sends: the current format, exactly 94 bytes, and unless `force`, only
+// what LoadVPE accepts too.
+Outcome<ConfigImage> LoadFileToWrite(const std::string& path, bool force)
 {
     Outcome<LoadedFile> loaded = LoadConfigFile(path);
     if (const auto* failure = std::get_if<Failure>(&loaded))
@@ -60,13 +63,56 @@ Outcome<ConfigImage> LoadFileToWrite(const std::string& path)
     if (file.size != kFormatASize)
         return Failure{path + " holds " + std::to_string(file.size) +
                        " bytes; a configuration file holds exactly 94"};
-    return std::get<ConfigImage>(file.content);
+    const ConfigImage& image = std::get<ConfigImage>(file.content);
+    if (!force && !CheckLoaderFile(EncodeConfigFile(image))) {
+        std::string entry;
+        for (int e = 0; e < kInputCount && entry.empty(); ++e)
+            if (image[FlagsOffset(e)] > 15)
+                entry = EntryLabel(e);
+        return Failure{"bad file format in file " + path + " (" + entry +
+                       " has flag bits above 15, which LoadVPE refuses); --force writes it anyway"};
+    }
+    return image;
+}
+
+// Counts the reports a board took, so that a failed write can say what the board holds.
+class CountingLibrary final : public HidLibrary {
+public:
+    explicit CountingLibrary(HidLibrary& lib) : lib_(lib) {}
+    std::int32_t Open(std::int32_t productId, DeviceHandle& handle, int unit) override
+    {
+        return lib_.Open(productId, handle, unit);
+    }
+    std::int32_t Write(DeviceHandle& handle, const Report& report, std::span<std::uint8_t> answer) override
+    {
+        const std::int32_t result = lib_.Write(handle, report, answer);
+        delivered_ += result == 0 ? 1 : 0;
+        return result;
+    }
+    void Close(DeviceHandle& handle) override { lib_.Close(handle); }
+    int Delivered() const { return delivered_; }
+
+private:
+    HidLibrary& lib_;
+    int delivered_ = 0;
+};
+
+// What the board holds after a write that failed with `delivered` reports taken.
+std::string PartialWrite(int delivered)
+{
+    if (delivered == 0)
+        return "device I/O error before any register changed: the board still holds its previous configuration";
+    if (delivered < kLastRegister)
+        return "device I/O error after registers 1 to " + std::to_string(delivered) +
+               " changed: the board holds a mix of the old and the new configuration; write again";
+    return "device I/O error on the closing report: every register was written, but the board "
+           "was not told that the write ended; write again";
 }
 
 int RunWrite(const Arguments& args, ToolContext& context)
 {
     const std::string& path = args.positionals[0];
-    const Outcome<ConfigImage> loaded = LoadFileToWrite(path);
+    const Outcome<ConfigImage> loaded = LoadFileToWrite(path, args.Has("--force"));
     if (const auto* failure = std::get_if<Failure>(&loaded)) {
         Complain(context, "write", failure->message);
         return kExitFailure;
@@ -79,16 +125,17 @@ int RunWrite(const Arguments& args, ToolContext& context)
         return kExitFailure;
     }
     DeviceResult result;
+    CountingLibrary counting(context.lib);
     {
         ProgressPrinter printer(context.err, args.Has("--progress"));
-        result = WriteDevice(context.lib, std::get<int>(unit), image, printer.Sink(), NoYield);
+        result = WriteDevice(counting, std::get<int>(unit), image, printer.Sink(), NoYield);
     }
     if (result == DeviceResult::NotFound) {
-        Complain(context, "write", serial ? "board " + *serial + " could not be opened" : "no board found");
+        Complain(context, "write", OpenFailure(std::get<int>(unit), serial));
         return kExitFailure;
     }
     if (result == DeviceResult::IoError) {
-        Complain(context, "write", "device I/O error while writing the board");
+        Complain(context, "write", PartialWrite(counting.Delivered()));
         return kExitFailure;
     }
     if (!args.Has("--verify"))
@@ -142,7 +189,7 @@ const Command& ReadCommand()
         "SERIAL) and saves it in FILE as a configuration file. FILE is replaced only once\n"
         "the whole configuration has been read and written.\n"
         "\n"
-        "  -o, --output FILE   the configuration file to write\n"
+        "  -o, --output FILE   the configuration file to write ('-': standard output)\n"
         "  --serial SERIAL     the board to read, by serial number (see 'list')\n"
         "  --progress          show the transfer's progress on standard error\n",
         {{kRequiredOutput, kSerial, kProgress}, 0, 0}, RunRead};
@@ -153,7 +200,7 @@ const Command& WriteCommand()
 {
     static const Command command{
         "write", "write a .VPE file into a board",
-        "Usage: velmorpe-tool write FILE [--serial SERIAL] [--verify] [--progress]\n"
+        "Usage: velmorpe-tool write FILE [--serial SERIAL] [--verify] [--force] [--progress]\n"
         "\n"
         "Writes the configuration file FILE (94 bytes, the format VELMORPE saves) into the\n"
         "first board, or into the board with serial number SERIAL, as the editor does.\n"
@@ -161,8 +208,9 @@ const Command& WriteCommand()
         "  --serial SERIAL     the board to write, by serial number (see 'list')\n"
         "  --verify            read the board back afterwards and list every entry and\n"
         "                      option it does not hold as written (exit status 3)\n"
+        "  --force             write a file LoadVPE refuses (input flags above 15) anyway\n"
         "  --progress          show the transfer's progress on standard error\n",
-        {{kSerial, kProgress, {"--verify", "", false}}, 1, 1}, RunWrite};
+        {{kSerial, kProgress, {"--verify", "", false}, {"--force", "", false}}, 1, 1}, RunWrite};
     return command;
 }
 

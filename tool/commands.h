@@ -15,6 +15,9 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitVerifyMismatch = 3;
+// Standard output could not be written (a full disk, a closed pipe): 2, as for usage
+// errors, so that diff's 1 keeps meaning "different" only.
+inline constexpr int kExitOutputError = 2;
 inline constexpr int kDiffEqual = 0;
 inline constexpr int kDiffDifferent = 1;
 inline constexpr int kDiffError = 2;

@@ -2,7 +2,7 @@
 // The commands that work on configurations wherever they come from: show, export,
 // import, diff.
 #include <iostream>
-#include <iterator>
+#include <utility>
 
 #include "core/config_describe.h"
 #include "core/config_diff.h"
@@ -14,9 +14,6 @@
 
 namespace vpe {
 namespace {
-
-// Far more than any text form; a mistaken device file must not be read forever.
-constexpr std::size_t kTextFileLimit = 1 << 20;
 
 // The shared table, then whatever bits it has no column for.
 void PrintImage(std::ostream& out, const ConfigImage& image)
@@ -64,13 +61,8 @@ int RunExport(const Arguments& args, ToolContext& context)
         return kExitFailure;
     }
     const std::string text = ExportConfigText(std::get<ConfigImage>(image));
-    const auto output = args.Value("--output");
-    if (!output || *output == "-") {
-        context.out << text;
-        return kExitOk;
-    }
     const std::span bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-    if (auto reason = WriteFileAtomically(*output, bytes)) {
+    if (auto reason = WriteOutput(args.Value("--output").value_or("-"), bytes, context)) {
         Complain(context, "export", *reason);
         return kExitFailure;
     }
@@ -83,10 +75,15 @@ int RunImport(const Arguments& args, ToolContext& context)
     const std::string& input = args.positionals[0];
     std::string text;
     if (input == "-") {
-        text.assign(std::istreambuf_iterator<char>(context.in), std::istreambuf_iterator<char>());
+        Outcome<std::string> read = ReadStandardInput(context);
+        if (const auto* failure = std::get_if<Failure>(&read)) {
+            Complain(context, "import", failure->message);
+            return kExitFailure;
+        }
+        text = std::move(std::get<std::string>(read));
     } else {
         std::vector<std::uint8_t> bytes;
-        if (auto reason = ReadWholeFile(input, kTextFileLimit, bytes)) {
+        if (auto reason = ReadWholeFile(input, kInputLimit, bytes)) {
             Complain(context, "import", *reason);
             return kExitFailure;
         }
@@ -102,7 +99,7 @@ int RunImport(const Arguments& args, ToolContext& context)
         context.err << ' ' << error->message << '\n';
         return kExitFailure;
     }
-    if (auto reason = WriteFileAtomically(output, EncodeConfigFile(std::get<ConfigImage>(result)))) {
+    if (auto reason = WriteOutput(output, EncodeConfigFile(std::get<ConfigImage>(result)), context)) {
         Complain(context, "import", *reason);
         return kExitFailure;
     }
@@ -156,7 +153,8 @@ const Command& ExportCommand()
         "in the text form (JSON with key names), or writes it to OUT. 'import' turns the\n"
         "text back into exactly the same configuration file.\n"
         "\n"
-        "  -o, --output OUT    write the text to OUT instead of standard output\n"
+        "  -o, --output OUT    write the text to OUT instead of standard output ('-');\n"
+        "                      a link is followed, OUT keeps its permissions\n"
         "  --progress          show a board transfer's progress on standard error\n",
         {{kOutput, kProgress}, 1, 1}, RunExport};
     return command;
@@ -172,7 +170,7 @@ const Command& ImportCommand()
         "configuration file FILE. A text that cannot be read is reported as\n"
         "TEXTFILE:LINE:COLUMN: reason, and FILE is left as it was.\n"
         "\n"
-        "  -o, --output FILE   the configuration file to write\n",
+        "  -o, --output FILE   the configuration file to write ('-': standard output)\n",
         {{{"--output", "-o", true, true}}, 1, 1}, RunImport};
     return command;
 }

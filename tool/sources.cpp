@@ -1,20 +1,77 @@
 // SPDX-License-Identifier: MIT
 #include "tool/sources.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <istream>
 #include <ostream>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
+#include "device/lib/board_file.h"
 #include "device/units.h"
 #include "tool/atomic_file.h"
 
 namespace vpe {
 namespace {
 
-// Far more than any configuration file; stops a mistaken device file from being read forever.
-constexpr std::size_t kConfigFileLimit = 1 << 20;
+// Whether `path` is not a regular file but the very one standard output writes to
+// (/dev/stdout on a pipe or a terminal). A regular file is replaced as any other.
+bool IsStandardOutput(const std::string& path)
+{
+#ifdef _WIN32
+    (void)path;  // no inode numbers to compare: only "-" names standard output
+    return false;
+#else
+    struct stat target {};
+    struct stat out {};
+    return ::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode) && ::fstat(STDOUT_FILENO, &out) == 0 &&
+           target.st_dev == out.st_dev && target.st_ino == out.st_ino;
+#endif
+}
 
 }  // namespace
 
+Outcome<std::string> ReadStandardInput(ToolContext& context)
+{
+    std::string text(kInputLimit + 1, '\0');
+    context.in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(context.in.gcount()));
+    if (text.size() > kInputLimit)
+        return Failure{"standard input too large (more than " + std::to_string(kInputLimit) + " bytes)"};
+    if (context.in.bad())
+        return Failure{"cannot read standard input"};
+    return text;
+}
+
+std::optional<std::string> WriteOutput(const std::string& target, std::span<const std::uint8_t> bytes,
+                                       ToolContext& context)
+{
+    if (target == "-" || IsStandardOutput(target)) {
+        context.out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return std::nullopt;  // a failed standard output is reported once the command ends
+    }
+    return WriteFileAtomically(target, bytes);
+}
+
+std::string OpenFailure(int unit, const std::optional<std::string>& serial)
+{
+    const std::string board = serial ? "board " + *serial : "board " + std::to_string(unit);
+    if (const char* simulator = std::getenv("VELMORPE_SIMULATOR")) {
+        const std::filesystem::path file = lib::BoardFilePath(simulator, unit);
+        std::error_code error;
+        if (!std::filesystem::exists(file, error))
+            return serial ? board + " could not be opened" : std::string("no board found");
+        const auto loaded = lib::BoardFile::Load(file);
+        if (!loaded)
+            return board + " could not be opened: its board file " + file.string() + " cannot be read";
+        if (loaded->FailOpen())
+            return board + " could not be opened: its board file makes every open fail";
+        return board + " could not be opened: another program holds it";
+    }
+    return board + " could not be opened: none is connected, or another program holds it";
+}
 std::optional<BoardSource> ParseBoardSource(std::string_view argument)
 {
     if (argument == "board")
@@ -43,7 +100,7 @@ Outcome<ConfigImage> ReadBoard(HidLibrary& lib, const std::optional<std::string>
     case DeviceResult::Success:
         return image;
     case DeviceResult::NotFound:
-        return Failure{serial ? "board " + *serial + " could not be opened" : std::string("no board found")};
+        return Failure{OpenFailure(std::get<int>(unit), serial)};
     case DeviceResult::IoError:
         break;
     }
@@ -53,7 +110,7 @@ Outcome<ConfigImage> ReadBoard(HidLibrary& lib, const std::optional<std::string>
 Outcome<LoadedFile> LoadConfigFile(const std::string& path)
 {
     std::vector<std::uint8_t> bytes;
-    if (auto reason = ReadWholeFile(path, kConfigFileLimit, bytes))
+    if (auto reason = ReadWholeFile(path, kInputLimit, bytes))
         return Failure{*reason};
     const DecodedFile decoded = DecodeConfigFile(bytes);
     if (const auto* image = std::get_if<ConfigImage>(&decoded))

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -45,6 +46,23 @@ Outcome<LoadedFile> LoadConfigFile(const std::string& path);
 // they lack the rotary entries and most options; a file of another length than 94
 // bytes draws a warning on `context.err`.
 Outcome<ConfigImage> LoadImageSource(const std::string& argument, ToolContext& context, bool progress);
+
+// Far more than any configuration file or text form; a mistaken device file or an
+// endless standard input must not be read for ever.
+inline constexpr std::size_t kInputLimit = 1 << 20;
+
+// Standard input, whole, when it holds at most kInputLimit bytes.
+Outcome<std::string> ReadStandardInput(ToolContext& context);
+
+// Writes what a command makes to `-o TARGET`: standard output for "-" (or a target that is
+// standard output itself), else the file, replaced as WriteFileAtomically does.
+std::optional<std::string> WriteOutput(const std::string& target, std::span<const std::uint8_t> bytes,
+                                       ToolContext& context);
+
+// Why unit `unit` (or the board with `serial`) could not be opened: "no board found" only
+// when there is none; a board another program holds or a simulated board whose file cannot
+// be read says so.
+std::string OpenFailure(int unit, const std::optional<std::string>& serial);
 
 // Prints transfer progress on standard error when asked to, on one rewritten line.
 class ProgressPrinter final {

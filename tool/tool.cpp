@@ -65,7 +65,13 @@ int RunTool(std::span<const std::string> args, ToolContext& context)
             context.out << command.help;
             return kExitOk;
         }
-        return command.run(arguments, context);
+        const int status = command.run(arguments, context);
+        // A lost output is an error like any other, whatever the command found.
+        if (!context.out.flush()) {
+            context.err << "velmorpe-tool " << command.name << ": cannot write standard output\n";
+            return kExitOutputError;
+        }
+        return status;
     }
     context.err << "velmorpe-tool: unknown command '" << name << "'\nTry 'velmorpe-tool --help'.\n";
     return kExitUsage;

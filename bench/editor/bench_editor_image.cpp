@@ -5,12 +5,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <memory>
+#include <optional>
 
 #include "core/config_image.h"
 #include "device/units.h"
-#include "editor/form1.h"
-#include "editor/module1.h"
+#include "editor/main_window.h"
+#include "editor/editor_context.h"
 #include "editor/prompts.h"
+
+using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 
 namespace {
 
@@ -25,7 +28,7 @@ public:
     Answer Message(QWidget*, const QString&, const QString&, Icon, Buttons) override { return Answer::Ok; }
     QString OpenFileName(QWidget*) override { return {}; }
     QString SaveFileName(QWidget*) override { return {}; }
-    int ChooseKey(QWidget*) override { return -1; }
+    std::optional<int> ChooseKey(QWidget*) override { return std::nullopt; }
     vpe::UnitChooser& Units() override { return units_; }
 
 private:
@@ -42,11 +45,11 @@ public:
 struct Editor {
     NoPrompts prompts;
     NoBoard hid;
-    Module1 module{prompts, hid};
-    Form1 form{module};
+    EditorContext context{prompts, hid};
+    MainWindow form{context};
     Editor()
     {
-        form.ClearVariables();
+        form.Doc().Clear();
         form.BuildInputGrid();
         form.resize(1280, 800);
         form.show();
@@ -78,25 +81,24 @@ void BM_ApplyBuildSameImage(benchmark::State& state)
 {
     Editor& e = Shared();
     const vpe::ConfigImage image = FullImage(false);
-    e.form.ApplyConfigImage(image);
+    e.form.Doc().Replace(image);
     for (auto _ : state) {
-        e.form.ApplyConfigImage(image);
-        benchmark::DoNotOptimize(e.form.BuildConfigImage());
+        e.form.Doc().Replace(image);
+        benchmark::DoNotOptimize(e.form.Doc().Image());
     }
 }
 BENCHMARK(BM_ApplyBuildSameImage)->Unit(benchmark::kMicrosecond);
 
 // Two full images in turn: every box, every key and every option changes, the AUX area is
-// shown and hidden once per pair; showing runs LayoutAuxRows, whose event processing
-// repaints the window inside the apply.
+// shown and hidden once per pair, and laid out each time it is shown.
 void BM_ApplyBuildAlternating(benchmark::State& state)
 {
     Editor& e = Shared();
     const vpe::ConfigImage images[] = {FullImage(false), FullImage(true)};
     int which = 0;
     for (auto _ : state) {
-        e.form.ApplyConfigImage(images[which]);
-        benchmark::DoNotOptimize(e.form.BuildConfigImage());
+        e.form.Doc().Replace(images[which]);
+        benchmark::DoNotOptimize(e.form.Doc().Image());
         which ^= 1;
     }
 }
@@ -110,8 +112,8 @@ void BM_ApplyBuildAlternatingRows(benchmark::State& state)
     images[0][vpe::kOptionsOffset] = images[1][vpe::kOptionsOffset] = static_cast<std::uint8_t>(state.range(0));
     int which = 0;
     for (auto _ : state) {
-        e.form.ApplyConfigImage(images[which]);
-        benchmark::DoNotOptimize(e.form.BuildConfigImage());
+        e.form.Doc().Replace(images[which]);
+        benchmark::DoNotOptimize(e.form.Doc().Image());
         which ^= 1;
     }
 }
@@ -120,9 +122,9 @@ BENCHMARK(BM_ApplyBuildAlternatingRows)->Arg(0)->Arg(31)->Unit(benchmark::kMicro
 void BM_BuildConfigImage(benchmark::State& state)
 {
     Editor& e = Shared();
-    e.form.ApplyConfigImage(FullImage(true));
+    e.form.Doc().Replace(FullImage(true));
     for (auto _ : state)
-        benchmark::DoNotOptimize(e.form.BuildConfigImage());
+        benchmark::DoNotOptimize(e.form.Doc().Image());
 }
 BENCHMARK(BM_BuildConfigImage)->Unit(benchmark::kMicrosecond);
 

@@ -3,12 +3,15 @@
 // probe), ending at the main window's first paint.
 #include <QApplication>
 
+#include "core/control_names.h"
 #include "editor/app.h"
 #include "first_paint.h"
+
+using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    FirstPaint watch(QStringLiteral("Form1"));
+    FirstPaint watch(QString::fromLatin1(vpe::names::kMainWindow));
     return RunEditor(app);
 }

@@ -5,20 +5,24 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "device/hid_library.h"
 #include "device/transfer.h"
 #include "device/units.h"
 #include "editor/device_commands.h"
-#include "editor/form1.h"
-#include "editor/module1.h"
+#include "editor/main_window.h"
+#include "editor/editor_context.h"
 #include "editor/prompts.h"
+
+using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 
 namespace {
 
@@ -27,7 +31,7 @@ class SilentPrompts final : public Prompts {
 public:
     class FirstUnit final : public vpe::UnitChooser {
     public:
-        void ProcessEvents() override { QCoreApplication::processEvents(); }
+        void ProcessEvents() override {}
         void ShowDetecting() override {}
         int Choose(const std::array<std::string, vpe::kMaxUnits>&, int) override { return 1; }
     };
@@ -39,7 +43,7 @@ public:
     }
     QString OpenFileName(QWidget*) override { return {}; }
     QString SaveFileName(QWidget*) override { return {}; }
-    int ChooseKey(QWidget*) override { return -1; }
+    std::optional<int> ChooseKey(QWidget*) override { return std::nullopt; }
     vpe::UnitChooser& Units() override { return units; }
 
     FirstUnit units;
@@ -67,8 +71,8 @@ struct Bench {
     SilentPrompts prompts;
     std::unique_ptr<vpe::HidLibrary> hid =
         vpe::MakeRuntimeHidLibrary(VELMORPE_LIBRARY_FILE, [](const std::string&) {});
-    Module1 module{prompts, *hid};
-    std::unique_ptr<Form1> form;
+    EditorContext context{prompts, *hid};
+    std::unique_ptr<MainWindow> form;
     std::unique_ptr<DeviceCommands> commands;
     PaintCounter counter;
     QTimer repaint;
@@ -78,9 +82,9 @@ struct Bench {
         std::ofstream(boards.filePath(QStringLiteral("unit1.json")).toStdString())
             << R"({"serial":[49,48,48,49],"registers":[],"latency_us":)" << latencyUs << "}";
         qputenv("VELMORPE_SIMULATOR", boards.path().toLocal8Bit());
-        module.endProgram = [](int) {};
-        form = std::make_unique<Form1>(module);
-        form->ClearVariables();
+        context.endProgram = [](int) {};
+        form = std::make_unique<MainWindow>(context);
+        form->Doc().Clear();
         form->BuildInputGrid();
         form->resize(1024, 700);
         form->show();
@@ -97,6 +101,17 @@ struct Bench {
     Bench& operator=(const Bench&) = delete;
 };
 
+// Starts a command and runs the event loop, as the program's would run, until it has ended.
+template <class Start>
+void RunToEnd(Bench& bench, Start start)
+{
+    QEventLoop loop;
+    QObject::connect(bench.commands.get(), &DeviceCommands::finished, &loop, &QEventLoop::quit);
+    start();
+    if (bench.form->TransferRunning())
+        loop.exec();
+}
+
 void Report(benchmark::State& state, const Bench& bench, int reports)
 {
     const double iterations = static_cast<double>(state.iterations());
@@ -110,7 +125,7 @@ void BM_EditorWrite(benchmark::State& state)
 {
     Bench bench(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
-        bench.commands->SendConfiguration(vpe::kProductId);
+        RunToEnd(bench, [&bench] { bench.commands->SendConfiguration(vpe::kProductId); });
         if (bench.prompts.lastText != QLatin1String("VELMOR-PE Programmed Successfully")) {
             state.SkipWithError("the write failed");
             break;
@@ -123,8 +138,8 @@ void BM_EditorRead(benchmark::State& state)
 {
     Bench bench(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
-        bench.module.modified = false;
-        bench.commands->ReceiveConfiguration(vpe::kProductId);
+        bench.form->Doc().SetModified(false);
+        RunToEnd(bench, [&bench] { bench.commands->ReceiveConfiguration(vpe::kProductId); });
         if (!bench.prompts.lastText.startsWith(QLatin1String("Configuration File Read Successfully"))) {
             state.SkipWithError("the read failed");
             break;
@@ -140,7 +155,7 @@ void BM_EditorWriteNoBoard(benchmark::State& state)
     Bench bench(0, 0);
     bench.boards.remove();
     for (auto _ : state) {
-        bench.commands->SendConfiguration(vpe::kProductId);
+        RunToEnd(bench, [&bench] { bench.commands->SendConfiguration(vpe::kProductId); });
         if (bench.prompts.lastText != QLatin1String("Device Not Found")) {
             state.SkipWithError("a board answered");
             break;

@@ -10,7 +10,9 @@
 #include <chrono>
 #include <memory>
 
-#include "keydialog/form2.h"
+#include "keydialog/key_selection_dialog.h"
+
+using namespace vpe;  // NOLINT(google-build-using-namespace)
 
 namespace {
 
@@ -29,7 +31,7 @@ protected:
     }
 };
 
-bool WaitUntilPainted(const Form2& dialog, const PaintWatch& watch)
+bool WaitUntilPainted(const KeySelectionDialog& dialog, const PaintWatch& watch)
 {
     QElapsedTimer deadline;
     deadline.start();
@@ -46,10 +48,9 @@ bool WaitUntilPainted(const Form2& dialog, const PaintWatch& watch)
 void BM_OpenKeyDialog(benchmark::State& state)
 {
     for (auto _ : state) {
-        float selected = 0;
         PaintWatch watch;
         const auto start = std::chrono::steady_clock::now();
-        auto dialog = std::make_unique<Form2>(selected, 15.0F);
+        auto dialog = std::make_unique<KeySelectionDialog>();
         dialog->installEventFilter(&watch);
         dialog->show();
         const bool shown = WaitUntilPainted(*dialog, watch);
@@ -75,8 +76,7 @@ BENCHMARK(BM_OpenKeyDialog)
 void BM_ConstructKeyDialog(benchmark::State& state)
 {
     for (auto _ : state) {
-        float selected = 0;
-        Form2 dialog(selected, 15.0F);
+        KeySelectionDialog dialog;
         benchmark::DoNotOptimize(dialog.KeyDialogResult());
     }
 }
@@ -85,8 +85,7 @@ BENCHMARK(BM_ConstructKeyDialog)->Unit(benchmark::kMillisecond);
 // A size change and what follows it: every key placed, its font resized, the window repainted.
 void BM_ResizeKeyDialog(benchmark::State& state)
 {
-    float selected = 0;
-    Form2 dialog(selected, 15.0F);
+    KeySelectionDialog dialog;
     dialog.show();  // hidden widgets defer their resize events
     QCoreApplication::processEvents();
     const QSize sizes[] = {dialog.size(), dialog.size() - QSize(27, 8)};

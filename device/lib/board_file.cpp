@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "device/lib/board_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <algorithm>
 #include <limits>
+#include <system_error>
+#include <utility>
+
+#include "device/lib/sim_files.h"
 
 namespace vpe::lib {
 namespace {
@@ -48,78 +46,101 @@ bool ReadFlag(const Json& doc, const char* key, bool& out)
     return true;
 }
 
-bool WriteAll(int fd, const std::string& text)
+// How deep arrays and objects nest in `text`, counting only brackets outside strings. A
+// board needs two levels; kept keys may add a few. Anything far deeper would overflow the
+// stack when the board is written back, so it is refused before it is parsed.
+std::size_t NestingDepth(std::string_view text)
 {
-    const char* p = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        left -= static_cast<std::size_t>(n);
+    std::size_t depth = 0;
+    std::size_t deepest = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
     }
-    return true;
+    return deepest;
+}
+
+std::optional<BoardFile> Refuse(std::string* why, std::string reason)
+{
+    if (why)
+        *why = std::move(reason);
+    return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<BoardFile> BoardFile::Parse(std::string_view text)
+std::optional<BoardFile> BoardFile::Parse(std::string_view text, std::string* why)
 {
+    if (text.size() > kMaxFileBytes)
+        return Refuse(why, "is larger than 1 MiB");
+    if (NestingDepth(text) > kMaxNesting)
+        return Refuse(why, "nests arrays or objects deeper than " + std::to_string(kMaxNesting) + " levels");
     BoardFile board;
     board.doc_ = Json::parse(text, nullptr, /*allow_exceptions=*/false);
     const Json& doc = board.doc_;
+    if (doc.is_discarded())
+        return Refuse(why, "is not JSON");
     if (!doc.is_object())
-        return std::nullopt;
+        return Refuse(why, "is not a JSON object");
 
     const auto serial = doc.find("serial");
     if (serial == doc.end() || !serial->is_array() || serial->size() != board.serial_.size())
-        return std::nullopt;
+        return Refuse(why, "needs \"serial\": a list of 4 bytes");
     for (std::size_t i = 0; i < board.serial_.size(); ++i) {
         const auto byte = AsByte((*serial)[i]);
         if (!byte)
-            return std::nullopt;
+            return Refuse(why, "needs \"serial\": a list of 4 bytes");
         board.serial_[i] = *byte;
     }
 
     const auto registers = doc.find("registers");
     if (registers == doc.end() || !registers->is_array() || registers->size() > kRegisterCount)
-        return std::nullopt;
+        return Refuse(why, "needs \"registers\": a list of at most 256 bytes");
     for (std::size_t r = 0; r < registers->size(); ++r) {
         const auto byte = AsByte((*registers)[r]);
         if (!byte)
-            return std::nullopt;
+            return Refuse(why, "needs \"registers\": a list of at most 256 bytes");
         board.registers_[r] = *byte;
     }
 
     if (!ReadFlag(doc, "fail_open", board.failOpen_) ||
         !ReadFlag(doc, "fail_serial_query", board.failSerialQuery_))
-        return std::nullopt;
+        return Refuse(why, "has \"fail_open\" or \"fail_serial_query\" that is not true or false");
     if (const auto it = doc.find("fail_at_register"); it != doc.end()) {
         board.failAtRegister_ = AsInteger(*it);
         if (!board.failAtRegister_)
-            return std::nullopt;
+            return Refuse(why, "has \"fail_at_register\" that is not a whole number");
     }
     if (const auto it = doc.find("latency_us"); it != doc.end()) {
         const auto latency = AsInteger(*it);
-        if (!latency || *latency < 0)
-            return std::nullopt;
+        if (!latency || *latency < 0 || *latency > kMaxLatencyUs)
+            return Refuse(why, "has \"latency_us\" outside 0 to " + std::to_string(kMaxLatencyUs));
         board.latencyUs_ = *latency;
     }
     return board;
 }
 
-std::optional<BoardFile> BoardFile::Load(const std::filesystem::path& file)
+std::optional<BoardFile> BoardFile::Load(const std::filesystem::path& file, std::string* why)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
-        return std::nullopt;
-    return Parse(text);
+    std::string reason;
+    const auto text = ReadRegularFile(file, kMaxFileBytes, reason);
+    if (!text)
+        return Refuse(why, reason);
+    return Parse(*text, why);
 }
 
 BoardFile BoardFile::Make(const std::array<std::uint8_t, 4>& serial, std::span<const std::uint8_t> registers)
@@ -170,26 +191,7 @@ std::string BoardFile::Text() const
 
 bool BoardFile::Store(const std::filesystem::path& file) const
 {
-    const std::string temp = file.string() + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    const bool written = WriteAll(fd, Text());
-    if (::close(fd) != 0 || !written) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // ext4 flushes a file renamed over another to disk at once, which makes a plain rename
-    // cost milliseconds per register on a busy machine; an exchange does not, and readers
-    // still find either the old or the new board under the name.
-    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, file.c_str(), RENAME_EXCHANGE) == 0) {
-        ::unlink(temp.c_str());  // the old board
-        return true;
-    }
-    if (std::rename(temp.c_str(), file.c_str()) == 0)  // no board there yet, or no exchange here
-        return true;
-    ::unlink(temp.c_str());
-    return false;
+    return ReplaceFileContents(file, Text());
 }
 
 std::filesystem::path BoardFilePath(const std::filesystem::path& dir, int unit)

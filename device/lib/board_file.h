@@ -18,10 +18,15 @@ namespace vpe::lib {
 class BoardFile final {
 public:
     static constexpr std::size_t kRegisterCount = 256;
+    static constexpr std::size_t kMaxFileBytes = std::size_t{1024} * 1024;
+    static constexpr std::size_t kMaxNesting = 32;
+    static constexpr std::int64_t kMaxLatencyUs = 10'000'000;
 
-    // Null unless `text` is such an object with every known key of the right type and range.
-    static std::optional<BoardFile> Parse(std::string_view text);
-    static std::optional<BoardFile> Load(const std::filesystem::path& file);
+    // Null unless `text` is such an object with every known key of the right type and range,
+    // at most kMaxFileBytes long and nested at most kMaxNesting deep; `why` then says what
+    // is wrong, as a phrase to follow the file's name ("is larger than 1 MiB").
+    static std::optional<BoardFile> Parse(std::string_view text, std::string* why = nullptr);
+    static std::optional<BoardFile> Load(const std::filesystem::path& file, std::string* why = nullptr);
     // A board with `serial` and `registers` (index = register number), nothing else.
     static BoardFile Make(const std::array<std::uint8_t, 4>& serial,
                           std::span<const std::uint8_t> registers);

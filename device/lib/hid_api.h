@@ -3,9 +3,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "device/lib/report_descriptor.h"
 
 namespace vpe::lib {
 
@@ -15,6 +18,12 @@ struct HidDeviceInfo {
     std::uint16_t vendorId = 0;
     std::uint16_t productId = 0;
     std::uint16_t usagePage = 0;
+    // Names the physical USB device; a board's keyboard, mouse and configuration interfaces
+    // share it. Empty when unknown: the interface then stands for a device of its own.
+    std::string usbDevice;
+    int interfaceNumber = -1;
+    // From the interface's report descriptor; null when it could not be read.
+    std::optional<HidReportLayout> layout;
 };
 
 // One opened HID interface; destroying it closes it.
@@ -38,7 +47,7 @@ public:
     virtual std::unique_ptr<HidConnection> Open(const std::string& path) = 0;
 };
 
-// The real one: hidapi through the Linux hidraw driver.
+// The real one: hidapi through the hidraw driver on Linux, the system HID calls on Windows.
 std::unique_ptr<HidApi> MakeHidApi();
 
 }  // namespace vpe::lib

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <tuple>
+#include <vector>
 
 namespace vpe::lib {
 namespace {
@@ -13,11 +16,36 @@ constexpr std::uint16_t kVendorDefinedPages = 0xff00;
 constexpr int kMaxStaleReports = 8;
 constexpr int kMaxUnits = 4;
 
+// How reports travel to and from an interface, as hidapi frames them.
+enum class Framing {
+    Unknown,     // no descriptor: reports go as they are (byte 0 = id 2), answers come as they are
+    Numbered,    // reports go as they are; answers arrive with their report id in byte 0
+    Unnumbered,  // hidapi wants a 0 in front of a report; answers arrive without an id
+};
+
+Framing FramingOf(const HidDeviceInfo& info)
+{
+    if (!info.layout)
+        return Framing::Unknown;
+    return info.layout->numbered ? Framing::Numbered : Framing::Unnumbered;
+}
+
+// Rank of an interface as a board's configuration interface: lower is better.
+enum Rank { kTakesReports, kVendorPage, kAnyPage, kNoBoard };
+
+Rank RankOf(const HidDeviceInfo& d)
+{
+    if (d.layout)
+        return d.layout->TakesBoardReports() ? kTakesReports : kNoBoard;
+    return d.usagePage >= kVendorDefinedPages ? kVendorPage : kAnyPage;
+}
+
 class HidUnit final : public OpenUnit {
 public:
-    HidUnit(std::unique_ptr<HidConnection> connection, std::string path,
+    HidUnit(std::unique_ptr<HidConnection> connection, std::string path, Framing framing,
             std::shared_ptr<HidBackend::Held> held, std::chrono::milliseconds timeout)
-        : connection_(std::move(connection)), path_(std::move(path)), held_(std::move(held)), timeout_(timeout)
+        : connection_(std::move(connection)), path_(std::move(path)), framing_(framing), held_(std::move(held)),
+          timeout_(timeout)
     {
     }
     ~HidUnit() override
@@ -35,22 +63,38 @@ public:
         std::array<std::uint8_t, 64> input{};
         for (int i = 0; i < kMaxStaleReports && connection_->ReadTimeout(input, 0) > 0; ++i) {
         }
-        // Byte 0 is the report id (2), so the six bytes go out as they are.
-        if (connection_->Write(report) < static_cast<int>(report.size()))
+        if (!Send(report))
             return false;
         const int n = connection_->ReadTimeout(input, static_cast<int>(timeout_.count()));
         if (n <= 0)
             return false;
-        const std::size_t copied = std::min(static_cast<std::size_t>(n), answer.size());
-        std::copy_n(input.begin(), copied, answer.begin());
+        // Register answers keep the report id in byte 0, as the report had it; the serial
+        // number starts the answer, so an id in front of it is dropped.
+        const auto size = std::min(static_cast<std::size_t>(n), input.size());
+        const std::size_t skip = framing_ == Framing::Numbered && report[1] == kSerialQuery ? 1 : 0;
+        const auto received = std::span(input).first(size).subspan(std::min(skip, size));
+        const std::size_t copied = std::min(received.size(), answer.size());
+        std::copy_n(received.begin(), copied, answer.begin());
         std::fill(answer.begin() + static_cast<std::ptrdiff_t>(copied), answer.end(), 0);
         return true;
     }
 
 private:
+    // hidapi takes the report id in byte 0, 0 for an interface without ids. The board's
+    // reports start with 2: as they are for numbered reports, behind a 0 otherwise.
+    bool Send(const RawReport& report)
+    {
+        if (framing_ != Framing::Unnumbered)
+            return connection_->Write(report) >= static_cast<int>(report.size());
+        std::array<std::uint8_t, VELMORPE_REPORT_SIZE + 1> framed{};
+        std::copy(report.begin(), report.end(), framed.begin() + 1);
+        return connection_->Write(framed) >= static_cast<int>(framed.size());
+    }
+
     std::mutex mutex_;
     std::unique_ptr<HidConnection> connection_;
     std::string path_;
+    Framing framing_;
     std::shared_ptr<HidBackend::Held> held_;
     std::chrono::milliseconds timeout_;
 };
@@ -62,21 +106,39 @@ HidBackend::HidBackend(std::unique_ptr<HidApi> api, std::uint16_t vendorId, std:
 {
 }
 
-std::vector<std::string> HidBackend::BoardPaths(const std::vector<HidDeviceInfo>& devices,
-                                                std::uint16_t productId, std::uint16_t vendorId)
+std::vector<HidDeviceInfo> HidBackend::Boards(const std::vector<HidDeviceInfo>& devices, std::uint16_t productId,
+                                              std::uint16_t vendorId)
 {
-    std::vector<const HidDeviceInfo*> boards;
-    for (const HidDeviceInfo& d : devices)
-        if (d.productId == productId && (vendorId == 0 || d.vendorId == vendorId) && !d.path.empty())
-            boards.push_back(&d);
-    const bool anyVendorPage = std::any_of(boards.begin(), boards.end(),
-                                           [](const HidDeviceInfo* d) { return d->usagePage >= kVendorDefinedPages; });
+    // Best interface of each physical device.
+    std::map<std::string, const HidDeviceInfo*> best;
+    for (const HidDeviceInfo& d : devices) {
+        if (d.productId != productId || (vendorId != 0 && d.vendorId != vendorId) || d.path.empty() ||
+            RankOf(d) == kNoBoard)
+            continue;
+        const HidDeviceInfo*& chosen = best[d.usbDevice.empty() ? "path:" + d.path : "usb:" + d.usbDevice];
+        const auto key = [](const HidDeviceInfo* i) { return std::tuple(RankOf(*i), i->interfaceNumber, i->path); };
+        if (!chosen || key(&d) < key(chosen))
+            chosen = &d;
+    }
+    Rank needed = kAnyPage;
+    for (const auto& [device, d] : best)
+        needed = std::min(needed, std::max(RankOf(*d), kVendorPage));
+    std::vector<HidDeviceInfo> boards;
+    for (const auto& [device, d] : best)
+        if (RankOf(*d) <= needed)
+            boards.push_back(*d);
+    std::sort(boards.begin(), boards.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
+    boards.erase(std::unique(boards.begin(), boards.end(), [](const auto& a, const auto& b) { return a.path == b.path; }),
+                 boards.end());
+    return boards;
+}
+
+std::vector<std::string> HidBackend::BoardPaths(const std::vector<HidDeviceInfo>& devices, std::uint16_t productId,
+                                                std::uint16_t vendorId)
+{
     std::vector<std::string> paths;
-    for (const HidDeviceInfo* d : boards)
-        if (!anyVendorPage || d->usagePage >= kVendorDefinedPages)
-            paths.push_back(d->path);
-    std::sort(paths.begin(), paths.end());
-    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+    for (const HidDeviceInfo& board : Boards(devices, productId, vendorId))
+        paths.push_back(board.path);
     return paths;
 }
 
@@ -90,10 +152,11 @@ std::unique_ptr<OpenUnit> HidBackend::Open(std::int32_t productId, int unit)
     if (!initialized_)
         return nullptr;
     const auto id = static_cast<std::uint16_t>(productId);
-    const std::vector<std::string> paths = BoardPaths(api_->Enumerate(id), id, vendorId_);
-    if (static_cast<std::size_t>(unit) > paths.size())
+    const std::vector<HidDeviceInfo> boards = Boards(api_->Enumerate(id), id, vendorId_);
+    if (static_cast<std::size_t>(unit) > boards.size())
         return nullptr;
-    const std::string& path = paths[static_cast<std::size_t>(unit) - 1];
+    const HidDeviceInfo& board = boards[static_cast<std::size_t>(unit) - 1];
+    const std::string& path = board.path;
     {
         const std::lock_guard heldLock(held_->mutex);
         if (held_->paths.count(path))
@@ -104,7 +167,7 @@ std::unique_ptr<OpenUnit> HidBackend::Open(std::int32_t productId, int unit)
         return nullptr;
     const std::lock_guard heldLock(held_->mutex);
     held_->paths.insert(path);
-    return std::make_unique<HidUnit>(std::move(connection), path, held_, timeout_);
+    return std::make_unique<HidUnit>(std::move(connection), path, FramingOf(board), held_, timeout_);
 }
 
 }  // namespace vpe::lib

@@ -14,16 +14,21 @@
 
 namespace vpe::lib {
 
-// Boards over USB. Units 1..4 are the matching interfaces sorted by device path, so the
-// numbering stays put while the same boards stay plugged in.
+// Boards over USB. Units 1..4 are the boards' configuration interfaces sorted by path,
+// so the numbering stays put while the same boards stay plugged in.
 class HidBackend final : public Backend {
 public:
     // `vendorId` 0 accepts any vendor; `timeout` bounds the wait for each answer.
     HidBackend(std::unique_ptr<HidApi> api, std::uint16_t vendorId, std::chrono::milliseconds timeout);
     std::unique_ptr<OpenUnit> Open(std::int32_t productId, int unit) override;
 
-    // Paths of the boards, in unit order. A board shows its keyboard and mouse as HID
-    // interfaces too; when any interface is on a vendor-defined usage page, only those count.
+    // One interface per board, in unit order. A board shows its keyboard and mouse as HID
+    // interfaces of the same USB device; of these the one taking the board's reports counts,
+    // else one on a vendor-defined usage page, else the lowest interface number. An interface
+    // whose descriptor shows it cannot take the reports never counts, and when any board is
+    // known by its descriptor or a vendor-defined page, boards known by neither do not count.
+    static std::vector<HidDeviceInfo> Boards(const std::vector<HidDeviceInfo>& devices,
+                                             std::uint16_t productId, std::uint16_t vendorId);
     static std::vector<std::string> BoardPaths(const std::vector<HidDeviceInfo>& devices,
                                                std::uint16_t productId, std::uint16_t vendorId);
 

@@ -2,6 +2,9 @@
 #include <hidapi.h>
 
 #include "device/lib/hid_api.h"
+#if defined(__linux__)
+#include "device/lib/hidraw_sysfs.h"
+#endif
 
 namespace vpe::lib {
 namespace {
@@ -27,6 +30,19 @@ private:
 };
 
 class Hidapi final : public HidApi {
+    // Fills in what hidapi does not tell: which USB device the interface belongs to and
+    // the reports it takes.
+    static void Describe(HidDeviceInfo& info)
+    {
+#if defined(__linux__)
+        info.usbDevice = UsbDeviceOfHidraw(info.path);
+        if (const auto descriptor = ReportDescriptorOfHidraw(info.path))
+            info.layout = ParseReportDescriptor(*descriptor);
+#else
+        (void)info;
+#endif
+    }
+
 public:
     bool Init() override { return hid_init() == 0; }
 
@@ -34,9 +50,18 @@ public:
     {
         std::vector<HidDeviceInfo> found;
         hid_device_info* list = hid_enumerate(0, productId);
-        for (const hid_device_info* d = list; d; d = d->next)
-            if (d->path)
-                found.push_back({d->path, d->vendor_id, d->product_id, d->usage_page});
+        for (const hid_device_info* d = list; d; d = d->next) {
+            if (!d->path)
+                continue;
+            HidDeviceInfo info;
+            info.path = d->path;
+            info.vendorId = d->vendor_id;
+            info.productId = d->product_id;
+            info.usagePage = d->usage_page;
+            info.interfaceNumber = d->interface_number;
+            Describe(info);
+            found.push_back(std::move(info));
+        }
         hid_free_enumeration(list);
         return found;
     }

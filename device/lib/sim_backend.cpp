@@ -1,10 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "device/lib/sim_backend.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,7 +10,7 @@
 #include <thread>
 
 #include "device/lib/board_file.h"
-#include "device/lib/unique_fd.h"
+#include "device/lib/sim_files.h"
 
 namespace vpe::lib {
 namespace {
@@ -49,7 +45,7 @@ void WaitUntil(std::chrono::steady_clock::time_point deadline)
 
 class SimUnit final : public OpenUnit {
 public:
-    SimUnit(std::filesystem::path file, BoardFile board, UniqueFd lock, UniqueFd log)
+    SimUnit(std::filesystem::path file, BoardFile board, SimFile lock, SimFile log)
         : file_(std::move(file)), board_(std::move(board)), lock_(std::move(lock)), log_(std::move(log))
     {
         Log("open\n");
@@ -104,17 +100,13 @@ private:
         }
     }
 
-    // One write() per line: O_APPEND keeps lines whole even with several writers.
-    void Log(const std::string& line)
-    {
-        [[maybe_unused]] const ssize_t n = ::write(log_.Get(), line.data(), line.size());
-    }
+    void Log(const std::string& line) { log_.Append(line); }
 
     std::mutex mutex_;
     std::filesystem::path file_;
     BoardFile board_;
-    UniqueFd lock_;
-    UniqueFd log_;
+    SimFile lock_;
+    SimFile log_;
 };
 
 }  // namespace
@@ -123,21 +115,23 @@ std::unique_ptr<OpenUnit> SimBackend::Open(std::int32_t productId, int unit)
 {
     if (productId != VELMORPE_PRODUCT_ID || unit < 1 || unit > 4)
         return nullptr;
-    const std::string stem = (dir_ / ("unit" + std::to_string(unit))).string();
+    if (!FolderProblem(dir_).empty())
+        return nullptr;  // others could swap the board or plant links in it
+    const std::filesystem::path stem = dir_ / ("unit" + std::to_string(unit));
     const std::filesystem::path file = BoardFilePath(dir_, unit);
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error))
         return nullptr;  // no file, no board: and no lock file left behind for it
 
     // The json is replaced on every write, so the lock lives in a file of its own.
-    UniqueFd lock(::open((stem + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
-    if (!lock.Valid() || ::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0)
+    SimFile lock = SimFile::LockExclusive(std::filesystem::path(stem) += ".lock");
+    if (!lock.Valid())
         return nullptr;
     // Read under the lock: the previous holder's last write is complete.
     auto board = BoardFile::Load(file);
     if (!board || board->FailOpen())
         return nullptr;
-    UniqueFd log(::open((stem + ".log").c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+    SimFile log = SimFile::OpenForAppend(std::filesystem::path(stem) += ".log");
     if (!log.Valid())
         return nullptr;
     return std::make_unique<SimUnit>(file, std::move(*board), std::move(lock), std::move(log));

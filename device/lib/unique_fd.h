@@ -29,6 +29,8 @@ public:
     int Get() const { return fd_; }
     bool Valid() const { return fd_ >= 0; }
     void Swap(UniqueFd& other) noexcept { std::swap(fd_, other.fd_); }
+    // Closes now, for callers that must know whether the close succeeded.
+    bool Close() { return fd_ >= 0 && ::close(std::exchange(fd_, -1)) == 0; }
 
 private:
     int fd_ = -1;

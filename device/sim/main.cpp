@@ -11,7 +11,9 @@
 
 #include "core/config_describe.h"
 #include "core/config_image.h"
+#include "core/printable_text.h"
 #include "device/lib/board_file.h"
+#include "device/lib/sim_files.h"
 #include "device/units.h"
 
 namespace fs = std::filesystem;
@@ -30,7 +32,8 @@ constexpr const char* kUsage =
     "       Existing board files are kept unless --force is given.\n"
     "show   prints the configuration board UNIT (1-4) in DIR holds.\n"
     "\n"
-    "Programs use the boards in DIR instead of USB when VELMORPE_SIMULATOR=DIR.\n";
+    "Programs use the boards in DIR instead of USB when VELMORPE_SIMULATOR=DIR; DIR must\n"
+    "belong to you and not be writable by others.\n";
 
 int UsageError(const std::string& message)
 {
@@ -49,15 +52,6 @@ std::optional<int> UnitNumber(std::string_view text)
     if (text.size() != 1 || text[0] < '1' || text[0] > '4')
         return std::nullopt;
     return text[0] - '0';
-}
-
-// Serial bytes are whatever the file says; keep control characters off the terminal.
-std::string Printable(std::string text)
-{
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f)
-            c = '?';
-    return text;
 }
 
 int Init(const std::vector<std::string_view>& args)
@@ -86,9 +80,12 @@ int Init(const std::vector<std::string_view>& args)
         return UsageError("init needs a directory");
 
     std::error_code error;
-    fs::create_directories(*dir, error);
+    if (fs::create_directories(*dir, error))  // ours: whatever the umask, others may not write there
+        fs::permissions(*dir, fs::perms::others_write, fs::perm_options::remove, error);
     if (error || !fs::is_directory(*dir))
         return Failure("cannot create directory " + dir->string() + (error ? ": " + error.message() : ""));
+    if (const std::string problem = vpe::lib::FolderProblem(*dir); !problem.empty())
+        return Failure(dir->string() + " " + problem + ": boards there would not be used");
     if (!force)
         for (int unit = 1; unit <= units; ++unit)
             if (fs::exists(vpe::lib::BoardFilePath(*dir, unit), error))
@@ -117,20 +114,24 @@ int Show(const std::vector<std::string_view>& args)
     const auto unit = UnitNumber(args[1]);
     if (!unit)
         return UsageError("unit must be a number from 1 to 4, not '" + std::string(args[1]) + "'");
-    const fs::path file = vpe::lib::BoardFilePath(fs::path(args[0]), *unit);
+    const fs::path dir(args[0]);
+    const fs::path file = vpe::lib::BoardFilePath(dir, *unit);
     std::error_code error;
     if (!fs::exists(file, error))
         return Failure("no board " + std::to_string(*unit) + ": " + file.string() + " does not exist");
-    const auto board = vpe::lib::BoardFile::Load(file);
+    if (const std::string problem = vpe::lib::FolderProblem(dir); !problem.empty())
+        return Failure(dir.string() + " " + problem + ": programs do not use boards there");
+    std::string why;
+    const auto board = vpe::lib::BoardFile::Load(file, &why);
     if (!board)
-        return Failure(file.string() + " is not a simulated board");
+        return Failure(file.string() + " is not a simulated board: it " + why);
 
     vpe::ConfigImage image{};
     image[0] = vpe::kImageTag;
     for (int r = vpe::kFirstRegister; r < vpe::kLastRegister; ++r)
         image[static_cast<std::size_t>(r)] = board->Register(r);
     std::cout << "Board " << *unit << " (" << file.string() << "), serial number "
-              << Printable(vpe::SerialNumberText(board->Serial())) << " (bytes";
+              << vpe::PrintableText(vpe::SerialNumberText(board->Serial())) << " (bytes";
     for (const std::uint8_t byte : board->Serial())
         std::cout << ' ' << static_cast<int>(byte);
     std::cout << ")\n";

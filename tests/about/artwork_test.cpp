@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "about/artwork.h"
+#include "data/artwork.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QtTest>
+
+using namespace vpe;  // NOLINT(google-build-using-namespace)
 
 namespace {
 

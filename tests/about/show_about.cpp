@@ -2,20 +2,22 @@
 // Not a test: shows the banner or the About box on a real display so they can be looked at.
 //   show_about banner WIDTH [WIDTH...]   banners of the given widths, stacked in one window
 //   show_about about                     the About box, modal
-#include "about/artwork.h"
-#include "about/form3.h"
+#include "data/artwork.h"
+#include "about/about_dialog.h"
 #include "editor/banner.h"
 
 #include <QApplication>
 #include <QVBoxLayout>
 #include <QWidget>
 
+using namespace vpe;  // NOLINT(google-build-using-namespace)
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() >= 2 && args[1] == "about") {
-        Form3 form;
+        AboutDialog form;
         return form.exec() == QDialog::Accepted ? 0 : 1;
     }
     QWidget host;
@@ -26,7 +28,7 @@ int main(int argc, char** argv)
     for (qsizetype i = 2; i < args.size(); ++i) {
         const int width = args[i].toInt();
         const int height = width * 141 / 454;
-        auto* banner = new Banner(&host);
+        auto* banner = new vpe::editor::Banner(&host);
         banner->setGeometry(0, top, width, height);
         top += height + 4;
         widest = std::max(widest, width);

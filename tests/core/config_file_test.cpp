@@ -144,3 +144,30 @@ TEST(ConfigFile, LoaderCheckTable)
 
 }  // namespace
 }  // namespace vpe
+
+namespace vpe {
+namespace {
+
+TEST(ConfigFile, EarlierFormatOpensOntoTheDefaultConfiguration)
+{
+    EarlierFormat earlier;
+    earlier.flags.fill(kNoRepeat);
+    earlier.flags[4] = kCtrl | kNoRepeat;
+    earlier.keys[4] = 20;
+    struct Case {
+        std::uint8_t reverse;
+        std::uint8_t options;
+    };
+    for (const Case c : {Case{0, 0}, Case{1, kReverseX}, Case{2, kReverseY}, Case{3, kReverseX | kReverseY},
+                         Case{4, 0}, Case{255, 0}}) {
+        earlier.reverse = c.reverse;
+        ConfigImage expected = DefaultImage();
+        expected[FlagsOffset(4)] = kCtrl | kNoRepeat;
+        expected[KeyOffset(4)] = 20;
+        expected[kOptionsOffset] = c.options;
+        EXPECT_EQ(ImageFromEarlierFormat(earlier), expected) << int(c.reverse);
+    }
+}
+
+}  // namespace
+}  // namespace vpe

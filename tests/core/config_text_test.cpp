@@ -3,6 +3,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/config_file.h"
@@ -197,6 +198,69 @@ TEST(TextImport, AcceptsAnyOrderCommentsNumbersAndEitherAmpersandSpelling)
     EXPECT_EQ(image[FlagsOffset(35)], kCtrl | kAlt | kNoRepeat);
     EXPECT_EQ(image[FlagsOffset(45)], 0);
     EXPECT_EQ(image[kOptionsOffset], kActiveHigh | kRelay8OnAux);
+}
+
+// Labels of every kind a cabinet builder writes, on inputs and rotary entries alike.
+EntryLabels SampleLabels()
+{
+    EntryLabels labels;
+    labels[0] = "P1 Up";
+    labels[6] = "Coin 1";
+    labels[7] = "Big \"red\" switch \\ panel";
+    labels[8] = "Gro\xC3\x9F\xC3\xA9r Knopf \xE2\x98\x85";   // 16 characters, 20 bytes
+    labels[9] = std::string(40, 'x');                          // the longest allowed
+    for (int i = 0; i < 40; ++i)
+        labels[10] += "\xE2\x98\x85";                         // 40 characters, 120 bytes
+    labels[36] = "Spinner left";
+    labels[45] = "Rotary B, \"fast\"";
+    return labels;
+}
+
+TEST(TextLabels, TravelWithTheImageAndChangeNoByteOfIt)
+{
+    const ConfigImage image = Pattern(2, 0xAA);
+    const EntryLabels labels = SampleLabels();
+    const std::string text = ExportConfigText(image, labels);
+    std::string plainLine = LineWith(ExportConfigText(image), "\"input\": 1,");
+    plainLine.insert(plainLine.find("\"key\""), "\"label\": \"P1 Up\", ");
+    EXPECT_EQ(LineWith(text, "\"input\": 1,"), plainLine);
+
+    const LabelledImportResult labelled = ImportLabelledConfigText(text);
+    ASSERT_TRUE(std::holds_alternative<LabelledConfig>(labelled)) << std::get<TextError>(labelled).message;
+    EXPECT_EQ(std::get<LabelledConfig>(labelled), (LabelledConfig{image, labels}));
+
+    // The plain import reads the same bytes, labels or not: import writes the same .VPE file.
+    const ImportResult plain = ImportConfigText(text);
+    ASSERT_TRUE(std::holds_alternative<ConfigImage>(plain));
+    EXPECT_EQ(EncodeConfigFile(std::get<ConfigImage>(plain)), EncodeConfigFile(image));
+}
+
+TEST(TextLabels, AnUnlabelledTextReadsWithEmptyLabels)
+{
+    const ConfigImage image = Pattern(1, 31);
+    const std::string text = ExportConfigText(image);
+    EXPECT_EQ(text.find("label"), std::string::npos);
+    EXPECT_EQ(text, ExportConfigText(image, EntryLabels{}));
+    const LabelledImportResult labelled = ImportLabelledConfigText(text);
+    ASSERT_TRUE(std::holds_alternative<LabelledConfig>(labelled));
+    EXPECT_EQ(std::get<LabelledConfig>(labelled), (LabelledConfig{image, EntryLabels{}}));
+}
+
+TEST(TextLabels, ProblemsAreNamed)
+{
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"P1 Up", ""},
+        {"", ""},
+        {std::string(40, 'x'), ""},
+        {std::string(41, 'x'), "a label holds at most 40 characters, not 41"},
+        {"Bell\a", "a label may not hold control characters"},
+        {"Tab\there", "a label may not hold control characters"},
+        {"Delete\x7F", "a label may not hold control characters"},
+        {"C1 \xC2\x9B", "a label may not hold control characters"},
+        {"No-break\xC2\xA0space", ""},
+    };
+    for (const auto& [label, problem] : cases)
+        EXPECT_EQ(LabelProblem(label).value_or(""), problem) << label;
 }
 
 }  // namespace

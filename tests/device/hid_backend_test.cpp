@@ -29,12 +29,34 @@ struct FakeBoard {
     int readResult = 0;              // used when no answer is queued: 0 = time-out, -1 = error
     bool answers = true;             // queue an answer after each write
     Bytes answerTail{0x11, 0x22};    // answer = written bytes + this
+    std::optional<Bytes> reply;      // queued after each write instead, when set
     std::deque<Bytes> pending;       // input reports waiting to be read
     std::vector<Bytes> written;
     std::vector<int> readTimeouts;
     int opens = 0;
     int closes = 0;
 };
+
+// Output report layouts: the board's configuration interface with and without report ids,
+// and a keyboard whose only output is its LED byte.
+const HidReportLayout kNumbered{true, {{2, 5}}};
+const HidReportLayout kUnnumbered{false, {{0, 6}}};
+const HidReportLayout kKeyboard{false, {{0, 1}}};
+
+HidDeviceInfo Interface(const std::string& path, std::uint16_t vendor, std::uint16_t product, std::uint16_t usagePage,
+                        const std::string& usbDevice = "", int number = -1,
+                        std::optional<HidReportLayout> layout = std::nullopt)
+{
+    HidDeviceInfo info;
+    info.path = path;
+    info.vendorId = vendor;
+    info.productId = product;
+    info.usagePage = usagePage;
+    info.usbDevice = usbDevice;
+    info.interfaceNumber = number;
+    info.layout = std::move(layout);
+    return info;
+}
 
 struct World {
     std::map<std::string, FakeBoard> boards;
@@ -46,7 +68,7 @@ struct World {
                    std::uint16_t usagePage = 0xff00)
     {
         FakeBoard& board = boards[path];
-        board.info = {path, vendor, product, usagePage};
+        board.info = Interface(path, vendor, product, usagePage);
         return board;
     }
 };
@@ -62,7 +84,9 @@ public:
     {
         board_.written.emplace_back(data.begin(), data.end());
         const int result = board_.writeResult.value_or(static_cast<int>(data.size()));
-        if (result > 0 && board_.answers) {
+        if (result > 0 && board_.answers && board_.reply) {
+            board_.pending.push_back(*board_.reply);
+        } else if (result > 0 && board_.answers) {
             Bytes answer(data.begin(), data.end());
             answer.insert(answer.end(), board_.answerTail.begin(), board_.answerTail.end());
             board_.pending.push_back(answer);
@@ -182,21 +206,106 @@ TEST_P(HidBoardChoice, PicksTheBoards)
 
 INSTANTIATE_TEST_SUITE_P(, HidBoardChoice, ::testing::Values(
     BoardChoice{"OtherProductsAreNoBoards", 0,
-                {{"/a", 0x1209, 0x3651, 0xff00}, {"/b", 0x1209, kPid, 0xff00}}, {"/b"}},
+                {Interface("/a", 0x1209, 0x3651, 0xff00), Interface("/b", 0x1209, kPid, 0xff00)}, {"/b"}},
     BoardChoice{"AnyVendorWithoutFilter", 0,
-                {{"/a", 0x1209, kPid, 0xff00}, {"/b", 0x16c0, kPid, 0xff00}}, {"/a", "/b"}},
+                {Interface("/a", 0x1209, kPid, 0xff00), Interface("/b", 0x16c0, kPid, 0xff00)}, {"/a", "/b"}},
     BoardChoice{"VendorFilterKeepsItsVendor", 0x16c0,
-                {{"/a", 0x1209, kPid, 0xff00}, {"/b", 0x16c0, kPid, 0xff00}}, {"/b"}},
-    BoardChoice{"VendorFilterWithNoMatch", 0x0001, {{"/a", 0x1209, kPid, 0xff00}}, {}},
+                {Interface("/a", 0x1209, kPid, 0xff00), Interface("/b", 0x16c0, kPid, 0xff00)}, {"/b"}},
+    BoardChoice{"VendorFilterWithNoMatch", 0x0001, {Interface("/a", 0x1209, kPid, 0xff00)}, {}},
     // A board's keyboard (page 1) and its configuration interface (vendor page)
     BoardChoice{"OnlyVendorPagesWhenThereAreAny", 0,
-                {{"/k1", 1, kPid, 0x0001}, {"/c1", 1, kPid, 0xff00}, {"/k2", 1, kPid, 0x0001},
-                 {"/c2", 1, kPid, 0xffa0}}, {"/c1", "/c2"}},
+                {Interface("/k1", 1, kPid, 0x0001), Interface("/c1", 1, kPid, 0xff00), Interface("/k2", 1, kPid, 0x0001),
+                 Interface("/c2", 1, kPid, 0xffa0)}, {"/c1", "/c2"}},
     BoardChoice{"EveryInterfaceWhenNoneIsVendorDefined", 0,
-                {{"/b", 1, kPid, 0x0001}, {"/a", 1, kPid, 0x000c}}, {"/a", "/b"}},
+                {Interface("/b", 1, kPid, 0x0001), Interface("/a", 1, kPid, 0x000c)}, {"/a", "/b"}},
     BoardChoice{"APathListedTwiceIsOneBoard", 0,
-                {{"/a", 1, kPid, 0xff00}, {"/a", 1, kPid, 0xff00}}, {"/a"}},
-    BoardChoice{"NoDevices", 0, {}, {}}),
+                {Interface("/a", 1, kPid, 0xff00), Interface("/a", 1, kPid, 0xff00)}, {"/a"}},
+    BoardChoice{"NoDevices", 0, {}, {}},
+    // Interfaces of one USB device are one board.
+    BoardChoice{"KeyboardAndMouseOfOneBoardAreOneUnit", 0,
+                {Interface("/m1", 1, kPid, 0x0001, "usb-3", 1), Interface("/k1", 1, kPid, 0x0001, "usb-3", 0),
+                 Interface("/k2", 1, kPid, 0x0001, "usb-4", 0), Interface("/m2", 1, kPid, 0x0001, "usb-4", 1)},
+                {"/k1", "/k2"}},
+    BoardChoice{"TheInterfaceTakingTheReportsIsTheBoard", 0,
+                {Interface("/a", 1, kPid, 0x0001, "usb-3", 0, kKeyboard), Interface("/b", 1, kPid, 0x0001, "usb-3", 1, kNumbered),
+                 Interface("/c", 1, kPid, 0xff00, "usb-3", 2, kKeyboard)},
+                {"/b"}},
+    BoardChoice{"ReportsWithoutIdsTakenToo", 0,
+                {Interface("/a", 1, kPid, 0x0001, "usb-3", 0, kKeyboard), Interface("/b", 1, kPid, 0x0001, "usb-3", 1, kUnnumbered)},
+                {"/b"}},
+    BoardChoice{"DeviceWhoseInterfacesCannotTakeTheReportsIsNoBoard", 0,
+                {Interface("/a", 1, kPid, 0x0001, "usb-3", 0, kKeyboard), Interface("/b", 1, kPid, 0x0001, "usb-4", 1, kNumbered)},
+                {"/b"}},
+    BoardChoice{"VendorPageWinsWithinADevice", 0,
+                {Interface("/a", 1, kPid, 0x0001, "usb-3", 0), Interface("/b", 1, kPid, 0xff00, "usb-3", 1)},
+                {"/b"}},
+    BoardChoice{"SameInterfaceNumberOnTwoBoards", 0,
+                {Interface("/x", 1, kPid, 0x0001, "usb-3", 0), Interface("/y", 1, kPid, 0x0001, "usb-4", 0)},
+                {"/x", "/y"}}),
+    [](const auto& tp) { return std::string(tp.param.name); });
+
+TEST_F(HidBackendTest, BoardsWithKeyboardAndMouseAreOneUnitEachAndTalkOnTheirConfigurationInterface)
+{
+    for (const char* usb : {"usb-1.2", "usb-1.3"}) {
+        const std::string n = usb[6] == '2' ? "1" : "2";
+        world.Add("/dev/hidraw" + n + "0").info = Interface("/dev/hidraw" + n + "0", 1, kPid, 0x0001, usb, 0, kKeyboard);
+        world.Add("/dev/hidraw" + n + "1").info = Interface("/dev/hidraw" + n + "1", 1, kPid, 0x0001, usb, 1, kNumbered);
+        world.Add("/dev/hidraw" + n + "2").info = Interface("/dev/hidraw" + n + "2", 1, kPid, 0x0002, usb, 2);
+    }
+    HidBackend& backend = Backend();
+    EXPECT_EQ(PathOfUnit(backend, 1), "/dev/hidraw11");
+    EXPECT_EQ(PathOfUnit(backend, 2), "/dev/hidraw21");
+    EXPECT_EQ(PathOfUnit(backend, 3), "");
+    auto unit = backend.Open(kPid, 2);
+    ASSERT_NE(unit, nullptr);
+    ASSERT_TRUE(unit->Exchange(kWrite5, std::span(answer).first(6)));
+    for (const auto& [path, board] : world.boards)
+        EXPECT_EQ(board.written.size(), path == "/dev/hidraw21" ? 1u : 0u) << path;
+}
+
+// hidapi puts the report id in byte 0 both ways: 0 for an interface without ids, in
+// front of the report, and hands answers over with their id only when reports carry one.
+struct FramingCase {
+    const char* name;
+    std::optional<HidReportLayout> layout;
+    RawReport report;
+    Bytes written;  // what reaches hidapi
+    Bytes reply;    // what hidapi hands back
+    Bytes answer;   // what the caller finds at the start of its answer
+};
+void PrintTo(const FramingCase& c, std::ostream* os) { *os << c.name; }
+
+class HidFraming : public HidBackendTest, public ::testing::WithParamInterface<FramingCase> {};
+
+TEST_P(HidFraming, ReportAndAnswerKeepTheirPlaces)
+{
+    const FramingCase& c = GetParam();
+    FakeBoard& board = world.Add("/dev/hidraw1");
+    board.info.layout = c.layout;
+    board.reply = c.reply;
+    auto unit = Backend().Open(kPid, 1);
+    ASSERT_NE(unit, nullptr);
+    answer.fill(0xAA);
+    ASSERT_TRUE(unit->Exchange(c.report, std::span(answer).first(AnswerSize(c.report))));
+    ASSERT_EQ(board.written.size(), 1u);
+    EXPECT_EQ(board.written[0], c.written);
+    EXPECT_EQ(Bytes(answer.begin(), answer.begin() + static_cast<std::ptrdiff_t>(c.answer.size())), c.answer);
+    for (std::size_t i = c.answer.size(); i < AnswerSize(c.report); ++i)
+        ASSERT_EQ(answer[i], 0) << "byte " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(, HidFraming, ::testing::Values(
+    FramingCase{"SerialWithReportId", kNumbered, kSerialQuery, {2, 0x84, 0, 0, 0, 0},
+                {3, '1', '2', '3', '4', 0, 0}, {'1', '2', '3', '4'}},
+    FramingCase{"SerialWithoutReportId", kUnnumbered, kSerialQuery, {0, 2, 0x84, 0, 0, 0, 0},
+                {'1', '2', '3', '4', 0, 0}, {'1', '2', '3', '4'}},
+    FramingCase{"RegisterWithReportId", kNumbered, RawReport{2, 0x82, 0, 5, 0, 0}, {2, 0x82, 0, 5, 0, 0},
+                {2, 0x82, 0, 5, 0x77, 0}, {2, 0x82, 0, 5, 0x77, 0}},
+    FramingCase{"RegisterWithoutReportId", kUnnumbered, RawReport{2, 0x82, 0, 5, 0, 0}, {0, 2, 0x82, 0, 5, 0, 0},
+                {2, 0x82, 0, 5, 0x77, 0}, {2, 0x82, 0, 5, 0x77, 0}},
+    FramingCase{"UndescribedInterfaceAsItComes", std::nullopt, kSerialQuery, {2, 0x84, 0, 0, 0, 0},
+                {'1', '2', '3', '4'}, {'1', '2', '3', '4'}},
+    FramingCase{"EmptyAnswerWithReportId", kNumbered, kSerialQuery, {2, 0x84, 0, 0, 0, 0}, {3}, {}}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(HidBackendTest, VendorFilterAppliesToOpens)

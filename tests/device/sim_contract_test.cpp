@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The simulated-board contract, through the library's three calls as programs make them.
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -303,7 +305,68 @@ INSTANTIATE_TEST_SUITE_P(, SimBadFile, ::testing::Values(
     R"({"serial": [1,2,3,4], "registers": [], "fail_open": "yes"})",
     R"({"serial": [1,2,3,4], "registers": [], "fail_at_register": "10"})",
     R"({"serial": [1,2,3,4], "registers": [], "latency_us": -5})",
+    R"({"serial": [1,2,3,4], "registers": [], "latency_us": 10000001})",
+    R"({"serial": [1,2,3,4], "registers": [], "latency_us": 1000000000000})",
+    R"({"serial": [1,2,3,4], "registers": [], "latency_us": 9223372036854775807})",
+    R"({"serial": [1,2,3,4], "registers": [], "latency_us": 18446744073709551615})",
     R"({"serial": [1,2,3,4], "registers": [], "fail_serial_query": 1})"));
+
+TEST_F(SimContract, LatencyUpToTenSecondsIsAccepted)
+{
+    board.latencyUs = 10'000'000;
+    dir.WriteBoard(1, board);
+    DeviceHandle h{};
+    EXPECT_EQ(Open(h, 1), 0);
+    EXPECT_EQ(CloseHidDevice(&h), 0);
+}
+
+// `inner` wrapped in `levels` arrays.
+std::string Nested(int levels, const std::string& inner = "0")
+{
+    return std::string(static_cast<std::size_t>(levels), '[') + inner + std::string(static_cast<std::size_t>(levels), ']');
+}
+
+struct SizedBoard {
+    const char* name;
+    std::string extra;  // value of an unknown key the board file carries
+    bool opens;
+};
+void PrintTo(const SizedBoard& c, std::ostream* os) { *os << c.name; }
+
+class SimSizedBoard : public SimContract, public ::testing::WithParamInterface<SizedBoard> {};
+
+// Unknown keys are kept and written back, so their depth and size are bounded up front:
+// a write must never be what finds the board unwritable.
+TEST_P(SimSizedBoard, OpensOnlyWithinTheLimitsAndThenWritesBack)
+{
+    const SizedBoard& c = GetParam();
+    const std::string text = R"({"serial": [1,2,3,4], "registers": [0, 8], "extra": )" + c.extra + "}";
+    dir.WriteRawBoard(1, text);
+    DeviceHandle h{};
+    if (!c.opens) {
+        EXPECT_NE(Open(h, 1), 0);
+        EXPECT_FALSE(std::filesystem::exists(dir.LogFile(1)));
+        EXPECT_EQ(ReadText(dir.UnitFile(1)), text);
+        return;
+    }
+    ASSERT_EQ(Open(h, 1), 0);
+    ASSERT_EQ(Send(h, WriteReport(1, 9)), 0);
+    ASSERT_EQ(CloseHidDevice(&h), 0);
+    const auto j = nlohmann::json::parse(ReadText(dir.UnitFile(1)));
+    EXPECT_EQ(j.at("registers"), nlohmann::json::parse("[0, 9]"));
+    EXPECT_EQ(j.at("extra"), nlohmann::json::parse(c.extra));
+    EXPECT_EQ(dir.PairingFault(1), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(, SimSizedBoard, ::testing::Values(
+    SizedBoard{"NestedToTheLimit", Nested(31), true},
+    SizedBoard{"NestedOneLevelTooDeep", Nested(32), false},
+    SizedBoard{"NestedHundredThousandLevels", Nested(100'000), false},
+    SizedBoard{"BracketsInsideStringsAreText", '"' + std::string(1000, '[') + '"', true},
+    SizedBoard{"ObjectsCountAsLevels", Nested(30, R"({"a": {"b": 1}})"), false},
+    SizedBoard{"JustUnderOneMebibyte", '"' + std::string(1024 * 1024 - 80, 'x') + '"', true},
+    SizedBoard{"OverOneMebibyte", '"' + std::string(1024 * 1024, 'x') + '"', false}),
+    [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(SimContract, MoreThan256RegistersIsABadFile)
 {
@@ -316,6 +379,97 @@ TEST_F(SimContract, MoreThan256RegistersIsABadFile)
     EXPECT_EQ(Open(h, 1), 0);
     CloseHidDevice(&h);
 }
+
+// What an attacker may leave under the names the library writes, pointing elsewhere.
+enum class Plant { LinkToFile, LinkToNothing, Fifo };
+struct PlantedFile {
+    const char* name;
+    const char* suffix;  // after "unit1"
+    Plant plant;
+    bool opens;          // the unit still opens and takes a write
+};
+void PrintTo(const PlantedFile& c, std::ostream* os) { *os << c.name; }
+
+class SimPlantedFile : public SimContract, public ::testing::WithParamInterface<PlantedFile> {};
+
+TEST_P(SimPlantedFile, IsNeverWrittenThrough)
+{
+    const PlantedFile& c = GetParam();
+    dir.WriteBoard(1, board);
+    const SimDir elsewhere;
+    const auto victim = elsewhere.Path() / "victim";
+    const auto planted = dir.Path() / (std::string("unit1") + c.suffix);
+    if (c.plant == Plant::Fifo) {
+        ASSERT_EQ(mkfifo(planted.c_str(), 0600), 0);
+    } else {
+        if (c.plant == Plant::LinkToFile)
+            std::ofstream(victim) << "precious\n";
+        std::filesystem::create_symlink(victim, planted);
+    }
+    DeviceHandle h{};
+    if (c.opens) {
+        ASSERT_EQ(Open(h, 1), 0);
+        EXPECT_EQ(Send(h, WriteReport(1, 9)), 0);
+        EXPECT_EQ(CloseHidDevice(&h), 0);
+        EXPECT_EQ(dir.Registers(1)[1], 9);
+    } else {
+        EXPECT_NE(Open(h, 1), 0);
+    }
+    if (c.plant == Plant::LinkToFile)
+        EXPECT_EQ(ReadText(victim), "precious\n");
+    else
+        EXPECT_FALSE(std::filesystem::exists(victim)) << "created through the link";
+}
+
+INSTANTIATE_TEST_SUITE_P(, SimPlantedFile, ::testing::Values(
+    PlantedFile{"LogLinkedToAFile", ".log", Plant::LinkToFile, false},
+    PlantedFile{"LogLinkedToNothing", ".log", Plant::LinkToNothing, false},
+    PlantedFile{"LogIsAFifo", ".log", Plant::Fifo, false},
+    PlantedFile{"LockLinkedToAFile", ".lock", Plant::LinkToFile, false},
+    PlantedFile{"LockLinkedToNothing", ".lock", Plant::LinkToNothing, false},
+    PlantedFile{"LockIsAFifo", ".lock", Plant::Fifo, false},
+    // A leftover temporary file is ours to replace: the write goes on without touching its target.
+    PlantedFile{"TemporaryLinkedToAFile", ".json.tmp", Plant::LinkToFile, true},
+    PlantedFile{"TemporaryLinkedToNothing", ".json.tmp", Plant::LinkToNothing, true}),
+    [](const auto& tp) { return std::string(tp.param.name); });
+
+struct BoardFolder {
+    const char* name;
+    std::filesystem::perms mode;
+    bool ownedByAnother;
+    bool opens;
+};
+void PrintTo(const BoardFolder& c, std::ostream* os) { *os << c.name; }
+
+class SimBoardFolder : public SimContract, public ::testing::WithParamInterface<BoardFolder> {};
+
+TEST_P(SimBoardFolder, OnlyAFolderOthersCannotWriteServesBoards)
+{
+    const BoardFolder& c = GetParam();
+    dir.WriteBoard(1, board);
+    if (c.ownedByAnother) {
+        if (geteuid() != 0)
+            GTEST_SKIP() << "handing a folder to another user needs root";
+        ASSERT_EQ(chown(dir.Path().c_str(), 65534, 65534), 0);
+    }
+    std::filesystem::permissions(dir.Path(), c.mode);
+    DeviceHandle h{};
+    EXPECT_EQ(Open(h, 1) == 0, c.opens);
+    CloseHidDevice(&h);
+    EXPECT_EQ(std::filesystem::exists(dir.LogFile(1)), c.opens);
+    EXPECT_EQ(std::filesystem::exists(dir.Path() / "unit1.lock"), c.opens);
+}
+
+using std::filesystem::perms;
+INSTANTIATE_TEST_SUITE_P(, SimBoardFolder, ::testing::Values(
+    BoardFolder{"Private", perms::owner_all, false, true},
+    BoardFolder{"ReadableByAll", perms::owner_all | perms::group_read | perms::group_exec |
+                perms::others_read | perms::others_exec, false, true},
+    BoardFolder{"WritableByAll", perms::all, false, false},
+    BoardFolder{"WritableByOthersOnly", perms::owner_all | perms::others_write | perms::others_exec, false, false},
+    BoardFolder{"SharedLikeTmp", perms::all | perms::sticky_bit, false, false},
+    BoardFolder{"OwnedByAnotherUser", perms::owner_all | perms::others_read | perms::others_exec, true, false}),
+    [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(SimContract, AHeldUnitCannotBeOpenedThroughAnotherHandle)
 {

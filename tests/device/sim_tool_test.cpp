@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // velmorpe-sim run as a process, as a user or a script runs it.
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -182,6 +183,61 @@ TEST(SimToolShow, RefusesAFileThatIsNoBoard)
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("unit1.json"), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
+}
+
+struct ShowRefusal {
+    const char* name;
+    std::string board;
+    const char* reason;  // what the message must say
+};
+void PrintTo(const ShowRefusal& c, std::ostream* os) { *os << c.name; }
+
+class SimToolShowRefuses : public ::testing::TestWithParam<ShowRefusal> {};
+
+TEST_P(SimToolShowRefuses, SaysWhyTheFileIsNoBoard)
+{
+    SimDir dir;
+    dir.WriteRawBoard(1, GetParam().board);
+    const SimRun run = RunSim(dir, "show DIR 1");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("unit1.json is not a simulated board: it "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(GetParam().reason), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(, SimToolShowRefuses, ::testing::Values(
+    ShowRefusal{"NestedTooDeep", R"({"serial": [1,2,3,4], "registers": [], "x": )" + std::string(100'000, '[') +
+                std::string(100'000, ']') + "}", "nests arrays or objects deeper than 32 levels"},
+    ShowRefusal{"TooLarge", R"({"serial": [1,2,3,4], "registers": [], "x": ")" + std::string(1024 * 1024, 'x') + "\"}",
+                "is larger than 1 MiB"},
+    ShowRefusal{"LatencyOverTenSeconds", R"({"serial": [1,2,3,4], "registers": [], "latency_us": 10000001})",
+                "\"latency_us\" outside 0 to 10000000"},
+    ShowRefusal{"NotJson", "{", "is not JSON"}),
+    [](const auto& tp) { return std::string(tp.param.name); });
+
+TEST(SimToolFolder, InitAndShowRefuseAFolderOthersCanWrite)
+{
+    SimDir dir;
+    dir.WriteBoard(2, SimBoard::WithSerial("2222"));
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
+    const SimRun init = RunSim(dir, "init DIR");
+    EXPECT_EQ(init.status, 1);
+    EXPECT_NE(init.err.find("is writable by other users"), std::string::npos) << init.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.UnitFile(1)));
+    const SimRun show = RunSim(dir, "show DIR 2");
+    EXPECT_EQ(show.status, 1);
+    EXPECT_NE(show.err.find("is writable by other users"), std::string::npos) << show.err;
+}
+
+TEST(SimToolFolder, InitMakesAFolderOthersCannotWriteWhateverTheUmask)
+{
+    SimDir parent;
+    const mode_t previous = umask(0);
+    const SimRun run = RunSim(parent, "init DIR/boards");
+    umask(previous);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto mode = std::filesystem::status(parent.Path() / "boards").permissions();
+    EXPECT_EQ(mode & std::filesystem::perms::others_write, std::filesystem::perms::none);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
+
 namespace {
 
 // A banner shown on its own, with colours that tell text, logo and background apart.

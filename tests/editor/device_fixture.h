@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QPointer>
+#include <QSignalSpy>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,12 +15,14 @@
 #include "core/config_image.h"
 #include "device/hid_library.h"
 #include "editor/device_commands.h"
-#include "editor/form1.h"
-#include "editor/frm_multi_units.h"
-#include "editor/frm_status.h"
-#include "editor/module1.h"
+#include "editor/main_window.h"
+#include "editor/unit_choice_dialog.h"
+#include "editor/transfer_status_window.h"
+#include "editor/editor_context.h"
 #include "fake_prompts.h"
 #include "support/sim_fixture.h"
+
+namespace vpe::editor {
 
 // The scripted prompts, noting for every message box whether the status window was on
 // screen when it came up. Units() is the scripted chooser unless a real window is asked for.
@@ -30,34 +33,34 @@ public:
         QString title;
         Icon icon;
         Buttons buttons;
-        bool statusUp;        // a frmStatus was visible
-        bool overStatus;      // the box's owner was that frmStatus
+        bool statusUp;        // a TransferStatusWindow was visible
+        bool overStatus;      // the box's owner was that TransferStatusWindow
     };
 
     Answer Message(QWidget* parent, const QString& text, const QString& title, Icon icon,
                    Buttons buttons = Buttons::Ok) override
     {
-        const frmStatus* status = VisibleStatus();
+        const TransferStatusWindow* status = VisibleStatus();
         shown.push_back({text, title, icon, buttons, status != nullptr, status != nullptr && parent == status});
         return fake.Message(parent, text, title, icon, buttons);
     }
     QString OpenFileName(QWidget* parent) override { return fake.OpenFileName(parent); }
     QString SaveFileName(QWidget* parent) override { return fake.SaveFileName(parent); }
-    int ChooseKey(QWidget* parent) override { return fake.ChooseKey(parent); }
+    std::optional<int> ChooseKey(QWidget* parent) override { return fake.ChooseKey(parent); }
     vpe::UnitChooser& Units() override
     {
         if (useRealUnits) {
             if (!realUnits)
-                realUnits = std::make_unique<frmMultiUnits>(15.0F);
+                realUnits = std::make_unique<UnitChoiceDialog>(vpe::TwipsPerPixel{15.0});
             return *realUnits;
         }
         return fake.units;
     }
 
-    static frmStatus* VisibleStatus()
+    static TransferStatusWindow* VisibleStatus()
     {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* status = qobject_cast<frmStatus*>(w); status != nullptr && status->isVisible())
+            if (auto* status = qobject_cast<TransferStatusWindow*>(w); status != nullptr && status->isVisible())
                 return status;
         return nullptr;
     }
@@ -65,14 +68,14 @@ public:
     {
         int n = 0;
         for (QWidget* w : QApplication::topLevelWidgets())
-            n += qobject_cast<frmStatus*>(w) != nullptr ? 1 : 0;
+            n += qobject_cast<TransferStatusWindow*>(w) != nullptr ? 1 : 0;
         return n;
     }
 
     FakePrompts fake;
     std::vector<Shown> shown;
     bool useRealUnits = false;
-    std::unique_ptr<frmMultiUnits> realUnits;
+    std::unique_ptr<UnitChoiceDialog> realUnits;
 };
 
 // Watches every status window that comes up: the text it shows first, and each progress
@@ -93,22 +96,22 @@ public:
     int shown = 0;
     QStringList firstTexts;
     std::vector<Step> steps;
-    // Runs inside the progress sink, before the pending events are processed.
-    std::function<void(frmStatus&, int step)> onStep;
+    // Runs as the status window takes each progress text, while the transfer goes on.
+    std::function<void(TransferStatusWindow&, int step)> onStep;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() != QEvent::Show)
             return false;
-        auto* status = qobject_cast<frmStatus*>(watched);
+        auto* status = qobject_cast<TransferStatusWindow*>(watched);
         if (status == nullptr || seen_.contains(status))
             return false;
         seen_.append(status);
         ++shown;
-        firstTexts.append(status->lblStatus()->text());
-        connect(status, &frmStatus::statusSet, this, [this, status](const QString& text) {
-            steps.push_back({text, status->lblStatus()->text(), status->isVisible()});
+        firstTexts.append(status->StatusLabel()->text());
+        connect(status, &TransferStatusWindow::statusSet, this, [this, status](const QString& text) {
+            steps.push_back({text, status->StatusLabel()->text(), status->isVisible()});
             if (onStep)
                 onStep(*status, static_cast<int>(steps.size()));
         });
@@ -116,7 +119,7 @@ protected:
     }
 
 private:
-    QList<QPointer<frmStatus>> seen_;
+    QList<QPointer<TransferStatusWindow>> seen_;
 };
 
 // A main window as start-up leaves it, the board library bound at run time as the editor
@@ -125,8 +128,8 @@ struct DeviceFixture {
     vpe::test::SimDir sim;
     DevicePrompts prompts;
     std::unique_ptr<vpe::HidLibrary> hid;
-    std::unique_ptr<Module1> module;
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<EditorContext> context;
+    std::unique_ptr<MainWindow> form;
     std::unique_ptr<DeviceCommands> commands;
     StatusWatcher watcher;
     // What the document's Save does when the read's save prompt is answered Yes.
@@ -137,15 +140,15 @@ struct DeviceFixture {
     {
         sim.Activate();
         hid = vpe::MakeRuntimeHidLibrary(VELMORPE_LIBRARY_FILE, [](const std::string&) {});
-        module = std::make_unique<Module1>(prompts, *hid);
-        module->endProgram = [](int) {};
-        form = std::make_unique<Form1>(*module);
-        form->ClearVariables();
+        context = std::make_unique<EditorContext>(prompts, *hid);
+        context->endProgram = [](int) {};
+        form = std::make_unique<MainWindow>(*context);
+        form->Doc().Clear();
         form->BuildInputGrid();
         commands = std::make_unique<DeviceCommands>(*form, [this] {
             ++saves;
             if (saveSucceeds)
-                module->modified = false;
+                form->Doc().SetModified(false);
         });
     }
 
@@ -158,8 +161,25 @@ struct DeviceFixture {
         sim.WriteBoard(unit, board);
     }
 
-    void Write() { commands->SendConfiguration(vpe::kProductId); }
-    void Read() { commands->ReceiveConfiguration(vpe::kProductId); }
+    void Write()
+    {
+        RunToEnd(*commands, [this] { commands->SendConfiguration(vpe::kProductId); });
+    }
+    void Read()
+    {
+        RunToEnd(*commands, [this] { commands->ReceiveConfiguration(vpe::kProductId); });
+    }
+
+    // Starts a command and, when it started a transfer, waits until it has finished.
+    template <class Command, class Start>
+    void RunToEnd(Command& command, Start start)
+    {
+        QSignalSpy finished(&command, &Command::finished);
+        const bool wasRunning = form->TransferRunning();
+        start();
+        if (!wasRunning && finished.isEmpty() && form->TransferRunning())
+            QVERIFY(finished.wait(20000));
+    }
 };
 
 // The lines a board logs for the editor's write of `image`: 94 registers, then the closing report.
@@ -197,3 +217,5 @@ inline vpe::ConfigImage SampleImage()
     image[vpe::kOptionsOffset] = 8 | 1;
     return image;
 }
+
+}  // namespace vpe::editor

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
-// While a device command runs, a second one cannot start: the menu items do nothing and the
-// busy flag tells the document commands to do nothing either.
+// While a device command runs, a second one cannot start: the menu items are disabled, do
+// nothing when triggered, and the document commands wait too.
 #include <QAction>
+#include <QMenu>
 #include <QtTest>
 
 #include "device_fixture.h"
 #include "editor/document_commands.h"
 #include "editor/menus.h"
+
+using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 
 using vpe::test::SimBoard;
 
@@ -55,7 +58,7 @@ void DeviceHoldOffTest::menuItemsRunTheCommands()
     f.Plug(1, SimBoard::WithSerial("1001"));
     MenuItems menu(*f.commands);
 
-    (read ? menu.freceive : menu.fsend).trigger();
+    f.RunToEnd(*f.commands, [&] { (read ? menu.freceive : menu.fsend).trigger(); });
 
     QCOMPARE(f.prompts.shown.size(), 1U);
     QCOMPARE(f.prompts.shown[0].title, title);
@@ -80,19 +83,19 @@ void DeviceHoldOffTest::secondCommandDuringATransfer()
     f.Plug(1, board);
     MenuItems menu(*f.commands);
     bool busyInside = false;
-    f.watcher.onStep = [&](frmStatus&, int step) {
+    f.watcher.onStep = [&](TransferStatusWindow&, int step) {
         if (step != 10)
             return;
-        busyInside = f.module->deviceCommandRunning;
-        f.module->modified = true;  // a read would otherwise ask first
+        busyInside = f.context->transferRunning;
+        f.form->Doc().SetModified(true);  // a read would otherwise ask first
         menu.fsend.trigger();
         menu.freceive.trigger();
     };
 
-    (read ? menu.freceive : menu.fsend).trigger();
+    f.RunToEnd(*f.commands, [&] { (read ? menu.freceive : menu.fsend).trigger(); });
 
     QVERIFY(busyInside);
-    QVERIFY(!f.module->deviceCommandRunning);
+    QVERIFY(!f.context->transferRunning);
     QCOMPARE(f.watcher.shown, 1);
     QCOMPARE(f.watcher.steps.size(), 94U);
     QCOMPARE(f.prompts.shown.size(), 1U);
@@ -115,7 +118,7 @@ void DeviceHoldOffTest::secondCommandDuringTheUnitChoice()
     int tries = 0;
     QTimer poll;
     connect(&poll, &QTimer::timeout, this, [&] {
-        frmMultiUnits* window = f.prompts.realUnits.get();
+        UnitChoiceDialog* window = f.prompts.realUnits.get();
         if (window == nullptr || !window->SerialNo1()->isVisible())
             return;
         poll.stop();
@@ -127,7 +130,7 @@ void DeviceHoldOffTest::secondCommandDuringTheUnitChoice()
     });
     poll.start(5);
 
-    menu.fsend.trigger();
+    f.RunToEnd(*f.commands, [&] { menu.fsend.trigger(); });
 
     QCOMPARE(tries, 1);
     QCOMPARE(f.watcher.shown, 1);
@@ -142,16 +145,18 @@ struct WiredEditor {
     DocumentCommands documents;
     DeviceCommands devices;
 
-    explicit WiredEditor(Form1& form)
+    explicit WiredEditor(MainWindow& form)
         : menu(CreateMainMenu(form)), documents(form), devices(form, documents.SaveCommand())
     {
         documents.ConnectMenu(menu);
         ConnectDeviceCommands(menu.fsend, menu.freceive, devices);
+        ConnectEditMenu(menu, form);
+        QObject::connect(&devices, &DeviceCommands::finished, &documents, &DocumentCommands::TransferEnded);
     }
 };
 
-// New, Open, Save, Save As, Exit and the window's close do nothing while a write runs,
-// and work again once it has ended.
+// While a write runs, the commands that must wait are disabled and do nothing even when
+// triggered; Exit and the window's close wait for the write's end, then close as usual.
 void DeviceHoldOffTest::documentCommandsWaitForTheTransfer()
 {
     DeviceFixture f;
@@ -159,33 +164,43 @@ void DeviceHoldOffTest::documentCommandsWaitForTheTransfer()
     board.latencyUs = 500;
     f.Plug(1, board);
     WiredEditor editor(*f.form);
-    f.form->ApplyConfigImage(SampleImage());
+    f.form->Doc().Replace(SampleImage());
     f.form->show();
     bool closed = true;
-    f.watcher.onStep = [&](frmStatus&, int step) {
+    bool visibleInside = false;
+    QStringList enabledInside;
+    f.watcher.onStep = [&](TransferStatusWindow&, int step) {
         if (step != 10)
             return;
-        f.module->modified = true;  // every one of them would ask or act now
+        for (QAction* item : editor.menu.file->actions())
+            if (item->isEnabled() && !item->isSeparator())
+                enabledInside << item->objectName();
+        f.form->Doc().SetModified(true);  // every one of them would ask or act now
         for (QAction* item : {editor.menu.fnew, editor.menu.fopen, editor.menu.fsave, editor.menu.fsaveas,
                               editor.menu.fexit, editor.menu.fsend, editor.menu.freceive})
             item->trigger();
         closed = f.form->close();
+        visibleInside = f.form->isVisible();
     };
+    // Ok to "Programmed", then No to the save prompt of the close that waited.
+    f.prompts.fake.answers = {Prompts::Answer::Ok, Prompts::Answer::No};
 
-    editor.menu.fsend->trigger();
+    f.RunToEnd(editor.devices, [&] { editor.menu.fsend->trigger(); });
 
     QVERIFY(!closed);
-    QVERIFY(f.form->isVisible());
-    QCOMPARE(f.prompts.shown.size(), 1U);
+    QVERIFY(visibleInside);
+    QCOMPARE(enabledInside, QStringList{QStringLiteral("fexit")});
+    QCOMPARE(f.prompts.shown.size(), 2U);
     QCOMPARE(f.prompts.shown[0].title, QStringLiteral("Programmed"));
+    QCOMPARE(f.prompts.shown[1].title, QStringLiteral("Save File?"));
     QCOMPARE(f.prompts.fake.openAsked + f.prompts.fake.saveAsked, 0);
-    QCOMPARE(f.form->BuildConfigImage(), SampleImage());
+    QCOMPARE(f.form->Doc().Image(), SampleImage());
     QCOMPARE(f.watcher.shown, 1);
     QCOMPARE(Count(f.sim.LogLines(1), "open"), 1);
-
-    // Afterwards the window closes again as usual.
-    f.module->modified = false;
-    QVERIFY(f.form->close());
+    QCOMPARE(f.sim.LogLines(1).size(), 97U);
+    QVERIFY(!f.form->isVisible());
+    for (QAction* item : editor.menu.file->actions())
+        QVERIFY(item->isEnabled());
 }
 
 // Yes to the read's save prompt runs the document's Save, which must not be held off by
@@ -195,21 +210,21 @@ void DeviceHoldOffTest::readSavesThroughTheDocumentSave()
     DeviceFixture f;
     f.PlugWithImage(1, vpe::DefaultImage());
     WiredEditor editor(*f.form);
-    f.form->ApplyConfigImage(SampleImage());
-    f.module->modified = true;
+    f.form->Doc().Replace(SampleImage());
+    f.form->Doc().SetModified(true);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("before-read.VPE"));
     f.prompts.fake.answers.push_back(Prompts::Answer::Yes);
     f.prompts.fake.saveNames.push_back(path);
 
-    editor.menu.freceive->trigger();
+    f.RunToEnd(editor.devices, [&] { editor.menu.freceive->trigger(); });
 
     QCOMPARE(f.prompts.fake.saveAsked, 1);
     QCOMPARE(QFileInfo(path).size(), 94);
-    QCOMPARE(f.form->BuildConfigImage(), vpe::DefaultImage());
+    QCOMPARE(f.form->Doc().Image(), vpe::DefaultImage());
     QCOMPARE(f.prompts.shown.back().title, QStringLiteral("Successful Read"));
-    QVERIFY(f.module->fileName.isEmpty());
-    QVERIFY(f.module->modified);
+    QVERIFY(f.form->Doc().FileName().isEmpty());
+    QVERIFY(f.form->Doc().Modified());
 }
 
 QTEST_MAIN(DeviceHoldOffTest)

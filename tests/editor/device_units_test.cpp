@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Choosing among several boards in the real frmMultiUnits: the buttons offered, their
+// Choosing among several boards in the real UnitChoiceDialog: the buttons offered, their
 // serial texts, the unit that receives the transfer, the way out, and the two windows' design.
 #include <QAbstractEventDispatcher>
 #include <QMessageBox>
@@ -9,6 +9,8 @@
 #include "device_fixture.h"
 #include "device/transfer.h"
 #include "editor/qt_prompts.h"
+
+using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 
 using vpe::test::SimBoard;
 
@@ -36,7 +38,7 @@ public:
 private:
     void Poll()
     {
-        frmMultiUnits* window = prompts_.realUnits.get();
+        UnitChoiceDialog* window = prompts_.realUnits.get();
         if (window == nullptr || !window->isVisible() || !window->SerialNo1()->isVisible())
             return;
         timer_.stop();
@@ -173,7 +175,7 @@ void DeviceUnitsTest::unitChoice()
     QVERIFY(answerer.statusUp);
     QCOMPARE(f.prompts.shown.back().text, message);
 
-    frmMultiUnits& window = *f.prompts.realUnits;
+    UnitChoiceDialog& window = *f.prompts.realUnits;
     QVERIFY(!window.isVisible());
     for (int unit = 1; unit <= 4; ++unit)
         QVERIFY(window.SerialNo(unit)->isHidden());
@@ -204,14 +206,14 @@ void DeviceUnitsTest::cancelledChoice_data()
     QTest::newRow("read, Escape") << true << UnitAnswerer::kEscape;
 }
 
-// A Cancel handled in the event processing that shows the window still ends the wait.
+// A Cancel that comes as soon as the window is up ends the choice.
 void DeviceUnitsTest::cancelWhileTheWindowIsShown()
 {
-    frmMultiUnits window(15.0F);
+    UnitChoiceDialog window(vpe::TwipsPerPixel{15.0});
     QTimer::singleShot(0, &window, [&window] { QTest::mouseClick(window.CancelButton(), Qt::LeftButton); });
     // Ends a wait that missed the Cancel, so that the fault shows as a wrong answer, not a hang.
     QTimer::singleShot(2000, &window, [&window] { QTest::mouseClick(window.SerialNo1(), Qt::LeftButton); });
-    QCOMPARE(window.SelectMultiples(2), 0);
+    QCOMPARE(window.ChooseAmong(2), 0);
 }
 
 // A cancelled choice ends the command: no transfer, no message, the document as it was.
@@ -223,7 +225,7 @@ void DeviceUnitsTest::cancelledChoice()
     f.prompts.useRealUnits = true;
     f.PlugWithImage(1, SampleImage(), "1001");
     f.PlugWithImage(2, SampleImage(), "1002");
-    f.module->fileName = QStringLiteral("/tmp/cabinet.VPE");
+    f.form->Doc().SetFileName(QStringLiteral("/tmp/cabinet.VPE"));
     UnitAnswerer answerer(f.prompts, answer);
 
     read ? f.Read() : f.Write();
@@ -232,18 +234,18 @@ void DeviceUnitsTest::cancelledChoice()
     QVERIFY(f.prompts.shown.empty());
     QVERIFY(!HasRegisterReports(f.sim.LogLines(1)));
     QVERIFY(!HasRegisterReports(f.sim.LogLines(2)));
-    QCOMPARE(f.form->BuildConfigImage(), vpe::DefaultImage());
-    QVERIFY(!f.module->modified);
-    QCOMPARE(f.module->fileName, QStringLiteral("/tmp/cabinet.VPE"));
+    QCOMPARE(f.form->Doc().Image(), vpe::DefaultImage());
+    QVERIFY(!f.form->Doc().Modified());
+    QCOMPARE(f.form->Doc().FileName(), QStringLiteral("/tmp/cabinet.VPE"));
     QCOMPARE(DevicePrompts::StatusWindows(), 0);
     QVERIFY(!f.prompts.realUnits->isVisible());
-    QVERIFY(!f.module->deviceCommandRunning);
+    QVERIFY(!f.context->transferRunning);
 
     // The window is ready for the next command, which proceeds as usual.
     UnitAnswerer next(f.prompts, 2);
     f.Read();
     QVERIFY(next.answered);
-    QCOMPARE(f.form->BuildConfigImage(), SampleImage());
+    QCOMPARE(f.form->Doc().Image(), SampleImage());
 }
 
 // While the user makes up their mind, the loop waits for events instead of spinning: a
@@ -260,7 +262,7 @@ void DeviceUnitsTest::waitingSleepsBetweenEvents()
     const auto connection = connect(dispatcher, &QAbstractEventDispatcher::awake, this, [&] { wakes += counting; });
     QTimer poll;
     connect(&poll, &QTimer::timeout, this, [&] {
-        frmMultiUnits* window = f.prompts.realUnits.get();
+        UnitChoiceDialog* window = f.prompts.realUnits.get();
         if (window == nullptr || !window->SerialNo2()->isVisible())
             return;
         poll.stop();
@@ -281,7 +283,7 @@ void DeviceUnitsTest::waitingSleepsBetweenEvents()
 
 void DeviceUnitsTest::unitWindowDesign()
 {
-    frmMultiUnits window(15.0F);
+    UnitChoiceDialog window(vpe::TwipsPerPixel{15.0});
     QCOMPARE(window.objectName(), QStringLiteral("frmMultiUnits"));
     QCOMPARE(window.windowTitle(), QStringLiteral("Detecting Multiple Units..."));
     // 4320 twips wide; 2355 high and 360 more for the Cancel button's row.
@@ -324,14 +326,14 @@ void DeviceUnitsTest::statusWindowDesign()
 {
     DeviceFixture f;
     f.form->show();
-    frmStatus status(15.0F, f.form.get());
+    TransferStatusWindow status(vpe::TwipsPerPixel{15.0}, f.form.get());
     QCOMPARE(status.objectName(), QStringLiteral("frmStatus"));
     QCOMPARE(status.windowTitle(), QStringLiteral("VELMORPE Programmer"));
     QCOMPARE(status.size(), QSize(208, 42));
     QCOMPARE(status.minimumSize(), status.maximumSize());
-    QCOMPARE(status.lblStatus()->objectName(), QStringLiteral("lblStatus"));
-    QCOMPARE(status.lblStatus()->text(), QStringLiteral("Initializing..."));
-    QCOMPARE(status.lblStatus()->geometry(), QRect(8, 8, 193, 33));
+    QCOMPARE(status.StatusLabel()->objectName(), QStringLiteral("lblStatus"));
+    QCOMPARE(status.StatusLabel()->text(), QStringLiteral("Initializing..."));
+    QCOMPARE(status.StatusLabel()->geometry(), QRect(8, 8, 193, 33));
     const Qt::WindowFlags flags = status.windowFlags();
     QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
     QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
@@ -346,7 +348,7 @@ void DeviceUnitsTest::statusWindowDesign()
     QTest::keyClick(&status, Qt::Key_Escape);
     QVERIFY(status.isVisible());
     status.SetStatus(QStringLiteral("Writing configuration - 50%"));
-    QCOMPARE(status.lblStatus()->text(), QStringLiteral("Writing configuration - 50%"));
+    QCOMPARE(status.StatusLabel()->text(), QStringLiteral("Writing configuration - 50%"));
 }
 
 // Texts may come faster than frames; the label then paints the latest one a frame later,
@@ -355,11 +357,11 @@ void DeviceUnitsTest::heldBackTextIsPainted()
 {
     DeviceFixture f;
     f.form->show();
-    frmStatus status(15.0F, f.form.get());
+    TransferStatusWindow status(vpe::TwipsPerPixel{15.0}, f.form.get());
     status.ShowModeless();
     QVERIFY(QTest::qWaitForWindowExposed(&status));
     PaintCounter paints;
-    status.lblStatus()->installEventFilter(&paints);
+    status.StatusLabel()->installEventFilter(&paints);
     for (int reg = 1; reg <= 94; ++reg)
         status.SetStatus(QString::fromStdString(vpe::ProgressText("Writing configuration - ", reg)));
     QTRY_COMPARE(paints.lastText, QStringLiteral("Writing configuration - 100%"));
@@ -374,12 +376,12 @@ void DeviceUnitsTest::realDialogsEndToEnd()
     sim.WriteBoard(2, Board("1002"));
     QtPrompts prompts;
     const auto hid = vpe::MakeRuntimeHidLibrary(VELMORPE_LIBRARY_FILE, [](const std::string&) {});
-    Module1 module(prompts, *hid);
-    Form1 form(module);
-    form.ClearVariables();
+    EditorContext context(prompts, *hid);
+    MainWindow form(context);
+    form.Doc().Clear();
     form.BuildInputGrid();
     DeviceCommands commands(form, [] {});
-    auto* window = dynamic_cast<frmMultiUnits*>(&prompts.Units());
+    auto* window = dynamic_cast<UnitChoiceDialog*>(&prompts.Units());
     QVERIFY(window != nullptr);
     QCOMPARE(&prompts.Units(), window);
 
@@ -395,7 +397,9 @@ void DeviceUnitsTest::realDialogsEndToEnd()
     });
     answer.start(10);
 
+    QSignalSpy finished(&commands, &DeviceCommands::finished);
     commands.SendConfiguration(vpe::kProductId);
+    QVERIFY(!finished.isEmpty() || finished.wait(20000));
 
     QCOMPARE(boxText, QStringLiteral("VELMOR-PE Programmed Successfully"));
     QCOMPARE(sim.LogLines(2).size(), 3U + 97U);

@@ -7,6 +7,8 @@
 #include "document_fixture.h"
 #include "editor/key_button.h"
 
+using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
+
 namespace {
 
 enum class Command { New, Open, Close, Exit };
@@ -18,11 +20,11 @@ bool Run(DocumentFixture& f, Command command, const QString& openPath)
     switch (command) {
     case Command::New:
         f.commands.New();
-        return f.form->BuildConfigImage() == vpe::DefaultImage();
+        return f.form->Doc().Image() == vpe::DefaultImage();
     case Command::Open:
         f.prompts.openNames.push_back(openPath);
         f.commands.Open();
-        return f.prompts.openAsked == 1 && f.module.fileName == openPath;
+        return f.prompts.openAsked == 1 && f.form->Doc().FileName() == openPath;
     case Command::Close:
         f.form->close();
         return !f.form->isVisible();
@@ -99,9 +101,9 @@ void DocumentCommandsTest::savePrompt()
 
     DocumentFixture f;
     f.form->show();
-    f.form->ApplyConfigImage(SampleImage());
-    f.module.modified = modified;
-    const vpe::ConfigImage before = f.form->BuildConfigImage();
+    f.form->Doc().Replace(SampleImage());
+    f.form->Doc().SetModified(modified);
+    const vpe::ConfigImage before = f.form->Doc().Image();
     const QString openPath = f.SampleFile(QStringLiteral("other.VPE"), vpe::DefaultImage());
     const QString savePath = f.Path(QStringLiteral("saved.VPE"));
     f.prompts.answers.push_back(answer);
@@ -118,16 +120,16 @@ void DocumentCommandsTest::savePrompt()
         QCOMPARE(ReadBytes(savePath), FileBytesOf(before));
     if (!goesOn) {
         // The document is exactly as it was: controls, flag, name; the window still up.
-        QCOMPARE(f.form->BuildConfigImage(), before);
-        QVERIFY(f.module.modified);
-        QVERIFY(f.module.fileName.isEmpty());
+        QCOMPARE(f.form->Doc().Image(), before);
+        QVERIFY(f.form->Doc().Modified());
+        QVERIFY(f.form->Doc().FileName().isEmpty());
         QVERIFY(f.form->isVisible());
         QCOMPARE(f.prompts.openAsked, 0);
     }
     // Only the failed write speaks, and only the save prompt asks.
     QCOMPARE(static_cast<int>(f.prompts.messages.size()), (modified ? 1 : 0) + (save == SaveAnswer::Fails ? 1 : 0));
     if ((command == Command::New || command == Command::Open) && goesOn)
-        QVERIFY(!f.module.modified);
+        QVERIFY(!f.form->Doc().Modified());
 }
 
 void DocumentCommandsTest::saveWithoutNameAsksForOne()
@@ -139,17 +141,17 @@ void DocumentCommandsTest::saveWithoutNameAsksForOne()
 
     f.commands.Save();
     QCOMPARE(f.prompts.saveAsked, 1);
-    QCOMPARE(f.module.fileName, path);
-    QVERIFY(!f.module.modified);
-    QCOMPARE(ReadBytes(path), FileBytesOf(f.form->BuildConfigImage()));
+    QCOMPARE(f.form->Doc().FileName(), path);
+    QVERIFY(!f.form->Doc().Modified());
+    QCOMPARE(ReadBytes(path), FileBytesOf(f.form->Doc().Image()));
 
     // Named now: the next Save writes straight to it and asks nothing.
-    f.form->Check2()->click();
+    f.form->ReverseYBox()->click();
     f.commands.Save();
     QCOMPARE(f.prompts.saveAsked, 1);
     QVERIFY(f.prompts.messages.empty());
-    QVERIFY(!f.module.modified);
-    QCOMPARE(ReadBytes(path), FileBytesOf(f.form->BuildConfigImage()));
+    QVERIFY(!f.form->Doc().Modified());
+    QCOMPARE(ReadBytes(path), FileBytesOf(f.form->Doc().Image()));
 }
 
 void DocumentCommandsTest::saveAsNamesTheDocument()
@@ -157,7 +159,7 @@ void DocumentCommandsTest::saveAsNamesTheDocument()
     DocumentFixture f;
     const QString opened = f.SampleFile(QStringLiteral("opened.VPE"));
     QVERIFY(f.commands.ReadConfigFile(opened));
-    f.module.fileName = opened;
+    f.form->Doc().SetFileName(opened);
     const QString copy = f.Path(QStringLiteral("copy.VPE"));
     f.prompts.saveNames.push_back(copy);
 
@@ -165,12 +167,12 @@ void DocumentCommandsTest::saveAsNamesTheDocument()
     f.commands.SaveAs();
     QCOMPARE(f.prompts.saveAsked, 1);
     QCOMPARE(f.SavePrompts(), 0);
-    QCOMPARE(f.module.fileName, copy);
+    QCOMPARE(f.form->Doc().FileName(), copy);
 
     f.Modify();
     f.commands.Save();
     QCOMPARE(f.prompts.saveAsked, 1);
-    QCOMPARE(ReadBytes(copy), FileBytesOf(f.form->BuildConfigImage()));
+    QCOMPARE(ReadBytes(copy), FileBytesOf(f.form->Doc().Image()));
     QCOMPARE(ReadBytes(opened), FileBytesOf(SampleImage()));
 }
 
@@ -178,13 +180,13 @@ void DocumentCommandsTest::cancelledSaveAsChangesNothing()
 {
     DocumentFixture f;
     const QString opened = f.SampleFile(QStringLiteral("opened.VPE"));
-    f.module.fileName = opened;
+    f.form->Doc().SetFileName(opened);
     f.Modify();
 
     f.commands.SaveAs();  // the fake's empty queue cancels the dialog
     QCOMPARE(f.prompts.saveAsked, 1);
-    QCOMPARE(f.module.fileName, opened);
-    QVERIFY(f.module.modified);
+    QCOMPARE(f.form->Doc().FileName(), opened);
+    QVERIFY(f.form->Doc().Modified());
     QCOMPARE(ReadBytes(opened), FileBytesOf(SampleImage()));
 }
 
@@ -208,10 +210,10 @@ void DocumentCommandsTest::refusedFileKeepsTheEarlierDocument()
     const QString earlier = f.SampleFile(QStringLiteral("earlier.VPE"));
     f.prompts.openNames.push_back(earlier);
     f.commands.Open();
-    QCOMPARE(f.module.fileName, earlier);
+    QCOMPARE(f.form->Doc().FileName(), earlier);
     f.Modify();
     f.prompts.answers.push_back(Prompts::Answer::No);
-    const vpe::ConfigImage before = f.form->BuildConfigImage();
+    const vpe::ConfigImage before = f.form->Doc().Image();
 
     const QString refused = f.Path(QStringLiteral("refused.VPE"));
     WriteBytes(refused, content);
@@ -224,9 +226,9 @@ void DocumentCommandsTest::refusedFileKeepsTheEarlierDocument()
     QCOMPARE(shown.title, QStringLiteral("Open File"));
     QCOMPARE(shown.icon, Prompts::Icon::Exclamation);
     QCOMPARE(shown.buttons, Prompts::Buttons::Ok);
-    QCOMPARE(f.module.fileName, earlier);
-    QVERIFY(f.module.modified);
-    QCOMPARE(f.form->BuildConfigImage(), before);
+    QCOMPARE(f.form->Doc().FileName(), earlier);
+    QVERIFY(f.form->Doc().Modified());
+    QCOMPARE(f.form->Doc().Image(), before);
 
     // Save goes to the earlier file, without a dialog.
     f.commands.Save();
@@ -238,7 +240,7 @@ void DocumentCommandsTest::refusedFileKeepsTheEarlierDocument()
 void DocumentCommandsTest::saveReplacesLongerFileWithLoaderFile()
 {
     DocumentFixture f;
-    f.form->ApplyConfigImage(SampleImage());
+    f.form->Doc().Replace(SampleImage());
     const QString path = f.Path(QStringLiteral("long.VPE"));
     WriteBytes(path, QByteArray(200, 'z'));
     f.prompts.saveNames.push_back(path);
@@ -256,35 +258,35 @@ void DocumentCommandsTest::saveReplacesLongerFileWithLoaderFile()
 void DocumentCommandsTest::savedFileOpensToTheSameControls()
 {
     DocumentFixture f;
-    f.form->ApplyConfigImage(SampleImage());
+    f.form->Doc().Replace(SampleImage());
     const QString path = f.Path(QStringLiteral("round.VPE"));
     f.prompts.saveNames.push_back(path);
     f.commands.Save();
     QStringList captions;
     for (int i = 0; i < vpe::kInputCount; ++i)
-        captions << f.form->SKey(i)->text();
+        captions << f.form->InputKeyButton(i)->text();
 
     f.commands.New();
-    QCOMPARE(f.form->BuildConfigImage(), vpe::DefaultImage());
-    QVERIFY(f.module.fileName.isEmpty());
+    QCOMPARE(f.form->Doc().Image(), vpe::DefaultImage());
+    QVERIFY(f.form->Doc().FileName().isEmpty());
     f.prompts.openNames.push_back(path);
     f.commands.Open();
 
-    QCOMPARE(f.form->BuildConfigImage(), SampleImage());
+    QCOMPARE(f.form->Doc().Image(), SampleImage());
     for (int i = 0; i < vpe::kInputCount; ++i)
-        QCOMPARE(f.form->SKey(i)->text(), captions.at(i));
-    QVERIFY(f.form->Check4()->isChecked());
-    QVERIFY(f.form->Rkey(0)->isVisibleTo(f.form.get()));
-    QCOMPARE(f.module.fileName, path);
-    QVERIFY(!f.module.modified);
+        QCOMPARE(f.form->InputKeyButton(i)->text(), captions.at(i));
+    QVERIFY(f.form->Rotary5OnAuxBox()->isChecked());
+    QVERIFY(f.form->AuxKeyButton(0)->isVisibleTo(f.form.get()));
+    QCOMPARE(f.form->Doc().FileName(), path);
+    QVERIFY(!f.form->Doc().Modified());
 }
 
 void DocumentCommandsTest::earlierFormatOpens()
 {
     DocumentFixture f;
     // The AUX rows hold something that an earlier-format file must not touch.
-    f.form->ApplyConfigImage(SampleImage());
-    const vpe::ConfigImage before = f.form->BuildConfigImage();
+    f.form->Doc().Replace(SampleImage());
+    const vpe::ConfigImage before = f.form->Doc().Image();
     QByteArray bytes(74, '\0');
     bytes[0] = char(vpe::kEarlierTag ^ vpe::kFileScramble);
     for (int e = 0; e < vpe::kInputCount; ++e) {
@@ -295,14 +297,14 @@ void DocumentCommandsTest::earlierFormatOpens()
     const QString path = f.Path(QStringLiteral("earlier.vpe"));
     WriteBytes(path, bytes);
     f.prompts.answers.push_back(Prompts::Answer::No);
-    f.module.modified = true;
+    f.form->Doc().SetModified(true);
     f.prompts.openNames.push_back(path);
 
     f.commands.Open();
 
-    QCOMPARE(f.module.fileName, path);
-    QVERIFY(!f.module.modified);
-    const vpe::ConfigImage image = f.form->BuildConfigImage();
+    QCOMPARE(f.form->Doc().FileName(), path);
+    QVERIFY(!f.form->Doc().Modified());
+    const vpe::ConfigImage image = f.form->Doc().Image();
     QCOMPARE(image[vpe::FlagsOffset(2)], std::uint8_t{9});
     QCOMPARE(image[vpe::KeyOffset(2)], std::uint8_t{32});
     QCOMPARE(image[vpe::FlagsOffset(3)], std::uint8_t{0});
@@ -337,10 +339,10 @@ void DocumentCommandsTest::busyDeviceCommandBlocksEverything()
     DocumentFixture f;
     f.form->show();
     const QString path = f.SampleFile(QStringLiteral("named.VPE"));
-    f.module.fileName = path;
+    f.form->Doc().SetFileName(path);
     f.Modify();
-    const vpe::ConfigImage before = f.form->BuildConfigImage();
-    f.module.deviceCommandRunning = true;
+    const vpe::ConfigImage before = f.form->Doc().Image();
+    f.context.transferRunning = true;
     // Answers that would let every command through, were it asked.
     for (int n = 0; n < 4; ++n) {
         f.prompts.answers.push_back(Prompts::Answer::No);
@@ -358,13 +360,13 @@ void DocumentCommandsTest::busyDeviceCommandBlocksEverything()
     QVERIFY(f.form->isVisible());
     QVERIFY(f.prompts.messages.empty());
     QCOMPARE(f.prompts.openAsked + f.prompts.saveAsked, 0);
-    QCOMPARE(f.form->BuildConfigImage(), before);
-    QVERIFY(f.module.modified);
-    QCOMPARE(f.module.fileName, path);
+    QCOMPARE(f.form->Doc().Image(), before);
+    QVERIFY(f.form->Doc().Modified());
+    QCOMPARE(f.form->Doc().FileName(), path);
     QCOMPARE(ReadBytes(path), FileBytesOf(SampleImage()));
 
     // Refused, not remembered: once the transfer ends nothing closes by itself.
-    f.module.deviceCommandRunning = false;
+    f.context.transferRunning = false;
     QCoreApplication::processEvents();
     QVERIFY(f.form->isVisible());
 }
@@ -376,13 +378,13 @@ void DocumentCommandsTest::deviceReadSaveRunsWhileBusy()
     f.Modify();
     f.prompts.saveNames.push_back(path);
     const std::function<void()> save = f.commands.SaveCommand();
-    f.module.deviceCommandRunning = true;
+    f.context.transferRunning = true;
 
     save();
 
-    QVERIFY(!f.module.modified);
-    QCOMPARE(f.module.fileName, path);
-    QCOMPARE(ReadBytes(path), FileBytesOf(f.form->BuildConfigImage()));
+    QVERIFY(!f.form->Doc().Modified());
+    QCOMPARE(f.form->Doc().FileName(), path);
+    QCOMPARE(ReadBytes(path), FileBytesOf(f.form->Doc().Image()));
 }
 
 void DocumentCommandsTest::commandLineOpens_data()
@@ -414,9 +416,9 @@ void DocumentCommandsTest::commandLineOpens()
     f.commands.OpenCommandLine(arguments);
     QDir::setCurrent(previous);
 
-    QCOMPARE(f.module.fileName, opened ? f.Path(argument) : QString());
-    QCOMPARE(f.form->BuildConfigImage(), opened ? SampleImage() : vpe::DefaultImage());
-    QVERIFY(!f.module.modified);
+    QCOMPARE(f.form->Doc().FileName(), opened ? f.Path(argument) : QString());
+    QCOMPARE(f.form->Doc().Image(), opened ? SampleImage() : vpe::DefaultImage());
+    QVERIFY(!f.form->Doc().Modified());
     QCOMPARE(f.prompts.messages.size(), std::size_t(message.isEmpty() ? 0 : 1));
     if (!message.isEmpty()) {
         QVERIFY2(f.prompts.messages.front().text.startsWith(message), qPrintable(f.prompts.messages.front().text));

@@ -10,6 +10,8 @@
 #include "document_fixture.h"
 #include "editor/document_file.h"
 
+using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
+
 namespace {
 
 bool RunningAsRoot() { return ::geteuid() == 0; }
@@ -120,7 +122,7 @@ void DocumentFilesTest::unreadableFile()
     DocumentFixture f;
     const QString earlier = f.SampleFile(QStringLiteral("earlier.VPE"));
     QVERIFY(f.commands.ReadConfigFile(earlier));
-    f.module.fileName = earlier;
+    f.form->Doc().SetFileName(earlier);
     QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("folder.VPE")));
     WriteBytes(f.Path(QStringLiteral("plain.txt")), "text");
     f.SampleFile(QStringLiteral("locked.VPE"), vpe::DefaultImage());
@@ -132,9 +134,9 @@ void DocumentFilesTest::unreadableFile()
     f.commands.Open();
 
     VerifyMessage(f.prompts, QStringLiteral("Open File"), path, reason);
-    QCOMPARE(f.module.fileName, earlier);
-    QVERIFY(!f.module.modified);
-    QCOMPARE(f.form->BuildConfigImage(), SampleImage());
+    QCOMPARE(f.form->Doc().FileName(), earlier);
+    QVERIFY(!f.form->Doc().Modified());
+    QCOMPARE(f.form->Doc().Image(), SampleImage());
 }
 
 void DocumentFilesTest::unwritableFile_data()
@@ -168,10 +170,10 @@ void DocumentFilesTest::unwritableFile()
     const QByteArray old = FileBytesOf(vpe::DefaultImage()) + QByteArray(106, 'o');
     WriteBytes(f.Path(QStringLiteral("old.VPE")), old);
     const QString path = QString(target).replace(QLatin1Char('@'), f.dir.path());
-    f.form->ApplyConfigImage(SampleImage());
-    f.module.fileName = path;
+    f.form->Doc().Replace(SampleImage());
+    f.form->Doc().SetFileName(path);
     f.Modify();
-    const vpe::ConfigImage before = f.form->BuildConfigImage();
+    const vpe::ConfigImage before = f.form->Doc().Image();
     if (!Prepare(setup, path))
         QSKIP("the file permissions do not stop this user");
     const QStringList entries = Entries(f.dir.path());
@@ -184,9 +186,9 @@ void DocumentFilesTest::unwritableFile()
     Undo(setup, path);
 
     VerifyMessage(f.prompts, QStringLiteral("Save File"), path, reason);
-    QCOMPARE(f.module.fileName, path);
-    QVERIFY(f.module.modified);
-    QCOMPARE(f.form->BuildConfigImage(), before);
+    QCOMPARE(f.form->Doc().FileName(), path);
+    QVERIFY(f.form->Doc().Modified());
+    QCOMPARE(f.form->Doc().Image(), before);
     QCOMPARE(f.prompts.saveAsked, 0);
     QCOMPARE(ReadBytes(f.Path(QStringLiteral("old.VPE"))), old);
     // No temporary file left behind either.
@@ -197,7 +199,7 @@ void DocumentFilesTest::failedSaveAsKeepsTheName()
 {
     DocumentFixture f;
     const QString named = f.SampleFile(QStringLiteral("named.VPE"));
-    f.module.fileName = named;
+    f.form->Doc().SetFileName(named);
     f.Modify();
     const QString unwritable = f.Path(QStringLiteral("gone/other.VPE"));
     f.prompts.saveNames.push_back(unwritable);
@@ -205,8 +207,8 @@ void DocumentFilesTest::failedSaveAsKeepsTheName()
     f.commands.SaveAs();
 
     VerifyMessage(f.prompts, QStringLiteral("Save File"), unwritable, QStringLiteral("No such file"));
-    QCOMPARE(f.module.fileName, named);
-    QVERIFY(f.module.modified);
+    QCOMPARE(f.form->Doc().FileName(), named);
+    QVERIFY(f.form->Doc().Modified());
     QCOMPARE(ReadBytes(named), FileBytesOf(SampleImage()));
 }
 
@@ -226,8 +228,8 @@ void DocumentFilesTest::hugeFileReadsOnlyItsHead()
     f.prompts.openNames.push_back(path);
     f.commands.Open();
     QVERIFY(f.prompts.messages.empty());
-    QCOMPARE(f.module.fileName, path);
-    QCOMPARE(f.form->BuildConfigImage(), SampleImage());
+    QCOMPARE(f.form->Doc().FileName(), path);
+    QCOMPARE(f.form->Doc().Image(), SampleImage());
 }
 
 QTEST_MAIN(DocumentFilesTest)

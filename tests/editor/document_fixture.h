@@ -11,6 +11,8 @@
 #include "editor/document_commands.h"
 #include "editor_fixture.h"
 
+namespace vpe::editor {
+
 // An image unlike the default one that survives applying and building again.
 inline vpe::ConfigImage SampleImage()
 {
@@ -71,7 +73,9 @@ struct DocumentFixture : EditorFixture {
     // A user's change: one box clicked.
     void Modify() const
     {
-        form->ChkRepeat(5)->click();
-        QVERIFY(module.modified);
+        form->InputRepeatBox(5)->click();
+        QVERIFY(form->Doc().Modified());
     }
 };
+
+}  // namespace vpe::editor

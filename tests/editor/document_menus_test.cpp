@@ -13,10 +13,12 @@
 #include <QtTest>
 #include <functional>
 
-#include "about/form3.h"
+#include "about/about_dialog.h"
 #include "document_fixture.h"
 #include "editor/menus.h"
 #include "editor/qt_prompts.h"
+
+using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 
 namespace {
 
@@ -80,7 +82,7 @@ private slots:
     void fileItems();
     void itemsRunTheirCommands();
     void shortcutsReachTheCommands();
-    void aboutOpensForm3Modally();
+    void aboutOpensTheAboutBoxModally();
     void realFileDialog_data();
     void realFileDialog();
     void configurationFilterIgnoresCase();
@@ -149,7 +151,7 @@ void DocumentMenusTest::itemsRunTheirCommands()
     f.prompts.answers.push_back(Prompts::Answer::No);
     menu.fnew->trigger();
     QCOMPARE(f.SavePrompts(), 1);
-    QCOMPARE(f.form->BuildConfigImage(), vpe::DefaultImage());
+    QCOMPARE(f.form->Doc().Image(), vpe::DefaultImage());
 
     menu.fopen->trigger();
     QCOMPARE(f.prompts.openAsked, 1);
@@ -181,14 +183,14 @@ void DocumentMenusTest::shortcutsReachTheCommands()
     QVERIFY(f.form->isVisible());  // the fake's empty queue answers Cancel
 }
 
-void DocumentMenusTest::aboutOpensForm3Modally()
+void DocumentMenusTest::aboutOpensTheAboutBoxModally()
 {
     EditorFixture f;
     const MainMenu menu = CreateMainMenu(*f.form);
     f.form->show();
     QWidget* owner = nullptr;
     bool modal = false;
-    WhenModal<Form3>([&](Form3* box) {
+    WhenModal<vpe::AboutDialog>([&](vpe::AboutDialog* box) {
         owner = box->parentWidget();
         modal = box->isModal();
         box->findChild<QPushButton*>()->click();
@@ -199,7 +201,7 @@ void DocumentMenusTest::aboutOpensForm3Modally()
     QCOMPARE(owner, f.form.get());
     QVERIFY(modal);
     // Each opening starts afresh: nothing of the closed box stays behind.
-    QVERIFY(f.form->findChildren<Form3*>().isEmpty());
+    QVERIFY(f.form->findChildren<vpe::AboutDialog*>().isEmpty());
 }
 
 void DocumentMenusTest::realFileDialog_data()

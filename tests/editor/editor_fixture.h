@@ -4,26 +4,30 @@
 #include <QCheckBox>
 #include <memory>
 
-#include "editor/form1.h"
-#include "editor/module1.h"
+#include "editor/main_window.h"
+#include "editor/editor_context.h"
 #include "fake_hid.h"
 #include "fake_prompts.h"
+
+namespace vpe::editor {
 
 // A main window as start-up leaves it (reset, grid built), with scripted dialogs and a fake
 // board library; not shown unless a test shows it.
 struct EditorFixture {
     FakePrompts prompts;
     FakeHid hid;
-    Module1 module{prompts, hid};
-    std::unique_ptr<Form1> form;
+    EditorContext context{prompts, hid};
+    std::unique_ptr<MainWindow> form;
 
     EditorFixture()
     {
-        module.endProgram = [this](int status) { endStatus = status; };
-        form = std::make_unique<Form1>(module);
-        form->ClearVariables();
+        context.endProgram = [this](int status) { endStatus = status; };
+        form = std::make_unique<MainWindow>(context);
+        form->Doc().Clear();
         form->BuildInputGrid();
     }
 
     int endStatus = -1;
 };
+
+}  // namespace vpe::editor

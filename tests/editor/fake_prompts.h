@@ -4,13 +4,17 @@
 #include <QString>
 #include <QWidget>
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include "device/units.h"
 #include "editor/prompts.h"
 
+namespace vpe::editor {
+
 // Scripted answers for every modal interaction, and a record of every message shown.
-// An empty queue answers as a user closing the dialog would: Ok/Cancel, no file, no key.
+// An empty queue answers as a user closing the dialog would: Ok/Cancel, no file, no key;
+// a negative key in the queue is a cancelled key choice.
 class FakePrompts final : public Prompts {
 public:
     struct Shown {
@@ -63,14 +67,14 @@ public:
         ++saveAsked;
         return Next(saveNames);
     }
-    int ChooseKey(QWidget* parent) override
+    std::optional<int> ChooseKey(QWidget* parent) override
     {
         keyParents.push_back(parent);
         if (keys.empty())
-            return -1;
+            return std::nullopt;
         const int key = keys.front();
         keys.pop_front();
-        return key;
+        return key < 0 ? std::nullopt : std::optional<int>(key);
     }
     vpe::UnitChooser& Units() override { return units; }
 
@@ -95,3 +99,5 @@ private:
         return name;
     }
 };
+
+}  // namespace vpe::editor

@@ -9,35 +9,37 @@
 #include "editor/row_label.h"
 #include "editor_fixture.h"
 
+using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
+
 namespace {
 
 // Row state as letters: R Repeat, C Control, A Alt, S Shift.
-QString StateOf(const Form1& form, int i)
+QString StateOf(const MainWindow& form, int i)
 {
     QString s;
-    s += form.ChkRepeat(i)->isChecked() ? "R" : "";
-    s += form.ChkCtrl(i)->isChecked() ? "C" : "";
-    s += form.ChkAlt(i)->isChecked() ? "A" : "";
-    s += form.ChkShift(i)->isChecked() ? "S" : "";
+    s += form.InputRepeatBox(i)->isChecked() ? "R" : "";
+    s += form.InputCtrlBox(i)->isChecked() ? "C" : "";
+    s += form.InputAltBox(i)->isChecked() ? "A" : "";
+    s += form.InputShiftBox(i)->isChecked() ? "S" : "";
     return s;
 }
 
-QCheckBox* BoxOf(const Form1& form, int i, QChar letter)
+QCheckBox* BoxOf(const MainWindow& form, int i, QChar letter)
 {
     switch (letter.toLatin1()) {
     case 'R':
-        return form.ChkRepeat(i);
+        return form.InputRepeatBox(i);
     case 'C':
-        return form.ChkCtrl(i);
+        return form.InputCtrlBox(i);
     case 'A':
-        return form.ChkAlt(i);
+        return form.InputAltBox(i);
     default:
-        return form.ChkShift(i);
+        return form.InputShiftBox(i);
     }
 }
 
 // Puts a row into a state by clicks that the interlock lets stand.
-void Click(Form1& form, int i, const QString& letters)
+void Click(MainWindow& form, int i, const QString& letters)
 {
     for (const QChar letter : letters)
         BoxOf(form, i, letter)->click();
@@ -65,25 +67,25 @@ private slots:
 void GridTest::rowsSitOnTheDesignGrid()
 {
     EditorFixture f;
-    const Form1& form = *f.form;
-    const int lcw = static_cast<int>(f.module.LabelColumnWidth);
+    const MainWindow& form = *f.form;
+    const int lcw = static_cast<int>(f.context.labelColumnWidth);
     for (int i : {0, 1, 35}) {
-        QCOMPARE(form.LabelI(i)->Tag(), QStringLiteral("Input%1").arg(i + 1));
-        QCOMPARE(form.ChkRepeat(i)->geometry(), QRect(1, 25 * i + 4, 65, 17));
-        QCOMPARE(form.ChkCtrl(i)->geometry(), QRect(66, 25 * i + 4, 66, 17));
-        QCOMPARE(form.ChkAlt(i)->geometry(), QRect(132, 25 * i + 4, 41, 17));
-        QCOMPARE(form.ChkShift(i)->geometry(), QRect(173, 25 * i + 4, 50, 17));
-        QCOMPARE(form.LabelI(i)->geometry(), QRect(224, 25 * i + 4, lcw, 17));
-        QCOMPARE(form.SKey(i)->geometry(), QRect(226 + lcw, 25 * i + 1, 107, 24));
+        QCOMPARE(form.InputLabel(i)->Tag(), QStringLiteral("Input%1").arg(i + 1));
+        QCOMPARE(form.InputRepeatBox(i)->geometry(), QRect(1, 25 * i + 4, 65, 17));
+        QCOMPARE(form.InputCtrlBox(i)->geometry(), QRect(66, 25 * i + 4, 66, 17));
+        QCOMPARE(form.InputAltBox(i)->geometry(), QRect(132, 25 * i + 4, 41, 17));
+        QCOMPARE(form.InputShiftBox(i)->geometry(), QRect(173, 25 * i + 4, 50, 17));
+        QCOMPARE(form.InputLabel(i)->geometry(), QRect(224, 25 * i + 4, lcw, 17));
+        QCOMPARE(form.InputKeyButton(i)->geometry(), QRect(226 + lcw, 25 * i + 1, 107, 24));
     }
     // The inner panel ends exactly at the key buttons' right edge; 36 rows and one line.
-    QCOMPARE(form.PicInner()->size(), QSize(lcw + 333, 901));
-    QVERIFY(form.PicInner()->Lines().contains(QLine(223, 0, 223, 901)));
-    QVERIFY(form.PicInner()->Lines().contains(QLine(0, 900, lcw + 333, 900)));
-    QCOMPARE(form.PicInner()->Lines().size(), 37);
+    QCOMPARE(form.InputRowsPanel()->size(), QSize(lcw + 333, 901));
+    QVERIFY(form.InputRowsPanel()->Lines().contains(QLine(223, 0, 223, 901)));
+    QVERIFY(form.InputRowsPanel()->Lines().contains(QLine(0, 900, lcw + 333, 900)));
+    QCOMPARE(form.InputRowsPanel()->Lines().size(), 37);
     // Every label fits its column.
     for (int i = 0; i < 36; ++i)
-        QVERIFY(form.LabelI(i)->fontMetrics().horizontalAdvance(form.LabelI(i)->Tag()) + 1 <= lcw);
+        QVERIFY(form.InputLabel(i)->fontMetrics().horizontalAdvance(form.InputLabel(i)->Tag()) + 1 <= lcw);
 }
 
 void GridTest::drawingSurvivesRepaints()
@@ -92,15 +94,15 @@ void GridTest::drawingSurvivesRepaints()
     f.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
     for (int pass = 0; pass < 2; ++pass) {
-        f.form->PicInner()->repaint();
-        const QImage image = f.form->PicInner()->grab().toImage();
+        f.form->InputRowsPanel()->repaint();
+        const QImage image = f.form->InputRowsPanel()->grab().toImage();
         const qreal dpr = image.devicePixelRatio();
         const auto at = [&](int x, int y) { return image.pixelColor(qRound(x * dpr), qRound(y * dpr)); };
         // The vertical rule left of the labels and a row line under row 2.
         QCOMPARE(at(223, 12), QColor(170, 170, 170));
         QCOMPARE(at(20, 75), QColor(170, 170, 170));
         // Some ink of "Input3" in its cell.
-        const QImage label = f.form->LabelI(2)->grab().toImage();
+        const QImage label = f.form->InputLabel(2)->grab().toImage();
         bool ink = false;
         for (int y = 0; y < label.height() && !ink; ++y)
             for (int x = 0; x < label.width() && !ink; ++x)
@@ -132,18 +134,18 @@ void GridTest::interlock()
     QFETCH(QString, after);
     QFETCH(int, flags);
     EditorFixture f;
-    Form1& form = *f.form;
+    MainWindow& form = *f.form;
     for (int i : {16, 17, 18})
         Click(form, i, before);
-    f.module.modified = false;
+    f.form->Doc().SetModified(false);
 
     BoxOf(form, 17, box.at(0))->click();
 
     QCOMPARE(StateOf(form, 17), after);
-    QCOMPARE(form.BuildConfigImage()[vpe::FlagsOffset(17)], flags);
+    QCOMPARE(form.Doc().Image()[vpe::FlagsOffset(17)], flags);
     QCOMPARE(StateOf(form, 16), before);
     QCOMPARE(StateOf(form, 18), before);
-    QVERIFY(f.module.modified);
+    QVERIFY(f.form->Doc().Modified());
 }
 
 void GridTest::everyBoxMarksModified_data()
@@ -161,14 +163,14 @@ void GridTest::everyBoxMarksModified()
     QFETCH(QString, name);
     EditorFixture f;
     if (name.startsWith('R'))
-        f.form->Check4()->setChecked(true);  // AUX rows on screen
+        f.form->Rotary5OnAuxBox()->setChecked(true);  // AUX rows on screen
     auto* box = f.form->findChild<QCheckBox*>(name);
     QVERIFY(box != nullptr);
     for (bool state : {true, false}) {
-        f.module.modified = false;
+        f.form->Doc().SetModified(false);
         box->click();
         QCOMPARE(box->isChecked(), state);
-        QVERIFY2(f.module.modified, state ? "checking" : "unchecking");
+        QVERIFY2(f.form->Doc().Modified(), state ? "checking" : "unchecking");
     }
 }
 
@@ -192,26 +194,26 @@ void GridTest::keyButton()
     QFETCH(QString, caption);
     QFETCH(QString, tag);
     EditorFixture f;
-    Form1& form = *f.form;
-    form.Check4()->setChecked(true);
+    MainWindow& form = *f.form;
+    form.Rotary5OnAuxBox()->setChecked(true);
     auto* key = form.findChild<KeyButton*>(button);
     QVERIFY(key != nullptr);
-    key->SetKey(62);  // what a cancel must leave alone
-    form.ChkCtrl(1)->setChecked(true);
+    const int index = button.section('(', 1).chopped(1).toInt();
+    form.Doc().SetKey(button.startsWith('R') ? vpe::kInputCount + index : index, 62);  // what a cancel must leave alone
+    form.InputCtrlBox(1)->setChecked(true);
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    f.module.modified = false;
+    f.form->Doc().SetModified(false);
     f.prompts.keys = {answer};
 
     QTest::mouseClick(key, Qt::LeftButton);
 
     QCOMPARE(f.prompts.keys.size(), 0U);
-    QCOMPARE(f.module.SelectedKeyCode, static_cast<float>(answer));
     QCOMPARE(key->text(), caption);
     QCOMPARE(key->Tag(), tag);
-    QCOMPARE(f.module.modified, answer >= 0);
+    QCOMPARE(f.form->Doc().Modified(), answer >= 0);
     QCOMPARE(StateOf(form, 1), QStringLiteral("C"));
-    QWidget* panel = button.startsWith('R') ? static_cast<QWidget*>(form.RPicEdge()) : form.PicEdge();
+    QWidget* panel = button.startsWith('R') ? static_cast<QWidget*>(form.AuxPanel()) : form.InputPanel();
     QCOMPARE(QApplication::focusWidget(), panel);
 }
 
@@ -220,10 +222,10 @@ void GridTest::ampersandCaptionIsLiteral()
 {
     EditorFixture f;
     f.prompts.keys = {36};
-    f.form->SKey(4)->click();
-    QCOMPARE(f.form->SKey(4)->text(), QStringLiteral("&&7"));
-    QCOMPARE(f.form->SKey(4)->shortcut(), QKeySequence());
-    QCOMPARE(f.form->BuildConfigImage()[vpe::KeyOffset(4)], 36);
+    f.form->InputKeyButton(4)->click();
+    QCOMPARE(f.form->InputKeyButton(4)->text(), QStringLiteral("&&7"));
+    QCOMPARE(f.form->InputKeyButton(4)->shortcut(), QKeySequence());
+    QCOMPARE(f.form->Doc().Image()[vpe::KeyOffset(4)], 36);
 }
 
 void GridTest::scrollRange_data()
@@ -245,23 +247,23 @@ void GridTest::scrollRange()
     QFETCH(int, maximum);
     QFETCH(int, largeStep);
     EditorFixture f;
-    Form1& form = *f.form;
+    MainWindow& form = *f.form;
     form.resize(1200, 1200);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
-    form.PicEdge()->resize(form.PicEdge()->width(), outer);
+    form.InputPanel()->resize(form.InputPanel()->width(), outer);
 
-    QScrollBar* bar = form.VScroll1();
-    QCOMPARE(bar->geometry(), QRect(form.PicEdge()->width() - 4 - 17, 0, 17, outer - 4));
+    QScrollBar* bar = form.InputScrollBar();
+    QCOMPARE(bar->geometry(), QRect(form.InputPanel()->width() - 4 - 17, 0, 17, outer - 4));
     QCOMPARE(bar->maximum(), maximum);
     if (largeStep > 0)
         QCOMPARE(bar->pageStep(), largeStep);
     bar->setValue(maximum);
-    QCOMPARE(form.PicInner()->pos(), QPoint(0, -25 * maximum));
+    QCOMPARE(form.InputRowsPanel()->pos(), QPoint(0, -25 * maximum));
     // At the end of the range the last row's key button is in view.
     if (maximum > 0 && maximum < 36) {
-        const QRect key = form.SKey(35)->geometry().translated(form.PicInner()->pos());
+        const QRect key = form.InputKeyButton(35)->geometry().translated(form.InputRowsPanel()->pos());
         QVERIFY(key.bottom() < outer - 4);
     }
 }
@@ -269,18 +271,18 @@ void GridTest::scrollRange()
 void GridTest::shrinkingKeepsTheValueInRange()
 {
     EditorFixture f;
-    Form1& form = *f.form;
+    MainWindow& form = *f.form;
     form.resize(1200, 1200);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.PicEdge()->resize(form.PicEdge()->width(), 504);
-    form.VScroll1()->setValue(10);
-    QCOMPARE(form.PicInner()->y(), -250);
+    form.InputPanel()->resize(form.InputPanel()->width(), 504);
+    form.InputScrollBar()->setValue(10);
+    QCOMPARE(form.InputRowsPanel()->y(), -250);
 
-    form.PicEdge()->resize(form.PicEdge()->width(), 950);
+    form.InputPanel()->resize(form.InputPanel()->width(), 950);
 
-    QCOMPARE(form.VScroll1()->value(), 0);
-    QCOMPARE(form.PicInner()->y(), 0);
+    QCOMPARE(form.InputScrollBar()->value(), 0);
+    QCOMPARE(form.InputRowsPanel()->y(), 0);
 }
 
 QTEST_MAIN(GridTest)

@@ -8,6 +8,8 @@
 #include "editor/key_button.h"
 #include "editor_fixture.h"
 
+using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
+
 namespace {
 
 QString StateOf(const GridRow& row)
@@ -20,7 +22,7 @@ QString StateOf(const GridRow& row)
     return s;
 }
 
-const GridRow& RowOf(const Form1& form, int entry)
+const GridRow& RowOf(const MainWindow& form, int entry)
 {
     return entry < vpe::kInputCount ? form.InputRow(entry) : form.AuxRow(entry - vpe::kInputCount);
 }
@@ -62,7 +64,7 @@ private slots:
 void ImageTest::resetEditorBuildsTheDefaultImage()
 {
     EditorFixture f;
-    QCOMPARE(f.form->BuildConfigImage(), vpe::DefaultImage());
+    QCOMPARE(f.form->Doc().Image(), vpe::DefaultImage());
 }
 
 void ImageTest::applyFlags_data()
@@ -92,13 +94,13 @@ void ImageTest::applyFlags()
     // Start from the opposite of a repeat-only row so every box has to move.
     vpe::ConfigImage image = vpe::DefaultImage();
     image[vpe::FlagsOffset(entry)] = 15;
-    f.form->ApplyConfigImage(image);
+    f.form->Doc().Replace(image);
     image[vpe::FlagsOffset(entry)] = static_cast<std::uint8_t>(flags);
 
-    f.form->ApplyConfigImage(image);
+    f.form->Doc().Replace(image);
 
     QCOMPARE(StateOf(RowOf(*f.form, entry)), boxes);
-    QCOMPARE(f.form->BuildConfigImage()[vpe::FlagsOffset(entry)], built);
+    QCOMPARE(f.form->Doc().Image()[vpe::FlagsOffset(entry)], built);
 }
 
 void ImageTest::applyKey_data()
@@ -121,12 +123,12 @@ void ImageTest::applyKey()
         vpe::ConfigImage image = vpe::DefaultImage();
         image[vpe::KeyOffset(entry)] = static_cast<std::uint8_t>(code);
 
-        f.form->ApplyConfigImage(image);
+        f.form->Doc().Replace(image);
 
         const KeyButton* key = RowOf(*f.form, entry).key;
         QCOMPARE(key->text(), caption);
         QCOMPARE(key->Tag(), QString::number(code));
-        QCOMPARE(f.form->BuildConfigImage()[vpe::KeyOffset(entry)], code);
+        QCOMPARE(f.form->Doc().Image()[vpe::KeyOffset(entry)], code);
     }
 }
 
@@ -151,23 +153,23 @@ void ImageTest::applyOptions()
     QFETCH(bool, threeEnabled);
     QFETCH(bool, auxShown);
     EditorFixture f;
-    Form1& form = *f.form;
+    MainWindow& form = *f.form;
     // From the opposite state, so every box that should move has to.
     vpe::ConfigImage image = vpe::DefaultImage();
     image[vpe::kOptionsOffset] = static_cast<std::uint8_t>(~options & 31);
-    form.ApplyConfigImage(image);
+    form.Doc().Replace(image);
     image[vpe::kOptionsOffset] = static_cast<std::uint8_t>(options);
 
-    form.ApplyConfigImage(image);
+    form.Doc().Replace(image);
 
-    const QCheckBox* boxes[] = {form.Check1(), form.Check2(), form.Check3(), form.Check4(), form.Check5()};
+    const QCheckBox* boxes[] = {form.ReverseXBox(), form.ReverseYBox(), form.ActiveHighBox(), form.Rotary5OnAuxBox(), form.Relay8OnAuxBox()};
     for (int n = 0; n < 5; ++n)
         QCOMPARE(boxes[n]->isChecked(), checked.contains(QString::number(n + 1)));
-    QCOMPARE(form.Check1()->isEnabled(), threeEnabled);
-    QCOMPARE(form.Check3()->isEnabled(), threeEnabled);
-    QCOMPARE(form.Frame2()->isVisibleTo(&form), auxShown);
-    QCOMPARE(form.Rkey(9)->isVisibleTo(&form), auxShown);
-    QCOMPARE(form.BuildConfigImage()[vpe::kOptionsOffset], options & 31);
+    QCOMPARE(form.ReverseXBox()->isEnabled(), threeEnabled);
+    QCOMPARE(form.ActiveHighBox()->isEnabled(), threeEnabled);
+    QCOMPARE(form.AuxFrame()->isVisibleTo(&form), auxShown);
+    QCOMPARE(form.AuxKeyButton(9)->isVisibleTo(&form), auxShown);
+    QCOMPARE(form.Doc().Image()[vpe::kOptionsOffset], options & 31);
 }
 
 void ImageTest::roundTrip_data()
@@ -182,17 +184,17 @@ void ImageTest::roundTrip()
     QFETCH(unsigned, seed);
     EditorFixture f;
     const vpe::ConfigImage image = BuildableImage(seed);
-    f.form->ApplyConfigImage(image);
-    QCOMPARE(f.form->BuildConfigImage(), image);
+    f.form->Doc().Replace(image);
+    QCOMPARE(f.form->Doc().Image(), image);
     // A second image over the first: nothing of the first is left behind.
     const vpe::ConfigImage next = BuildableImage(seed + 1000);
-    f.form->ApplyConfigImage(next);
-    QCOMPARE(f.form->BuildConfigImage(), next);
+    f.form->Doc().Replace(next);
+    QCOMPARE(f.form->Doc().Image(), next);
     // The tag is not read: a read board's image has whatever byte 0.
     vpe::ConfigImage untagged = image;
     untagged[0] = 0;
-    f.form->ApplyConfigImage(untagged);
-    QCOMPARE(f.form->BuildConfigImage(), image);
+    f.form->Doc().Replace(untagged);
+    QCOMPARE(f.form->Doc().Image(), image);
 }
 
 // The rows are set before the options, so a file with Rotary-5 opens showing its rows.
@@ -204,12 +206,12 @@ void ImageTest::rotaryOptionShowsTheRowsJustApplied()
     image[vpe::KeyOffset(41)] = 41;
     image[vpe::kOptionsOffset] = vpe::kRotary5OnAux;
 
-    f.form->ApplyConfigImage(image);
+    f.form->Doc().Replace(image);
 
-    QVERIFY(f.form->Rkey(5)->isVisibleTo(f.form.get()));
-    QCOMPARE(f.form->Rkey(5)->text(), QStringLiteral("Esc"));
-    QVERIFY(f.form->RChkCtrl(5)->isChecked());
-    QVERIFY(!f.form->RChkRepeat(5)->isChecked());
+    QVERIFY(f.form->AuxKeyButton(5)->isVisibleTo(f.form.get()));
+    QCOMPARE(f.form->AuxKeyButton(5)->text(), QStringLiteral("Esc"));
+    QVERIFY(f.form->AuxCtrlBox(5)->isChecked());
+    QVERIFY(!f.form->AuxRepeatBox(5)->isChecked());
 }
 
 void ImageTest::earlierFormat_data()
@@ -234,13 +236,13 @@ void ImageTest::earlierFormat()
     QFETCH(bool, unchanged);
     for (const int before : {0, 1, 2, 3}) {
         EditorFixture f;
-        Form1& form = *f.form;
+        MainWindow& form = *f.form;
         // Every option and an AUX row set beforehand.
         vpe::ConfigImage prior = vpe::DefaultImage();
         prior[vpe::kOptionsOffset] = static_cast<std::uint8_t>(before | 4 | 8 | 16);
         prior[vpe::FlagsOffset(38)] = 5;
         prior[vpe::KeyOffset(38)] = 9;
-        form.ApplyConfigImage(prior);
+        form.Doc().Replace(prior);
         vpe::EarlierFormat earlier;
         for (std::size_t i = 0; i < 36; ++i) {
             earlier.flags[i] = static_cast<std::uint8_t>(i % 2 ? 13 : 0);
@@ -248,20 +250,20 @@ void ImageTest::earlierFormat()
         }
         earlier.reverse = static_cast<std::uint8_t>(reverse);
 
-        form.ApplyEarlierFormat(earlier);
+        form.Doc().ReplaceWithEarlier(earlier);
 
-        const vpe::ConfigImage built = form.BuildConfigImage();
+        const vpe::ConfigImage built = form.Doc().Image();
         for (int e = 0; e < 36; ++e) {
             QCOMPARE(built[vpe::FlagsOffset(e)], e % 2 ? 13 : 0);
             QCOMPARE(built[vpe::KeyOffset(e)], 4 + e);
         }
-        QCOMPARE(form.Check1()->isChecked(), unchanged ? (before & 1) != 0 : x);
-        QCOMPARE(form.Check2()->isChecked(), unchanged ? (before & 2) != 0 : y);
-        QVERIFY(!form.Check3()->isChecked());
-        QVERIFY(!form.Check4()->isChecked());
-        QVERIFY(!form.Check5()->isChecked());
-        QVERIFY(form.Check1()->isEnabled());
-        QVERIFY(!form.Frame2()->isVisibleTo(&form));
+        QCOMPARE(form.ReverseXBox()->isChecked(), unchanged ? (before & 1) != 0 : x);
+        QCOMPARE(form.ReverseYBox()->isChecked(), unchanged ? (before & 2) != 0 : y);
+        QVERIFY(!form.ActiveHighBox()->isChecked());
+        QVERIFY(!form.Rotary5OnAuxBox()->isChecked());
+        QVERIFY(!form.Relay8OnAuxBox()->isChecked());
+        QVERIFY(form.ReverseXBox()->isEnabled());
+        QVERIFY(!form.AuxFrame()->isVisibleTo(&form));
         // The AUX rows keep what they held.
         QCOMPARE(built[vpe::FlagsOffset(38)], 5);
         QCOMPARE(built[vpe::KeyOffset(38)], 9);
@@ -271,21 +273,21 @@ void ImageTest::earlierFormat()
 void ImageTest::clearVariablesFromEverythingSet()
 {
     EditorFixture f;
-    Form1& form = *f.form;
+    MainWindow& form = *f.form;
     vpe::ConfigImage image = BuildableImage(7);
     image[vpe::kOptionsOffset] = 31;
-    form.ApplyConfigImage(image);
-    f.module.fileName = QStringLiteral("/tmp/cabinet.VPE");
-    f.module.modified = true;
-    QVERIFY(form.Frame2()->isVisibleTo(&form));
+    form.Doc().Replace(image);
+    f.form->Doc().SetFileName(QStringLiteral("/tmp/cabinet.VPE"));
+    f.form->Doc().SetModified(true);
+    QVERIFY(form.AuxFrame()->isVisibleTo(&form));
 
-    form.ClearVariables();
+    form.Doc().Clear();
 
-    QVERIFY(f.module.fileName.isEmpty());
-    QVERIFY(!f.module.modified);
-    QVERIFY(!form.Frame2()->isVisibleTo(&form));
-    QVERIFY(!form.RPicEdge()->isVisibleTo(&form));
-    for (QCheckBox* box : {form.Check1(), form.Check2(), form.Check3(), form.Check4(), form.Check5()}) {
+    QVERIFY(f.form->Doc().FileName().isEmpty());
+    QVERIFY(!f.form->Doc().Modified());
+    QVERIFY(!form.AuxFrame()->isVisibleTo(&form));
+    QVERIFY(!form.AuxPanel()->isVisibleTo(&form));
+    for (QCheckBox* box : {form.ReverseXBox(), form.ReverseYBox(), form.ActiveHighBox(), form.Rotary5OnAuxBox(), form.Relay8OnAuxBox()}) {
         QVERIFY(box->isEnabled());
         QVERIFY(!box->isChecked());
     }
@@ -295,7 +297,7 @@ void ImageTest::clearVariablesFromEverythingSet()
         QVERIFY(row.key->Tag().isEmpty());
         QCOMPARE(StateOf(row), QString());
     }
-    QCOMPARE(form.BuildConfigImage(), vpe::DefaultImage());
+    QCOMPARE(form.Doc().Image(), vpe::DefaultImage());
 }
 
 QTEST_MAIN(ImageTest)

@@ -10,6 +10,8 @@
 #include "editor/layout_rules.h"
 #include "editor_fixture.h"
 
+using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
+
 Q_DECLARE_METATYPE(layout::Rect)
 
 namespace {
@@ -123,43 +125,43 @@ void LayoutTest::windowFollowsTheRules()
 {
     QFETCH(QSize, size);
     EditorFixture f;
-    Form1& form = *f.form;
-    form.Check4()->click();
+    MainWindow& form = *f.form;
+    form.Rotary5OnAuxBox()->click();
     form.resize(size);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTRY_COMPARE(form.size(), size);
 
-    const QSize client = form.Client()->size();
+    const QSize client = form.ClientPanel()->size();
     const layout::MainLayout l = layout::ComputeMainLayout(client.width(), client.height(), form.InputRowWidth(),
                                                            form.AuxRowWidth(), 153, 193);
-    QCOMPARE(form.PicEdge()->geometry(), Pixels(l.picEdge));
-    QCOMPARE(form.Picture2()->geometry(), Pixels(l.banner));
-    QCOMPARE(form.Frame1()->geometry(), Pixels(l.frame1));
-    QCOMPARE(form.RPicEdge()->geometry(), Pixels(l.rPicEdge));
-    QCOMPARE(form.Frame2()->geometry(), Pixels(l.frame2));
+    QCOMPARE(form.InputPanel()->geometry(), Pixels(l.picEdge));
+    QCOMPARE(form.BannerView()->geometry(), Pixels(l.banner));
+    QCOMPARE(form.OptionsFrame()->geometry(), Pixels(l.frame1));
+    QCOMPARE(form.AuxPanel()->geometry(), Pixels(l.rPicEdge));
+    QCOMPARE(form.AuxFrame()->geometry(), Pixels(l.frame2));
     // The scroll bar runs down the grid panel's right inner edge.
-    QCOMPARE(form.VScroll1()->geometry().right(), form.PicEdge()->width() - 4 - 1);
-    QCOMPARE(form.VScroll1()->height(), form.PicEdge()->height() - 4);
+    QCOMPARE(form.InputScrollBar()->geometry().right(), form.InputPanel()->width() - 4 - 1);
+    QCOMPARE(form.InputScrollBar()->height(), form.InputPanel()->height() - 4);
 }
 
 void LayoutTest::minimizedMovesNothing()
 {
     EditorFixture f;
-    Form1& form = *f.form;
+    MainWindow& form = *f.form;
     form.resize(1200, 800);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const QRect banner = form.Picture2()->geometry();
+    const QRect banner = form.BannerView()->geometry();
 
     form.setWindowState(Qt::WindowMinimized);
-    form.Client()->resize(700, 400);
-    QCOMPARE(form.Picture2()->geometry(), banner);
+    form.ClientPanel()->resize(700, 400);
+    QCOMPARE(form.BannerView()->geometry(), banner);
 
     form.setWindowState(Qt::WindowNoState);
     form.resize(1000, 700);
-    QTRY_VERIFY(form.Picture2()->geometry() != banner);
-    QCOMPARE(form.Picture2()->width(), form.Client()->width() - form.PicEdge()->geometry().right() - 1);
+    QTRY_VERIFY(form.BannerView()->geometry() != banner);
+    QCOMPARE(form.BannerView()->width(), form.ClientPanel()->width() - form.InputPanel()->geometry().right() - 1);
 }
 
 void LayoutTest::topLineIsGrey()
@@ -168,7 +170,7 @@ void LayoutTest::topLineIsGrey()
     f.form->resize(1000, 700);
     f.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
-    const QImage image = f.form->Client()->grab().toImage();
+    const QImage image = f.form->ClientPanel()->grab().toImage();
     for (const int x : {0, 2, 700, 999})
         QCOMPARE(image.pixelColor(qRound(x * image.devicePixelRatio()), 0), QColor(190, 190, 190));
 }

@@ -10,13 +10,15 @@
 #include "editor/row_label.h"
 #include "editor_fixture.h"
 
+using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
+
 namespace {
 
 // Whether the AUX area is shown; fails the test when its parts disagree.
-bool AuxAreaVisible(const Form1& form)
+bool AuxAreaVisible(const MainWindow& form)
 {
-    const bool area = form.Frame2()->isVisibleTo(&form);
-    bool same = form.RPicEdge()->isVisibleTo(&form) == area && form.RPicInner()->isVisibleTo(&form) == area;
+    const bool area = form.AuxFrame()->isVisibleTo(&form);
+    bool same = form.AuxPanel()->isVisibleTo(&form) == area && form.AuxRowsPanel()->isVisibleTo(&form) == area;
     for (int k = 0; k < 10; ++k)
         for (QWidget* w : form.AuxRow(k).Widgets())
             same = same && w->isVisibleTo(&form) == area;
@@ -59,99 +61,99 @@ void OptionsTest::enabling()
     QFETCH(bool, auxShown);
     for (const bool preset : {false, true}) {
         EditorFixture f;
-        Form1& form = *f.form;
+        MainWindow& form = *f.form;
         if (preset)
-            for (QCheckBox* box : {form.Check1(), form.Check2(), form.Check3()})
+            for (QCheckBox* box : {form.ReverseXBox(), form.ReverseYBox(), form.ActiveHighBox()})
                 box->click();
-        QCheckBox* byDigit[] = {nullptr, form.Check1(), form.Check2(), form.Check3(), form.Check4(), form.Check5()};
+        QCheckBox* byDigit[] = {nullptr, form.ReverseXBox(), form.ReverseYBox(), form.ActiveHighBox(), form.Rotary5OnAuxBox(), form.Relay8OnAuxBox()};
 
         for (const QChar digit : clicks)
             byDigit[digit.digitValue()]->click();
 
-        for (QCheckBox* box : {form.Check1(), form.Check2(), form.Check3()}) {
+        for (QCheckBox* box : {form.ReverseXBox(), form.ReverseYBox(), form.ActiveHighBox()}) {
             QCOMPARE(box->isEnabled(), threeEnabled);
             QCOMPARE(box->isChecked(), preset);  // greyed boxes keep their state
         }
         QCOMPARE(AuxAreaVisible(form), auxShown);
         // Disabled boxes still count in the image.
-        QCOMPARE(form.BuildConfigImage()[vpe::kOptionsOffset] & 7, preset ? 7 : 0);
+        QCOMPARE(form.Doc().Image()[vpe::kOptionsOffset] & 7, preset ? 7 : 0);
     }
 }
 
 void OptionsTest::auxValuesSurviveHiding()
 {
     EditorFixture f;
-    Form1& form = *f.form;
-    form.Check4()->click();
+    MainWindow& form = *f.form;
+    form.Rotary5OnAuxBox()->click();
     f.prompts.keys = {7};
-    form.Rkey(5)->click();
-    form.RChkCtrl(5)->click();
-    form.RChkShift(9)->click();
+    form.AuxKeyButton(5)->click();
+    form.AuxCtrlBox(5)->click();
+    form.AuxShiftBox(9)->click();
 
-    form.Check4()->click();
+    form.Rotary5OnAuxBox()->click();
 
     QVERIFY(!AuxAreaVisible(form));
-    const vpe::ConfigImage image = form.BuildConfigImage();
+    const vpe::ConfigImage image = form.Doc().Image();
     QCOMPARE(image[vpe::FlagsOffset(41)], 9);  // Rotary 3B: Control, no repeat
     QCOMPARE(image[vpe::KeyOffset(41)], 7);
     QCOMPARE(image[vpe::FlagsOffset(45)], 10);
     QCOMPARE(image[vpe::kOptionsOffset], 0);
 
-    form.Check4()->click();
-    QCOMPARE(form.Rkey(5)->text(), QStringLiteral("D"));
-    QVERIFY(form.RChkCtrl(5)->isChecked());
+    form.Rotary5OnAuxBox()->click();
+    QCOMPARE(form.AuxKeyButton(5)->text(), QStringLiteral("D"));
+    QVERIFY(form.AuxCtrlBox(5)->isChecked());
 }
 
 void OptionsTest::auxRowsLayout()
 {
     EditorFixture f;
-    Form1& form = *f.form;
-    const float inputColumn = f.module.LabelColumnWidth;
+    MainWindow& form = *f.form;
+    const float inputColumn = f.context.labelColumnWidth;
     form.resize(1280, 900);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
-    form.Check4()->click();
+    form.Rotary5OnAuxBox()->click();
 
     const QStringList labels{"Rotary 1A", "Rotary 1B", "Rotary 2A", "Rotary 2B", "Rotary 3A",
                              "Rotary 3B", "Rotary 4A", "Rotary 4B", "Rotary 5A", "Rotary 5B"};
-    const int lcw = static_cast<int>(f.module.LabelColumnWidth);
-    QVERIFY(f.module.LabelColumnWidth > inputColumn);  // the AUX labels are wider and win
+    const int lcw = static_cast<int>(f.context.labelColumnWidth);
+    QVERIFY(f.context.labelColumnWidth > inputColumn);  // the AUX labels are wider and win
     for (int k = 0; k < 10; ++k) {
-        QCOMPARE(form.RLabelI(k)->Tag(), labels[k]);
-        QVERIFY(!form.RChkRepeat(k)->isEnabled());
-        QVERIFY(form.RChkCtrl(k)->isEnabled());
-        QCOMPARE(form.RChkRepeat(k)->geometry(), QRect(1, 25 * k + 4, 65, 17));
-        QCOMPARE(form.RLabelI(k)->geometry(), QRect(224, 25 * k + 4, lcw, 17));
-        QCOMPARE(form.Rkey(k)->geometry(), QRect(226 + lcw, 25 * k + 1, 107, 25));
-        QVERIFY(form.RLabelI(k)->fontMetrics().horizontalAdvance(labels[k]) < lcw);
+        QCOMPARE(form.AuxLabel(k)->Tag(), labels[k]);
+        QVERIFY(!form.AuxRepeatBox(k)->isEnabled());
+        QVERIFY(form.AuxCtrlBox(k)->isEnabled());
+        QCOMPARE(form.AuxRepeatBox(k)->geometry(), QRect(1, 25 * k + 4, 65, 17));
+        QCOMPARE(form.AuxLabel(k)->geometry(), QRect(224, 25 * k + 4, lcw, 17));
+        QCOMPARE(form.AuxKeyButton(k)->geometry(), QRect(226 + lcw, 25 * k + 1, 107, 25));
+        QVERIFY(form.AuxLabel(k)->fontMetrics().horizontalAdvance(labels[k]) < lcw);
     }
-    QCOMPARE(form.RPicInner()->size(), QSize(lcw + 332, 251));
-    QVERIFY(form.RPicInner()->Lines().contains(QLine(0, 26, lcw + 332, 26)));
-    QVERIFY(form.RPicInner()->Lines().contains(QLine(223, 0, 223, 251)));
+    QCOMPARE(form.AuxRowsPanel()->size(), QSize(lcw + 332, 251));
+    QVERIFY(form.AuxRowsPanel()->Lines().contains(QLine(0, 26, lcw + 332, 26)));
+    QVERIFY(form.AuxRowsPanel()->Lines().contains(QLine(223, 0, 223, 251)));
     // Stacked front to back: rows' panel, border panel, frame.
-    const QObjectList& order = form.Client()->children();
-    QVERIFY(order.indexOf(form.Frame2()) < order.indexOf(form.RPicEdge()));
-    QVERIFY(order.indexOf(form.RPicEdge()) < order.indexOf(form.RPicInner()));
-    QCOMPARE(f.module.horizontalScreenRatio, 15.0F);
+    const QObjectList& order = form.ClientPanel()->children();
+    QVERIFY(order.indexOf(form.AuxFrame()) < order.indexOf(form.AuxPanel()));
+    QVERIFY(order.indexOf(form.AuxPanel()) < order.indexOf(form.AuxRowsPanel()));
+    QCOMPARE(f.context.screenRatio.value, 15.0);
 }
 
 void OptionsTest::auxRowsFollowTheWindow()
 {
     EditorFixture f;
-    Form1& form = *f.form;
+    MainWindow& form = *f.form;
     form.resize(1280, 900);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.Check4()->click();
+    form.Rotary5OnAuxBox()->click();
     for (const QSize size : {QSize(1000, 700), QSize(1600, 1000), QSize(1280, 900)}) {
         form.resize(size);
-        QTRY_COMPARE(form.Client()->width(), size.width());
-        const QRect frame = form.Frame1()->geometry();
-        QCOMPARE(form.RPicInner()->pos(), QPoint(frame.x() + 10, frame.y() + frame.height() + 29));
+        QTRY_COMPARE(form.ClientPanel()->width(), size.width());
+        const QRect frame = form.OptionsFrame()->geometry();
+        QCOMPARE(form.AuxRowsPanel()->pos(), QPoint(frame.x() + 10, frame.y() + frame.height() + 29));
         // The frame encloses the border panel, which encloses the rows.
-        QVERIFY(form.Frame2()->geometry().contains(form.RPicEdge()->geometry()));
-        QVERIFY(form.RPicEdge()->geometry().contains(form.RPicInner()->geometry()));
+        QVERIFY(form.AuxFrame()->geometry().contains(form.AuxPanel()->geometry()));
+        QVERIFY(form.AuxPanel()->geometry().contains(form.AuxRowsPanel()->geometry()));
     }
 }
 

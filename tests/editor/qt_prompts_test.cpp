@@ -12,7 +12,9 @@
 #include "editor/qt_prompts.h"
 #include "editor/startup.h"
 #include "editor_fixture.h"
-#include "keydialog/form2.h"
+#include "keydialog/key_selection_dialog.h"
+
+using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 
 Q_DECLARE_METATYPE(Prompts::Buttons)
 Q_DECLARE_METATYPE(Prompts::Answer)
@@ -156,22 +158,22 @@ void QtPromptsTest::keyButtonThroughTheKeyboard()
     QFETCH(QString, caption);
     QtPrompts prompts;
     FakeHid hid;
-    Module1 module(prompts, hid);
-    Form1 form(module);
-    form.ClearVariables();
+    EditorContext context(prompts, hid);
+    MainWindow form(context);
+    form.Doc().Clear();
     form.BuildInputGrid();
-    form.SKey(3)->SetKey(62);
-    WhenModal<Form2>([index](Form2* dialog) {
+    form.InputKeyButton(3)->SetKey(62);
+    WhenModal<vpe::KeySelectionDialog>([index](vpe::KeySelectionDialog* dialog) {
         if (index < 0)
             dialog->close();
         else
             QTest::mouseClick(dialog->CKey(index), Qt::LeftButton);
     });
 
-    form.SKey(3)->click();
+    form.InputKeyButton(3)->click();
 
-    QCOMPARE(form.SKey(3)->text(), caption);
-    QCOMPARE(module.modified, index >= 0 && index != 108);
+    QCOMPARE(form.InputKeyButton(3)->text(), caption);
+    QCOMPARE(form.Doc().Modified(), index >= 0 && index != 108);
 }
 
 QTEST_MAIN(QtPromptsTest)

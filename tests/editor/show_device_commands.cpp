@@ -9,11 +9,13 @@
 #include "device/hid_library.h"
 #include "editor/device_commands.h"
 #include "editor/document_commands.h"
-#include "editor/form1.h"
+#include "editor/main_window.h"
 #include "editor/menus.h"
-#include "editor/module1.h"
+#include "editor/editor_context.h"
 #include "editor/qt_prompts.h"
 #include "editor/startup.h"
+
+using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 
 int main(int argc, char** argv)
 {
@@ -24,9 +26,9 @@ int main(int argc, char** argv)
 
     QtPrompts prompts;
     const auto hid = vpe::MakeRuntimeHidLibrary(VELMORPE_LIBRARY_FILE, [](const std::string&) {});
-    Module1 module(prompts, *hid);
-    module.endProgram = [](int) {};
-    const std::unique_ptr<Form1> form = Main(module, SystemEnvironment());
+    EditorContext context(prompts, *hid);
+    context.endProgram = [](int) {};
+    const std::unique_ptr<MainWindow> form = StartEditor(context, SystemEnvironment());
     if (!form)
         return 1;
     const MainMenu menu = CreateMainMenu(*form);

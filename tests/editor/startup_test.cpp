@@ -8,9 +8,11 @@
 #include "editor/startup.h"
 #include "editor_fixture.h"
 
+using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
+
 namespace {
 
-// Counts every Show event any Form1 receives, so a test can prove it never appeared.
+// Counts every Show event any MainWindow receives, so a test can prove it never appeared.
 class ShowRecorder final : public QObject {
 public:
     ShowRecorder() { qApp->installEventFilter(this); }
@@ -38,20 +40,20 @@ StartupEnvironment LabelledAs(const QString& label)
 // Everything a start-up needs, around a board library that is bound at run time.
 struct RuntimeStartup {
     FakePrompts prompts;
-    Module1* module = nullptr;
+    EditorContext* context = nullptr;
     std::unique_ptr<vpe::HidLibrary> hid;
-    std::unique_ptr<Module1> shared;
+    std::unique_ptr<EditorContext> shared;
     QList<int> endStatuses;
 
     explicit RuntimeStartup(const std::string& libraryFile)
     {
         hid = vpe::MakeRuntimeHidLibrary(libraryFile, [this](const std::string& what) {
-            if (module != nullptr)
-                ReportBindFailure(*module, what);
+            if (context != nullptr)
+                ReportBindFailure(*context, what);
         });
-        shared = std::make_unique<Module1>(prompts, *hid);
+        shared = std::make_unique<EditorContext>(prompts, *hid);
         shared->endProgram = [this](int status) { endStatuses.append(status); };
-        module = shared.get();
+        context = shared.get();
     }
 };
 
@@ -101,11 +103,9 @@ void StartupTest::startsWithABoard()
     FakePrompts prompts;
     FakeHid hid;
     hid.presentUnits = boards;
-    Module1 module(prompts, hid);
-    module.modified = true;
-    module.fileName = QStringLiteral("stale.VPE");
+    EditorContext context(prompts, hid);
 
-    const std::unique_ptr<Form1> form = Main(module, LabelledAs(QStringLiteral("DATA")));
+    const std::unique_ptr<MainWindow> form = StartEditor(context, LabelledAs(QStringLiteral("DATA")));
 
     QVERIFY(form != nullptr);
     QVERIFY(form->isVisible());
@@ -119,11 +119,11 @@ void StartupTest::startsWithABoard()
     QCOMPARE(hid.calls[1].kind, FakeHid::Call::Close);
     QCOMPARE(hid.calls[1].unit, 1);
     // The default configuration, nameless and unmodified.
-    QVERIFY(!module.modified);
-    QVERIFY(module.fileName.isEmpty());
-    QCOMPARE(form->BuildConfigImage(), vpe::DefaultImage());
-    QCOMPARE(module.horizontalScreenRatio, 15.0F);
-    QVERIFY(module.LabelColumnWidth > 1.0F);
+    QVERIFY(!form->Doc().Modified());
+    QVERIFY(form->Doc().FileName().isEmpty());
+    QCOMPARE(form->Doc().Image(), vpe::DefaultImage());
+    QCOMPARE(context.screenRatio.value, 15.0);
+    QVERIFY(context.labelColumnWidth > 1.0F);
 }
 
 void StartupTest::endsWithoutABoard()
@@ -132,9 +132,9 @@ void StartupTest::endsWithoutABoard()
     FakePrompts prompts;
     FakeHid hid;
     hid.presentUnits = 0;
-    Module1 module(prompts, hid);
+    EditorContext context(prompts, hid);
 
-    const std::unique_ptr<Form1> form = Main(module, LabelledAs(QStringLiteral("VELMORPE")));
+    const std::unique_ptr<MainWindow> form = StartEditor(context, LabelledAs(QStringLiteral("VELMORPE")));
 
     QVERIFY(form == nullptr);
     QCOMPARE(recorder.shown, 0);
@@ -173,7 +173,7 @@ void StartupTest::boardWithoutPermission()
     FakePrompts prompts;
     FakeHid hid;
     hid.presentUnits = boards;
-    Module1 module(prompts, hid);
+    EditorContext context(prompts, hid);
     StartupEnvironment environment = LabelledAs(QStringLiteral("DATA"));
     int probes = 0;
     if (probe)
@@ -182,7 +182,7 @@ void StartupTest::boardWithoutPermission()
             return refusedNode.isEmpty() ? std::nullopt : std::optional<QString>(refusedNode);
         };
 
-    const std::unique_ptr<Form1> form = Main(module, environment);
+    const std::unique_ptr<MainWindow> form = StartEditor(context, environment);
 
     QCOMPARE(form != nullptr, message == QLatin1String("none"));
     QCOMPARE(probes, probe && boards == 0 ? 1 : 0);
@@ -234,7 +234,7 @@ void StartupTest::endsWhenTheLibraryCannotBeBound()
     ShowRecorder recorder;
     RuntimeStartup startup(library.toStdString());
 
-    const std::unique_ptr<Form1> form = Main(*startup.module, LabelledAs(QString()));
+    const std::unique_ptr<MainWindow> form = StartEditor(*startup.context, LabelledAs(QString()));
 
     QVERIFY(form == nullptr);
     QCOMPARE(recorder.shown, 0);
@@ -272,7 +272,7 @@ void StartupTest::simulatedBoard()
     qputenv("VELMORPE_SIMULATOR", QFile::encodeName(boards.path()));
     RuntimeStartup startup(VELMORPE_LIBRARY_FILE);
 
-    const std::unique_ptr<Form1> form = Main(*startup.module, LabelledAs(QString()));
+    const std::unique_ptr<MainWindow> form = StartEditor(*startup.context, LabelledAs(QString()));
     qunsetenv("VELMORPE_SIMULATOR");
 
     QCOMPARE(form != nullptr, starts);
@@ -307,9 +307,9 @@ void StartupTest::cdWarning()
     QFETCH(bool, warns);
     FakePrompts prompts;
     FakeHid hid;
-    Module1 module(prompts, hid);
+    EditorContext context(prompts, hid);
 
-    const std::unique_ptr<Form1> form = Main(module, LabelledAs(label));
+    const std::unique_ptr<MainWindow> form = StartEditor(context, LabelledAs(label));
 
     QVERIFY(form != nullptr);
     QCOMPARE(prompts.messages.size(), warns ? 1U : 0U);

@@ -14,7 +14,9 @@
 #include "editor/document_commands.h"
 #include "editor/key_button.h"
 #include "editor/menus.h"
-#include "editor/undo_history.h"
+#include "editor/image_history.h"
+
+using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 
 namespace {
 
@@ -26,23 +28,22 @@ vpe::ConfigImage Numbered(std::uint8_t n)
 }
 
 // The editor as app.cpp wires it, over simulated boards: menus, document and device
-// commands, and the history connected last.
+// commands, and the edit menu.
 struct UndoFixture : DeviceFixture {
     QTemporaryDir dir;
     MainMenu menu;
     DocumentCommands documents;
     DeviceCommands devices;
-    UndoHistory history;
 
     UndoFixture()
-        : menu(CreateMainMenu(*form)), documents(*form), devices(*form, documents.SaveCommand()), history(*form)
+        : menu(CreateMainMenu(*form)), documents(*form), devices(*form, documents.SaveCommand())
     {
         documents.ConnectMenu(menu);
         ConnectDeviceCommands(menu.fsend, menu.freceive, devices);
-        history.ConnectMenu(menu);
+        ConnectEditMenu(menu, *form);
     }
 
-    vpe::ConfigImage Image() const { return form->BuildConfigImage(); }
+    vpe::ConfigImage Image() const { return form->Doc().Image(); }
     void ChooseKey(KeyButton* key, int code)
     {
         prompts.fake.keys.push_back(code);
@@ -59,7 +60,7 @@ struct UndoFixture : DeviceFixture {
 };
 
 // What a user sees of the boxes and the AUX area besides the configuration itself.
-QString Appearance(const Form1& form)
+QString Appearance(const MainWindow& form)
 {
     QString text;
     const auto add = [&form, &text](const QWidget* w) {
@@ -69,8 +70,8 @@ QString Appearance(const Form1& form)
         if (const auto* key = qobject_cast<const KeyButton*>(w))
             text += key->text();
     };
-    const QList<const QWidget*> fixed{form.Check1(), form.Check2(), form.Check3(), form.Check4(),
-                                      form.Check5(), form.Frame2(), form.RPicEdge(), form.RPicInner()};
+    const QList<const QWidget*> fixed{form.ReverseXBox(), form.ReverseYBox(), form.ActiveHighBox(), form.Rotary5OnAuxBox(),
+                                      form.Relay8OnAuxBox(), form.AuxFrame(), form.AuxPanel(), form.AuxRowsPanel()};
     for (const QWidget* w : fixed)
         add(w);
     for (int k = 0; k < vpe::kAuxCount; ++k)
@@ -186,54 +187,54 @@ void UndoHistoryTest::oneStepPerUserChange()
     UndoFixture f;
     // What the change needs to find first, as earlier steps.
     if (change == QLatin1String("control on repeat"))
-        f.form->ChkRepeat(4)->click();
+        f.form->InputRepeatBox(4)->click();
     if (change == QLatin1String("repeat on modifiers")) {
-        f.form->ChkCtrl(4)->click();
-        f.form->ChkAlt(4)->click();
+        f.form->InputCtrlBox(4)->click();
+        f.form->InputAltBox(4)->click();
     }
     if (change == QLatin1String("not used"))
-        f.ChooseKey(f.form->SKey(7), 0x2C);
+        f.ChooseKey(f.form->InputKeyButton(7), 0x2C);
     if (change.startsWith(QLatin1String("aux")) || change == QLatin1String("check4 off"))
-        f.form->Check4()->click();
-    const std::size_t earlier = f.history.CanUndo() ? 1 : 0;
+        f.form->Rotary5OnAuxBox()->click();
+    const std::size_t earlier = f.form->Doc().CanUndo() ? 1 : 0;
     const vpe::ConfigImage before = f.Image();
     const QString seenBefore = Appearance(*f.form);
 
     if (change == QLatin1String("repeat"))
-        f.form->ChkRepeat(4)->click();
+        f.form->InputRepeatBox(4)->click();
     else if (change == QLatin1String("control on repeat"))
-        f.form->ChkCtrl(4)->click();
+        f.form->InputCtrlBox(4)->click();
     else if (change == QLatin1String("repeat on modifiers"))
-        f.form->ChkRepeat(4)->click();
+        f.form->InputRepeatBox(4)->click();
     else if (change == QLatin1String("key"))
-        f.ChooseKey(f.form->SKey(7), 0x2C);
+        f.ChooseKey(f.form->InputKeyButton(7), 0x2C);
     else if (change == QLatin1String("not used"))
-        f.ChooseKey(f.form->SKey(7), 0);
+        f.ChooseKey(f.form->InputKeyButton(7), 0);
     else if (change.startsWith(QLatin1String("check4")))
-        f.form->Check4()->click();
+        f.form->Rotary5OnAuxBox()->click();
     else if (change == QLatin1String("check5"))
-        f.form->Check5()->click();
+        f.form->Relay8OnAuxBox()->click();
     else if (change == QLatin1String("check3"))
-        f.form->Check3()->click();
+        f.form->ActiveHighBox()->click();
     else if (change == QLatin1String("aux control"))
-        f.form->RChkCtrl(1)->click();
+        f.form->AuxCtrlBox(1)->click();
     else if (change == QLatin1String("aux key"))
-        f.ChooseKey(f.form->Rkey(2), 0x10);
+        f.ChooseKey(f.form->AuxKeyButton(2), 0x10);
     const vpe::ConfigImage after = f.Image();
     const QString seenAfter = Appearance(*f.form);
     QVERIFY(after != before);
     QVERIFY(seenAfter != seenBefore);
 
-    f.history.Undo();
+    f.form->Doc().Undo();
     QCOMPARE(f.Image(), before);
     QCOMPARE(Appearance(*f.form), seenBefore);
-    QCOMPARE(f.history.CanUndo(), earlier != 0);
-    QVERIFY(f.history.CanRedo());
+    QCOMPARE(f.form->Doc().CanUndo(), earlier != 0);
+    QVERIFY(f.form->Doc().CanRedo());
 
-    f.history.Redo();
+    f.form->Doc().Redo();
     QCOMPARE(f.Image(), after);
     QCOMPARE(Appearance(*f.form), seenAfter);
-    QVERIFY(!f.history.CanRedo());
+    QVERIFY(!f.form->Doc().CanRedo());
 }
 
 // Real mouse clicks on a shown window: Control on a Repeat row clears Repeat, and one undo
@@ -243,20 +244,20 @@ void UndoHistoryTest::interlockByMouseIsOneStep()
     UndoFixture f;
     f.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
-    QTest::mouseClick(f.form->ChkRepeat(0), Qt::LeftButton, {}, QPoint(6, f.form->ChkRepeat(0)->height() / 2));
-    QVERIFY(f.form->ChkRepeat(0)->isChecked());
+    QTest::mouseClick(f.form->InputRepeatBox(0), Qt::LeftButton, {}, QPoint(6, f.form->InputRepeatBox(0)->height() / 2));
+    QVERIFY(f.form->InputRepeatBox(0)->isChecked());
 
-    QTest::mouseClick(f.form->ChkCtrl(0), Qt::LeftButton, {}, QPoint(6, f.form->ChkCtrl(0)->height() / 2));
-    QVERIFY(f.form->ChkCtrl(0)->isChecked());
-    QVERIFY(!f.form->ChkRepeat(0)->isChecked());
+    QTest::mouseClick(f.form->InputCtrlBox(0), Qt::LeftButton, {}, QPoint(6, f.form->InputCtrlBox(0)->height() / 2));
+    QVERIFY(f.form->InputCtrlBox(0)->isChecked());
+    QVERIFY(!f.form->InputRepeatBox(0)->isChecked());
     QVERIFY(f.UndoEnabled());
 
     f.menu.eundo->trigger();
-    QVERIFY(f.form->ChkRepeat(0)->isChecked());
-    QVERIFY(!f.form->ChkCtrl(0)->isChecked());
+    QVERIFY(f.form->InputRepeatBox(0)->isChecked());
+    QVERIFY(!f.form->InputCtrlBox(0)->isChecked());
     QVERIFY(f.RedoEnabled());
     f.menu.eundo->trigger();
-    QVERIFY(!f.form->ChkRepeat(0)->isChecked());
+    QVERIFY(!f.form->InputRepeatBox(0)->isChecked());
     QVERIFY(!f.UndoEnabled());
 }
 
@@ -265,17 +266,17 @@ void UndoHistoryTest::interlockByMouseIsOneStep()
 void UndoHistoryTest::noStepWithoutAChange()
 {
     UndoFixture f;
-    f.form->SKey(3)->click();  // no scripted key: the dialog is cancelled
-    QVERIFY(!f.history.CanUndo());
-    QVERIFY(!f.module->modified);
+    f.form->InputKeyButton(3)->click();  // no scripted key: the dialog is cancelled
+    QVERIFY(!f.form->Doc().CanUndo());
+    QVERIFY(!f.form->Doc().Modified());
 
-    f.ChooseKey(f.form->SKey(3), 0x04);
-    f.history.Undo();
-    f.history.Redo();
-    f.ChooseKey(f.form->SKey(3), 0x04);
-    QVERIFY(!f.history.CanRedo());
-    f.history.Undo();
-    QVERIFY(!f.history.CanUndo());
+    f.ChooseKey(f.form->InputKeyButton(3), 0x04);
+    f.form->Doc().Undo();
+    f.form->Doc().Redo();
+    f.ChooseKey(f.form->InputKeyButton(3), 0x04);
+    QVERIFY(!f.form->Doc().CanRedo());
+    f.form->Doc().Undo();
+    QVERIFY(!f.form->Doc().CanUndo());
     QCOMPARE(f.Image(), vpe::DefaultImage());
 }
 
@@ -283,21 +284,21 @@ void UndoHistoryTest::noStepWithoutAChange()
 void UndoHistoryTest::newChangeDropsRedo()
 {
     UndoFixture f;
-    f.form->Check1()->click();
+    f.form->ReverseXBox()->click();
     const vpe::ConfigImage first = f.Image();
-    f.form->Check2()->click();
+    f.form->ReverseYBox()->click();
     f.menu.eundo->trigger();
     QVERIFY(f.RedoEnabled());
 
-    f.form->ChkShift(9)->click();
+    f.form->InputShiftBox(9)->click();
 
-    QVERIFY(!f.history.CanRedo());
+    QVERIFY(!f.form->Doc().CanRedo());
     QVERIFY(!f.RedoEnabled());
     f.menu.eundo->trigger();
     QCOMPARE(f.Image(), first);
     f.menu.eredo->trigger();
-    QVERIFY(f.form->ChkShift(9)->isChecked());
-    QVERIFY(!f.form->Check2()->isChecked());
+    QVERIFY(f.form->InputShiftBox(9)->isChecked());
+    QVERIFY(!f.form->ReverseYBox()->isChecked());
 }
 
 // Save marks the state its file holds; moving away from it sets the flag, coming back
@@ -305,40 +306,40 @@ void UndoHistoryTest::newChangeDropsRedo()
 void UndoHistoryTest::modifiedFlagFollowsHistory()
 {
     UndoFixture f;
-    f.form->ChkRepeat(0)->click();
-    QVERIFY(f.module->modified);
+    f.form->InputRepeatBox(0)->click();
+    QVERIFY(f.form->Doc().Modified());
     f.menu.eundo->trigger();
-    QVERIFY(!f.module->modified);  // back at the fresh document
+    QVERIFY(!f.form->Doc().Modified());  // back at the fresh document
     f.menu.eredo->trigger();
-    QVERIFY(f.module->modified);
+    QVERIFY(f.form->Doc().Modified());
 
     f.SaveAs("a.VPE");
-    QVERIFY(!f.module->modified);
-    f.ChooseKey(f.form->SKey(1), 0x05);
-    QVERIFY(f.module->modified);
+    QVERIFY(!f.form->Doc().Modified());
+    f.ChooseKey(f.form->InputKeyButton(1), 0x05);
+    QVERIFY(f.form->Doc().Modified());
     f.menu.eundo->trigger();
-    QVERIFY(!f.module->modified);
+    QVERIFY(!f.form->Doc().Modified());
     f.menu.eundo->trigger();
-    QVERIFY(f.module->modified);  // before the saved state
+    QVERIFY(f.form->Doc().Modified());  // before the saved state
     f.menu.eredo->trigger();
-    QVERIFY(!f.module->modified);
+    QVERIFY(!f.form->Doc().Modified());
     f.menu.eredo->trigger();
 
     // A second save moves the mark: the first saved state is now a modification.
     f.menu.fsave->trigger();
-    QVERIFY(!f.module->modified);
+    QVERIFY(!f.form->Doc().Modified());
     f.menu.eundo->trigger();
-    QVERIFY(f.module->modified);
+    QVERIFY(f.form->Doc().Modified());
     f.menu.eredo->trigger();
-    QVERIFY(!f.module->modified);
-    QCOMPARE(f.module->fileName, f.Path("a.VPE"));
+    QVERIFY(!f.form->Doc().Modified());
+    QCOMPARE(f.form->Doc().FileName(), f.Path("a.VPE"));
 
     // A Save As that is cancelled saves nothing and moves no mark.
-    f.form->Check3()->click();
+    f.form->ActiveHighBox()->click();
     f.menu.fsaveas->trigger();
-    QVERIFY(f.module->modified);
+    QVERIFY(f.form->Doc().Modified());
     f.menu.eundo->trigger();
-    QVERIFY(!f.module->modified);
+    QVERIFY(!f.form->Doc().Modified());
 }
 
 void UndoHistoryTest::commandsStartAfresh_data()
@@ -366,10 +367,10 @@ void UndoHistoryTest::commandsStartAfresh()
     QFETCH(bool, modifiedAfter);
     UndoFixture f;
     // A saved file to open, and a board holding something else.
-    f.ChooseKey(f.form->SKey(0), 0x14);
+    f.ChooseKey(f.form->InputKeyButton(0), 0x14);
     f.SaveAs("saved.VPE");
-    f.form->ChkRepeat(2)->click();
-    f.form->ChkRepeat(3)->click();
+    f.form->InputRepeatBox(2)->click();
+    f.form->InputRepeatBox(3)->click();
     f.menu.eundo->trigger();
     QVERIFY(f.UndoEnabled() && f.RedoEnabled());
     QFile junk(f.Path("junk.VPE"));
@@ -393,24 +394,24 @@ void UndoHistoryTest::commandsStartAfresh()
         f.menu.fopen->trigger();
     } else if (command.startsWith(QLatin1String("read"))) {
         f.prompts.fake.answers = {Prompts::Answer::No};
-        f.menu.freceive->trigger();
+        f.RunToEnd(f.devices, [&f] { f.menu.freceive->trigger(); });
     } else {
-        f.menu.fsend->trigger();
+        f.RunToEnd(f.devices, [&f] { f.menu.fsend->trigger(); });
     }
 
     QCOMPARE(f.UndoEnabled(), !startsAfresh);
     QCOMPARE(f.RedoEnabled(), !startsAfresh);
-    QCOMPARE(f.history.CanUndo(), !startsAfresh);
+    QCOMPARE(f.form->Doc().CanUndo(), !startsAfresh);
     if (startsAfresh) {
         const vpe::ConfigImage now = f.Image();
         f.menu.eundo->trigger();  // disabled: a trigger does nothing
-        f.history.Undo();
+        f.form->Doc().Undo();
         QCOMPARE(f.Image(), now);
     }
 
-    f.form->Check2()->click();
+    f.form->ReverseYBox()->click();
     f.menu.eundo->trigger();
-    QCOMPARE(f.module->modified, modifiedAfter);
+    QCOMPARE(f.form->Doc().Modified(), modifiedAfter);
 }
 
 // "&Edit" sits between File and About with Undo and Redo, enabled only when they can act.
@@ -431,7 +432,7 @@ void UndoHistoryTest::editMenu()
     QVERIFY(!f.UndoEnabled());
     QVERIFY(!f.RedoEnabled());
 
-    f.form->Check1()->click();
+    f.form->ReverseXBox()->click();
     QVERIFY(f.UndoEnabled());
     QVERIFY(!f.RedoEnabled());
     f.menu.eundo->trigger();
@@ -446,17 +447,17 @@ void UndoHistoryTest::shortcutsUndoAndRedo()
     f.form->show();
     f.form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
-    f.form->Check1()->click();
-    f.form->Check2()->click();
+    f.form->ReverseXBox()->click();
+    f.form->ReverseYBox()->click();
 
     QTest::keySequence(f.form.get(), QKeySequence(QStringLiteral("Ctrl+Z")));
     QTest::keySequence(f.form.get(), QKeySequence(QStringLiteral("Ctrl+Z")));
-    QVERIFY(!f.form->Check1()->isChecked());
+    QVERIFY(!f.form->ReverseXBox()->isChecked());
     QTest::keySequence(f.form.get(), QKeySequence(QStringLiteral("Ctrl+Y")));
-    QVERIFY(f.form->Check1()->isChecked());
-    QVERIFY(!f.form->Check2()->isChecked());
+    QVERIFY(f.form->ReverseXBox()->isChecked());
+    QVERIFY(!f.form->ReverseYBox()->isChecked());
     QTest::keySequence(f.form.get(), QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
-    QVERIFY(f.form->Check2()->isChecked());
+    QVERIFY(f.form->ReverseYBox()->isChecked());
 }
 
 // Undo changes the controls, not where the user is working.
@@ -466,13 +467,13 @@ void UndoHistoryTest::focusStaysPut()
     f.form->show();
     f.form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
-    f.ChooseKey(f.form->SKey(5), 0x07);
-    f.form->ChkAlt(12)->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), f.form->ChkAlt(12));
+    f.ChooseKey(f.form->InputKeyButton(5), 0x07);
+    f.form->InputAltBox(12)->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), f.form->InputAltBox(12));
 
     f.menu.eundo->trigger();
-    QCOMPARE(f.form->SKey(5)->text(), QStringLiteral("Not Used"));
-    QCOMPARE(QApplication::focusWidget(), f.form->ChkAlt(12));
+    QCOMPARE(f.form->InputKeyButton(5)->text(), QStringLiteral("Not Used"));
+    QCOMPARE(QApplication::focusWidget(), f.form->InputAltBox(12));
 }
 
 QTEST_MAIN(UndoHistoryTest)

@@ -8,6 +8,8 @@
 #include "editor/menus.h"
 #include "editor/verify_command.h"
 
+using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
+
 using vpe::test::ReadLine;
 using vpe::test::SimBoard;
 
@@ -30,19 +32,22 @@ struct VerifyFixture : DeviceFixture {
 
     VerifyFixture()
     {
-        form->ApplyConfigImage(SampleImage());
-        module->fileName = QStringLiteral("/tmp/cabinet.VPE");
-        module->modified = true;
+        form->Doc().Replace(SampleImage());
+        form->Doc().SetFileName(QStringLiteral("/tmp/cabinet.VPE"));
+        form->Doc().SetModified(true);
     }
 
-    void Verify() { verify.VerifyConfiguration(vpe::kProductId); }
+    void Verify()
+    {
+        RunToEnd(verify, [this] { verify.VerifyConfiguration(vpe::kProductId); });
+    }
 
     void ExpectDocumentUntouched() const
     {
-        QCOMPARE(form->BuildConfigImage(), SampleImage());
-        QCOMPARE(module->fileName, QStringLiteral("/tmp/cabinet.VPE"));
-        QVERIFY(module->modified);
-        QVERIFY(!module->deviceCommandRunning);
+        QCOMPARE(form->Doc().Image(), SampleImage());
+        QCOMPARE(form->Doc().FileName(), QStringLiteral("/tmp/cabinet.VPE"));
+        QVERIFY(form->Doc().Modified());
+        QVERIFY(!context->transferRunning);
         QCOMPARE(DevicePrompts::StatusWindows(), 0);
         QCOMPARE(prompts.fake.saveAsked, 0);
     }
@@ -195,14 +200,14 @@ void VerifyCommandTest::heldOffWhileADeviceCommandRuns()
 {
     VerifyFixture f;
     f.PlugWithImage(1, SampleImage());
-    f.module->deviceCommandRunning = true;
+    f.context->transferRunning = true;
 
     f.Verify();
 
     QVERIFY(f.prompts.shown.empty());
     QCOMPARE(f.watcher.shown, 0);
     QVERIFY(f.sim.LogLines(1).empty());
-    QVERIFY(f.module->deviceCommandRunning);
+    QVERIFY(f.context->transferRunning);
 }
 
 void VerifyCommandTest::report_data()
@@ -255,7 +260,7 @@ void VerifyCommandTest::menuItemRunsIt()
     QCOMPARE(menu.fverify->text(), QStringLiteral("Verify Against VELMORPE"));
     QVERIFY(menu.fverify->shortcut().isEmpty());
 
-    menu.fverify->trigger();
+    f.RunToEnd(f.verify, [&menu] { menu.fverify->trigger(); });
 
     QCOMPARE(f.prompts.shown.size(), 1U);
     QCOMPARE(f.prompts.shown[0].title, QStringLiteral("Verify"));

@@ -6,6 +6,8 @@
 #include "core/key_codes.h"
 #include "keydialog/key_layout.h"
 
+using namespace vpe;  // NOLINT(google-build-using-namespace)
+
 using vpe::KeyPlaceAt;
 using vpe::PixelRect;
 using vpe::ToPixels;

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 #include "core/config_file.h"
@@ -207,6 +209,19 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"BoardIdMatchingNoBoard", {"@valid.VPE", "-3"}, Board::Present, kNoBoard, 1, true}),
     [](const auto& param) { return std::string(param.param.name); });
 
+#ifndef _WIN32
+// A FIFO nobody writes to: opening it plainly would wait for ever.
+TEST_F(LoaderProcess, AFifoIsAFileThatCannotBeOpened)
+{
+    ASSERT_EQ(::mkfifo(FilePath("fifo.VPE").c_str(), 0600), 0);
+    PlugBoard(1);
+    const ProcessOutcome outcome = Run({"@fifo.VPE"});
+    EXPECT_EQ(outcome.out, Substitute(kCannotOpen, LOADVPE_PATH, FilePath("fifo.VPE")));
+    EXPECT_EQ(outcome.exitCode, 3);
+    EXPECT_TRUE(sim.LogLines(1).empty());
+}
+#endif
+
 TEST_F(LoaderProcess, UsageNamesTheProgramAsInvoked)
 {
     for (const std::string argv0 : {"LoadVPE", "/opt/tools/loadvpe-old", "x"}) {
@@ -297,6 +312,61 @@ TEST_F(LoaderProcess, BoardIdZeroProgramsUnit1WithoutProbing)
         EXPECT_EQ(sim.LogLines(1), ProgramLog(94)) << zero;
         EXPECT_TRUE(sim.LogLines(2).empty()) << zero;
     }
+}
+
+// Two loaders at once on one board: the board's lock lets one program it at a time, the
+// other finds it held ("no board") or waits its turn; never a mix of the two files.
+TEST_F(LoaderProcess, TwoLoadersRacingForOneBoardNeverMixTheirFiles)
+{
+    SimBoard board = SimBoard::WithSerial("0123");
+    board.registers.assign(95, 0x55);
+    board.latencyUs = 1000;  // a transfer takes about a tenth of a second: long enough to overlap
+    sim.WriteBoard(1, board);
+    ConfigImage other = SampleImage();
+    for (int r = 1; r <= 93; ++r)
+        other[r] = static_cast<std::uint8_t>(other[r] ^ 0x0F);
+    const auto otherBytes = Encoded(other);
+    std::ofstream(sim.Path() / "other.VPE", std::ios::binary)
+        .write(reinterpret_cast<const char*>(otherBytes.data()), static_cast<std::streamsize>(otherBytes.size()));
+
+    ProcessOutcome first;
+    ProcessOutcome second;
+    std::thread racer([&] { second = test::RunProcess(LOADVPE_PATH, LOADVPE_PATH, {FilePath("other.VPE")}); });
+    first = test::RunProcess(LOADVPE_PATH, LOADVPE_PATH, {FilePath("valid.VPE")});
+    racer.join();
+
+    // What each successful loader must have logged, with the file it wrote.
+    std::vector<std::pair<std::vector<std::string>, ConfigImage>> programs;
+    for (const auto& [outcome, image] : {std::pair{&first, SampleImage()}, std::pair{&second, other}}) {
+        EXPECT_EQ(outcome->err, "");
+        if (outcome->exitCode == 0) {
+            EXPECT_EQ(outcome->out, kProgrammed);
+            std::vector<std::string> lines{"open"};
+            for (int r = 1; r <= 94; ++r)
+                lines.push_back(WriteLine(r, r == 94 ? 0 : image[r]));
+            lines.push_back("close");
+            programs.emplace_back(lines, image);
+        } else {
+            EXPECT_EQ(outcome->exitCode, 1);
+            EXPECT_EQ(outcome->out, kNoBoard);
+        }
+    }
+    ASSERT_FALSE(programs.empty()) << "neither loader programmed the board";
+
+    // The log is whole programs one after the other, in either order; the board holds the
+    // file of the loader that wrote last.
+    const std::vector<std::string> log = sim.LogLines(1);
+    std::vector<std::string> inOrder;
+    std::vector<std::string> reversed;
+    for (const auto& p : programs)
+        inOrder.insert(inOrder.end(), p.first.begin(), p.first.end());
+    for (auto p = programs.rbegin(); p != programs.rend(); ++p)
+        reversed.insert(reversed.end(), p->first.begin(), p->first.end());
+    ASSERT_TRUE(log == inOrder || log == reversed) << "the two transfers interleaved";
+    const ConfigImage& last = log == inOrder ? programs.back().second : programs.front().second;
+    const auto registers = sim.Registers(1);
+    for (int r = 1; r <= 93; ++r)
+        EXPECT_EQ(registers[r], last[r]) << "register " << r;
 }
 
 }  // namespace

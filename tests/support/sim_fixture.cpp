@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "support/sim_fixture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -9,7 +10,37 @@
 
 #include <nlohmann/json.hpp>
 
+#ifdef _WIN32
+#include <io.h>
+#endif
+
 namespace vpe::test {
+#ifdef _WIN32
+namespace {
+
+// What the POSIX calls below do, for the Windows C runtime (whose environment child
+// processes inherit).
+int setenv(const char* name, const char* value, int /*overwrite*/) { return _putenv_s(name, value); }
+int unsetenv(const char* name) { return _putenv_s(name, ""); }
+
+char* mkdtemp(char* pattern)
+{
+    std::string name(pattern);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string candidate = name;
+        if (_mktemp_s(candidate.data(), candidate.size() + 1) != 0)
+            return nullptr;
+        std::error_code error;
+        if (std::filesystem::create_directory(candidate, error)) {
+            std::copy(candidate.begin(), candidate.end(), pattern);
+            return pattern;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+#endif
 
 SimBoard SimBoard::WithSerial(std::string_view text)
 {
@@ -47,7 +78,7 @@ void SimDir::Activate()
             previousEnv_ = old;
         activated_ = true;
     }
-    setenv("VELMORPE_SIMULATOR", path_.c_str(), 1);
+    setenv("VELMORPE_SIMULATOR", path_.string().c_str(), 1);
 }
 
 std::filesystem::path SimDir::UnitFile(int unit) const

@@ -114,7 +114,9 @@ INSTANTIATE_TEST_SUITE_P(, ListBoards,
                                            ListCase{"one_board", {{1, "0123"}}, {}, "1 1236\n"},
                                            ListCase{"two_boards", {{1, "0123"}, {2, "1234"}}, {}, "1 1236\n2 12340\n"},
                                            ListCase{"gap_at_unit_2", {{1, "A1"}, {3, "0000"}}, {}, "1 A11\n3 00\n"},
-                                           ListCase{"unit_that_will_not_open", {{1, "12"}, {2, "34"}}, {2}, "1 123\n"}),
+                                           ListCase{"unit_that_will_not_open", {{1, "12"}, {2, "34"}}, {2}, "1 123\n"},
+                                           // A terminal title sequence in the serial bytes stays on the page.
+                                           ListCase{"control_characters", {{1, "\x1B]2\a"}}, {}, "1 \\x1B]2\\x072\n"}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 // --- read --------------------------------------------------------------------
@@ -233,11 +235,16 @@ std::vector<RefusedFile> RefusedFiles()
     shorter.pop_back();
     auto wrongTag = valid;
     wrongTag[0] = 'Z' ^ kFileScramble;
+    ConfigImage highFlags = test::SampleImage();
+    highFlags[FlagsOffset(2)] = 0x18;
     return {{"earlier_format", test::EarlierFile(4, 1), "earlier-format file"},
             {"95_bytes", longer, "holds 95 bytes; a configuration file holds exactly 94"},
             {"93_bytes", shorter, "is not a configuration file"},
             {"unknown_tag", wrongTag, "is not a configuration file"},
-            {"empty", {}, "is not a configuration file"}};
+            {"empty", {}, "is not a configuration file"},
+            // What LoadVPE refuses, with its reason, unless --force is given.
+            {"input_flags_above_15", test::Encoded(highFlags),
+             "(Input3 has flag bits above 15, which LoadVPE refuses); --force writes it anyway"}};
 }
 
 class WriteRefuses : public BoardCommands, public ::testing::WithParamInterface<RefusedFile> {};
@@ -254,6 +261,54 @@ TEST_P(WriteRefuses, WithoutTouchingTheBoard)
 
 INSTANTIATE_TEST_SUITE_P(, WriteRefuses, ::testing::ValuesIn(RefusedFiles()),
                          [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(BoardCommands, WriteForceSendsWhatLoadVPERefuses)
+{
+    PutBoard(1, "1", DefaultImage());
+    ConfigImage image = test::SampleImage();
+    image[FlagsOffset(2)] = 0x18;
+    test::WriteBytes(PathOf("high.VPE"), test::Encoded(image));
+    const auto run = Run({"write", PathOf("high.VPE"), "--force"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(dir.LogLines(1), WriteLog(image));
+}
+
+// A write that fails says what the board now holds, and "no board found" only for no board.
+struct WriteFailure {
+    const char* name;
+    std::function<void(const SimDir&)> setUp;
+    std::string message;
+    friend void PrintTo(const WriteFailure& row, std::ostream* out) { *out << row.name; }
+};
+
+class WriteFailures : public BoardCommands, public ::testing::WithParamInterface<WriteFailure> {};
+
+TEST_P(WriteFailures, SayWhatTheBoardHolds)
+{
+    GetParam().setUp(dir);
+    test::WriteBytes(PathOf("in.VPE"), test::Encoded(test::SampleImage()));
+    const auto run = Run({"write", PathOf("in.VPE")});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , WriteFailures,
+    ::testing::Values(
+        WriteFailure{"no_board", [](const SimDir&) {}, "write: no board found\n"},
+        WriteFailure{"unreadable_board_file", [](const SimDir& d) { d.WriteRawBoard(1, "{not json"); },
+                     "could not be opened: its board file"},
+        WriteFailure{"first_register",
+                     [](const SimDir& d) { PutBoard(d, 1, "1", DefaultImage(), 1); },
+                     "before any register changed: the board still holds its previous configuration"},
+        WriteFailure{"register_30",
+                     [](const SimDir& d) { PutBoard(d, 1, "1", DefaultImage(), 30); },
+                     "after registers 1 to 29 changed: the board holds a mix of the old and the new configuration; "
+                     "write again"},
+        WriteFailure{"closing_report",
+                     [](const SimDir& d) { PutBoard(d, 1, "1", DefaultImage(), 254); },
+                     "every register was written, but the board was not told that the write ended"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(BoardCommands, WriteOfAMissingFileSaysSo)
 {
@@ -301,7 +356,7 @@ TEST_F(BoardCommands, VerifyOfAFailingBoardStopsAtTheWrite)
     test::WriteBytes(PathOf("in.VPE"), test::Encoded(test::SampleImage()));
     const auto run = Run({"write", PathOf("in.VPE"), "--verify"});
     EXPECT_EQ(run.code, 1);
-    EXPECT_NE(run.err.find("device I/O error while writing"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("device I/O error after registers 1 to 29 changed"), std::string::npos) << run.err;
     const auto log = dir.LogLines(1);
     EXPECT_EQ(log.back(), "close");
     EXPECT_EQ(std::count(log.begin(), log.end(), "open"), 1);

@@ -100,6 +100,17 @@ TEST_F(FileCommands, ExportThenImportGivesBackTheSameFile)
     EXPECT_TRUE(test::EntriesStarting(dir.Path(), "again.VPE.tmp").empty());
 }
 
+TEST_F(FileCommands, ImportOfALabelledTextWritesTheSameFile)
+{
+    EntryLabels labels;
+    labels[0] = "P1 Up";
+    labels[44] = "Spinner \xE2\x98\x85";
+    test::WriteText(PathOf("labelled.json"), ExportConfigText(OddImage(), labels));
+    const auto run = Run({"import", PathOf("labelled.json"), "-o", PathOf("labelled.VPE")});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(test::FileContents(PathOf("labelled.VPE")), test::Encoded(OddImage()));
+}
+
 TEST_F(FileCommands, ExportPrintsToStandardOutputAndImportReadsStandardInput)
 {
     const auto exported = Run({"export", PutFile("in.VPE", OddImage())});

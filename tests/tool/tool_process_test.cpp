@@ -2,7 +2,11 @@
 // velmorpe-tool run as a process, as a script runs it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ostream>
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
 #include <string>
 #include <vector>
 
@@ -112,6 +116,38 @@ TEST_F(ToolWithBoard, ListAndReadWithProgressOnStandardErrorOnly)
     EXPECT_TRUE(run.err.ends_with("\rReading configuration - 100%\n")) << run.err;
     EXPECT_EQ(test::FileContents(PathOf("back.VPE")), test::Encoded(DefaultImage()));
 }
+
+#ifndef _WIN32
+// Runs `command` under bash, as a script would; returns the exit status.
+int Shell(const std::string& command)
+{
+    const int status = std::system(("bash -c '" + command + "'").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(ToolWithBoard, AFileSizeLimitFailsTheWriteAndLeavesNoTemporaryFile)
+{
+    test::WriteBytes(PathOf("sample.VPE"), test::Encoded(test::SampleImage()));
+    test::WriteText(PathOf("out.json"), "old");
+    // Export writes some 6 kB; a limit of 1 kB stops it part-way (SIGXFSZ would kill it).
+    const int code = Shell("ulimit -f 1; exec " + std::string(VELMORPE_TOOL_PATH) + " export " +
+                           PathOf("sample.VPE") + " -o " + PathOf("out.json") + " 2>" + PathOf("err.txt"));
+    EXPECT_EQ(code, 1);
+    const auto err = test::FileContents(PathOf("err.txt"));
+    EXPECT_NE(std::string(err.begin(), err.end()).find("cannot write"), std::string::npos);
+    const auto kept = test::FileContents(PathOf("out.json"));
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "old");
+    EXPECT_TRUE(test::EntriesStarting(dir.Path(), "out.json.tmp").empty());
+}
+
+TEST_F(ToolWithBoard, AFullStandardOutputIsStatusTwoEvenForDiff)
+{
+    test::WriteBytes(PathOf("sample.VPE"), test::Encoded(test::SampleImage()));
+    const std::string tool = VELMORPE_TOOL_PATH;
+    EXPECT_EQ(Shell(tool + " diff " + PathOf("sample.VPE") + " board >/dev/full 2>/dev/null"), 2);
+    EXPECT_EQ(Shell(tool + " show " + PathOf("sample.VPE") + " >/dev/full 2>/dev/null"), 2);
+}
+#endif
 
 TEST_F(ToolWithBoard, ExportEditImportRoundTripThroughFiles)
 {

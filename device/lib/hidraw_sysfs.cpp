@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: MIT
+#include "device/lib/hidraw_sysfs.h"
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace vpe::lib {
+namespace {
+
+constexpr std::size_t kMaxDescriptorBytes = 4096;  // the kernel's own limit
+
+// /sys/class/hidraw/hidrawN/device: the HID device, a child of its USB interface.
+std::filesystem::path HidDeviceFolder(const std::string& hidrawPath, const std::filesystem::path& sysfs)
+{
+    const std::string name = std::filesystem::path(hidrawPath).filename().string();
+    if (name.rfind("hidraw", 0) != 0)
+        return {};
+    return sysfs / "class" / "hidraw" / name / "device";
+}
+
+}  // namespace
+
+std::string UsbDeviceOfHidraw(const std::string& hidrawPath, const std::filesystem::path& sysfs)
+{
+    const auto hid = HidDeviceFolder(hidrawPath, sysfs);
+    if (hid.empty())
+        return "";
+    std::error_code error;
+    const auto resolved = std::filesystem::canonical(hid, error);
+    if (error)
+        return "";
+    const auto usbInterface = resolved.parent_path();
+    if (!std::filesystem::exists(usbInterface / "bInterfaceNumber", error))
+        return "";  // Bluetooth, I2C or a virtual device: no USB device to share
+    return usbInterface.parent_path().string();
+}
+
+std::optional<std::vector<std::uint8_t>> ReportDescriptorOfHidraw(const std::string& hidrawPath,
+                                                                  const std::filesystem::path& sysfs)
+{
+    const auto hid = HidDeviceFolder(hidrawPath, sysfs);
+    if (hid.empty())
+        return std::nullopt;
+    std::ifstream in(hid / "report_descriptor", std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::vector<std::uint8_t> bytes;
+    for (std::istreambuf_iterator<char> it(in), end; it != end && bytes.size() < kMaxDescriptorBytes; ++it)
+        bytes.push_back(static_cast<std::uint8_t>(*it));
+    if (in.bad() || bytes.empty())
+        return std::nullopt;
+    return bytes;
+}
+
+}  // namespace vpe::lib

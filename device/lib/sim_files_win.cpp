@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: MIT
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <chrono>
+#include <thread>
+#include <utility>
+
+#include "device/lib/sim_files.h"
+
+namespace vpe::lib {
+namespace {
+
+HANDLE Handle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }  // NOLINT(performance-no-int-to-ptr)
+std::intptr_t Stored(HANDLE handle)
+{
+    return handle == INVALID_HANDLE_VALUE ? -1 : reinterpret_cast<std::intptr_t>(handle);
+}
+
+// Others may read, write, rename or delete it while it is open: a board's files must
+// never stand in the way of the next holder.
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+bool WriteAll(HANDLE file, std::string_view text)
+{
+    while (!text.empty()) {
+        DWORD written = 0;
+        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(text.size(), 1U << 20));
+        if (!WriteFile(file, text.data(), chunk, &written, nullptr) || written == 0)
+            return false;
+        text.remove_prefix(written);
+    }
+    return true;
+}
+
+}  // namespace
+
+SimFile::~SimFile()
+{
+    if (Valid())
+        CloseHandle(Handle(handle_));
+}
+
+SimFile::SimFile(SimFile&& other) noexcept : handle_(std::exchange(other.handle_, kInvalid)) {}
+
+SimFile& SimFile::operator=(SimFile&& other) noexcept
+{
+    SimFile old(std::move(*this));
+    handle_ = std::exchange(other.handle_, kInvalid);
+    return *this;
+}
+
+// A byte-range lock belongs to one handle: a second open of the file, in this process or
+// another, cannot take it until this handle is closed (or its process ends).
+SimFile SimFile::LockExclusive(const std::filesystem::path& file)
+{
+    SimFile lock(Stored(CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, OPEN_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr)));
+    if (!lock.Valid())
+        return {};
+    OVERLAPPED whole{};
+    if (!LockFileEx(Handle(lock.handle_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole))
+        return {};
+    return lock;
+}
+
+// Append access alone makes every write land at the end, whoever else writes.
+SimFile SimFile::OpenForAppend(const std::filesystem::path& file)
+{
+    return SimFile(Stored(CreateFileW(file.c_str(), FILE_APPEND_DATA | SYNCHRONIZE, kShareAll, nullptr, OPEN_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr)));
+}
+
+void SimFile::Append(std::string_view line) const
+{
+    DWORD written = 0;
+    WriteFile(Handle(handle_), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+}
+
+bool ReplaceFileContents(const std::filesystem::path& file, std::string_view text)
+{
+    std::filesystem::path temp = file;
+    temp += L".tmp";
+    const HANDLE out = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (out == INVALID_HANDLE_VALUE)
+        return false;
+    const bool written = WriteAll(out, text);
+    if (!CloseHandle(out) || !written) {
+        DeleteFileW(temp.c_str());
+        return false;
+    }
+    // A rename over a file someone is reading at that moment (without delete sharing) is
+    // refused; such a reader is gone within moments, so try again a few times.
+    constexpr int kAttempts = 50;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (MoveFileExW(temp.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING))
+            return true;
+        const DWORD error = GetLastError();
+        if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    DeleteFileW(temp.c_str());
+    return false;
+}
+
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& file, std::size_t maxBytes,
+                                           std::string& why)
+{
+    const HANDLE in = CreateFileW(file.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (in == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        why = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? "does not exist" : "cannot be read";
+        return std::nullopt;
+    }
+    std::optional<std::string> text;
+    LARGE_INTEGER size{};
+    if (GetFileType(in) != FILE_TYPE_DISK || !GetFileSizeEx(in, &size)) {
+        why = "is not a regular file";
+    } else if (static_cast<std::uint64_t>(size.QuadPart) > maxBytes) {
+        why = "is larger than " + std::to_string(maxBytes / (1024 * 1024)) + " MiB";
+    } else {
+        std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
+        DWORD read = 0;
+        if (bytes.empty() || (ReadFile(in, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) &&
+                              read == bytes.size()))
+            text = std::move(bytes);
+        else
+            why = "cannot be read";
+    }
+    CloseHandle(in);
+    return text;
+}
+
+// Windows keeps who may write a folder in its access list; a folder of the user's own
+// profile is private by default, so only the kind of file is checked here.
+std::string FolderProblem(const std::filesystem::path& dir)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(dir, error))
+        return "cannot be used: it does not exist";
+    if (!std::filesystem::is_directory(dir, error))
+        return "is not a directory";
+    return "";
+}
+
+}  // namespace vpe::lib

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QObject>
+#include <QRect>
+#include <array>
+
+#include "core/config_image.h"
+#include "editor/grid_row.h"
+#include "editor/input_grid_view.h"
+
+class QGroupBox;
+
+namespace vpe::editor {
+
+// The ten rotary rows below the options (Frame2), shown while Rotary-5 is on the AUX port.
+// Their Repeat boxes stay disabled, and their modifiers are not exclusive.
+class AuxGridView final : public QObject {
+    Q_OBJECT
+public:
+    AuxGridView(QWidget* client, Document& document, EditorContext& context, const KeyChoice& chooseKey);
+
+    const GridRow& Row(int k) const { return rows_.at(static_cast<std::size_t>(k)); }
+    QGroupBox* Frame() const { return frame_; }
+    BorderPanel* Panel() const { return panel_; }
+    DrawingPanel* RowsPanel() const { return rowsPanel_; }
+
+    // Labels, the label column's width, sizes, places and grid lines below the options frame
+    // at `optionsFrame` (client coordinates).
+    void LayoutRows(const QRect& optionsFrame, const LabelMeasure& measure);
+    double RowWidth() const;
+
+    // Shows or hides the frame, the panels and every row.
+    void SetVisible(bool visible);
+
+signals:
+    // The area was switched on and wants laying out.
+    void shown();
+
+private:
+    void RefreshEntry(int entry);
+    void RefreshAll(bool blank);
+    void RefreshVisibility();
+
+    Document& document_;
+    EditorContext& context_;
+    QGroupBox* frame_ = nullptr;
+    BorderPanel* panel_ = nullptr;
+    DrawingPanel* rowsPanel_ = nullptr;
+    std::array<GridRow, kAuxCount> rows_{};
+    bool visible_ = false;
+};
+
+}  // namespace vpe::editor

@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: MIT
+#include "editor/input_grid_view.h"
+
+#include <QCheckBox>
+#include <QScrollBar>
+#include <algorithm>
+#include <utility>
+
+#include "core/control_names.h"
+#include "editor/border_panel.h"
+#include "editor/document.h"
+#include "editor/drawing_panel.h"
+#include "editor/editor_context.h"
+#include "editor/key_button.h"
+#include "editor/layout_rules.h"
+#include "editor/row_label.h"
+#include "editor/screen_ratio.h"
+
+namespace vpe::editor {
+
+InputGridView::InputGridView(QWidget* client, Document& document, EditorContext& context, const KeyChoice& chooseKey)
+    : QObject(client), document_(document), context_(context)
+{
+    panel_ = new BorderPanel(client);
+    panel_->setObjectName(QString::fromLatin1(names::kInputPanel));
+    rowsPanel_ = new DrawingPanel(panel_->Inside());
+    rowsPanel_->setObjectName(QString::fromLatin1(names::kInputRowsPanel));
+    scrollBar_ = new QScrollBar(Qt::Vertical, panel_->Inside());
+    scrollBar_->setObjectName(QString::fromLatin1(names::kInputScrollBar));
+    scrollBar_->resize(TwipsToPixelsX(255), scrollBar_->height());
+    scrollBar_->setRange(0, 0);
+    scrollBar_->setSingleStep(1);
+
+    for (int i = 0; i < kInputCount; ++i) {
+        const GridRow row = GridRow::Create(rowsPanel_, i, false);
+        rows_[static_cast<std::size_t>(i)] = row;
+        connect(row.repeat, &QCheckBox::toggled, this, [this, i](bool on) { document_.SetRepeat(i, on); });
+        connect(row.ctrl, &QCheckBox::toggled, this,
+                [this, i](bool on) { document_.SetModifier(i, {.ctrl = true}, on); });
+        connect(row.alt, &QCheckBox::toggled, this,
+                [this, i](bool on) { document_.SetModifier(i, {.alt = true}, on); });
+        connect(row.shift, &QCheckBox::toggled, this,
+                [this, i](bool on) { document_.SetModifier(i, {.shift = true}, on); });
+        connect(row.key, &QPushButton::clicked, this, [this, i, chooseKey] { chooseKey(i, panel_); });
+    }
+
+    connect(&document_, &Document::entryChanged, this, &InputGridView::RefreshEntry);
+    connect(&document_, &Document::replaced, this, &InputGridView::RefreshAll);
+    connect(panel_, &BorderPanel::Resized, this, &InputGridView::FitScrollBar);
+    connect(scrollBar_, &QScrollBar::valueChanged, this, &InputGridView::Scroll);
+}
+
+void InputGridView::Build(const LabelMeasure& measure)
+{
+    int widest = 0;
+    for (int i = 0; i < kInputCount; ++i) {
+        Row(i).label->SetTag(QString::fromLatin1(EntryLabel(i)));
+        widest = std::max(widest, measure(Row(i).label->Tag()));
+    }
+    context_.labelColumnWidth = static_cast<float>(widest + 1);
+
+    const GridRow& first = Row(0);
+    const int width = first.ctrl->width() + first.repeat->width() + first.alt->width() + first.shift->width() +
+                      static_cast<int>(context_.labelColumnWidth) + 132 - 2 * layout::kPanelBorder -
+                      scrollBar_->width();
+    rowsPanel_->setGeometry(0, rowsPanel_->y(), width, layout::kGridHeight);
+
+    for (int i = 0; i < kInputCount; ++i)
+        Row(i).Place(i, 24, static_cast<int>(context_.labelColumnWidth), rowsPanel_);
+}
+
+double InputGridView::RowWidth() const
+{
+    const GridRow& first = Row(0);
+    return layout::RowWidth(first.ctrl->width() + first.alt->width() + first.shift->width() + first.repeat->width(),
+                            context_.labelColumnWidth);
+}
+
+void InputGridView::RefreshEntry(int entry)
+{
+    if (entry >= kInputCount)
+        return;
+    const GridRow& row = Row(entry);
+    row.ShowFlags(document_.EntryFlags(entry));
+    if (row.key->KeyCode() != document_.EntryKey(entry))
+        row.key->SetKey(document_.EntryKey(entry));
+}
+
+void InputGridView::RefreshAll(bool blank)
+{
+    for (int i = 0; i < kInputCount; ++i) {
+        Row(i).ShowFlags(document_.EntryFlags(i));
+        Row(i).ShowKey(document_.EntryKey(i), blank);
+    }
+}
+
+void InputGridView::FitScrollBar()
+{
+    const QWidget* inside = panel_->Inside();
+    scrollBar_->setGeometry(inside->width() - scrollBar_->width(), 0, scrollBar_->width(), inside->height());
+
+    const layout::ScrollRange range = layout::ScrollRangeFor(panel_->height(), inside->height());
+    scrollBar_->setMaximum(range.maximum);
+    scrollBar_->setPageStep(range.largeStep);
+    Scroll(scrollBar_->value());
+}
+
+void InputGridView::Scroll(int value) { rowsPanel_->move(0, layout::InnerTopForValue(value)); }
+
+}  // namespace vpe::editor

@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: MIT
+#include "editor/main_window.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <cmath>
+#include <optional>
+
+#include "core/control_names.h"
+#include "data/artwork.h"
+#include "editor/banner.h"
+#include "editor/border_panel.h"
+#include "editor/client_area.h"
+#include "editor/document.h"
+#include "editor/editor_context.h"
+#include "editor/fonts.h"
+#include "editor/key_button.h"
+#include "editor/layout_rules.h"
+#include "editor/prompts.h"
+
+namespace vpe::editor {
+
+namespace {
+
+QRect Pixels(const layout::Rect& r)
+{
+    const auto px = [](double v) { return static_cast<int>(std::lround(v)); };
+    return {px(r.left), px(r.top), px(r.width), px(r.height)};
+}
+
+}  // namespace
+
+MainWindow::MainWindow(EditorContext& context, QWidget* parent)
+    : QMainWindow(parent), context_(context), document_(*new Document(this))
+{
+    setObjectName(QString::fromLatin1(names::kMainWindow));
+    setWindowTitle(QStringLiteral("Orvane Electronics, Inc. - VELMOR-PE Programmer"));
+    setWindowIcon(AppIcon());
+    // The document and device commands fill it; it is here so the client area is final.
+    setMenuBar(new QMenuBar(this));
+
+    client_ = new ClientArea([this] { ApplyLayout(); }, this);
+    client_->setObjectName(QString::fromLatin1(names::kClient));
+    client_->setFont(WindowFont());
+    setCentralWidget(client_);
+
+    const KeyChoice chooseKey = [this](int entry, QWidget* focusAfter) { ChooseKey(entry, focusAfter); };
+    inputGrid_ = new InputGridView(client_, document_, context_, chooseKey);
+    labelMeasure_ = new QLabel(client_);
+    labelMeasure_->setObjectName(QString::fromLatin1(names::kLabelMeasure));
+    labelMeasure_->setFont(LabelFont());
+    labelMeasure_->hide();
+    banner_ = new Banner(client_);
+    options_ = new OptionsPanel(client_, document_);
+    auxGrid_ = new AuxGridView(client_, document_, context_, chooseKey);
+    connect(auxGrid_, &AuxGridView::shown, this, &MainWindow::LayoutAuxRows);
+}
+
+void MainWindow::BuildInputGrid()
+{
+    inputGrid_->Build([this](const QString& text) { return MeasureLabel(text); });
+}
+
+void MainWindow::LayoutAuxRows()
+{
+    auxGrid_->LayoutRows(OptionsFrame()->geometry(), [this](const QString& text) { return MeasureLabel(text); });
+}
+
+void MainWindow::ApplyLayout()
+{
+    if (auxGrid_ == nullptr || isMinimized())
+        return;
+    const layout::MainLayout l = layout::ComputeMainLayout(client_->width(), client_->height(), InputRowWidth(),
+                                                           AuxRowWidth(), OptionsFrame()->width(),
+                                                           OptionsFrame()->height());
+    InputPanel()->setGeometry(Pixels(l.picEdge));
+    banner_->setGeometry(Pixels(l.banner));
+    OptionsFrame()->move(Pixels(l.frame1).topLeft());
+    AuxPanel()->setGeometry(Pixels(l.rPicEdge));
+    AuxFrame()->setGeometry(Pixels(l.frame2));
+    LayoutAuxRows();
+}
+
+bool MainWindow::TransferRunning() const { return context_.transferRunning; }
+
+void MainWindow::SetTransferRunning(bool running)
+{
+    if (context_.transferRunning == running)
+        return;
+    context_.transferRunning = running;
+    emit transferRunningChanged(running);
+}
+
+void MainWindow::ChooseKey(int entry, QWidget* focusAfter)
+{
+    if (const std::optional<int> code = context_.prompts.ChooseKey(this)) {
+        document_.SetKey(entry, *code);
+        const GridRow& row = entry < kInputCount ? InputRow(entry) : AuxRow(entry - kInputCount);
+        row.key->SetKey(*code);
+    }
+    focusAfter->setFocus();
+}
+
+int MainWindow::MeasureLabel(const QString& text)
+{
+    labelMeasure_->setText(text);
+    labelMeasure_->adjustSize();
+    return labelMeasure_->width();
+}
+
+}  // namespace vpe::editor

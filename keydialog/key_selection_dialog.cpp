@@ -1,0 +1,264 @@
+// SPDX-License-Identifier: MIT
+#include "keydialog/key_selection_dialog.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+
+#include "core/control_names.h"
+#include "data/artwork.h"
+#include "keydialog/screen_key.h"
+
+namespace vpe {
+
+namespace {
+
+constexpr int kNothingPicked = -2;
+
+QString CaptionOf(int index)
+{
+    const std::string_view cap = vpe::KeyCap(index);
+    return QString::fromUtf8(cap.data(), static_cast<qsizetype>(cap.size()));
+}
+
+// Tooltips show text literally, so the doubled mnemonic marker of "&&7" is undone.
+QString ToolTipOf(int index)
+{
+    const std::string_view name = vpe::KeyName(vpe::KeyCodeForIndex(index));
+    QString tip = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    if (tip == QLatin1String("&&7")) {
+        tip = QStringLiteral("&7");
+    }
+    return tip;
+}
+
+}  // namespace
+
+KeySelectionDialog::KeySelectionDialog(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QString::fromLatin1(names::kKeyDialog));
+    setWindowTitle(QStringLiteral("Key Selection"));
+    setWindowIcon(AppIcon());
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(false);
+
+    // Created first so that it heads the focus chain.
+    picture1_ = new QWidget(this);
+    picture1_->setObjectName(QString::fromLatin1(names::kKeyDialogPicture));
+    picture1_->setGeometry(0, 0, 1, 1);
+    picture1_->setFocusPolicy(Qt::StrongFocus);
+
+    QFont keyFont(QStringLiteral("Courier New"));
+    keyFont.setStyleHint(QFont::TypeWriter);
+    keyFont.setWeight(QFont::Normal);
+    QWidget* previous = picture1_;
+    for (int i = 0; i < vpe::kDialogKeyCount; ++i) {
+        auto* key = new ScreenKey(CaptionOf(i), this);
+        key->setObjectName(QString::fromLatin1(names::kKeyDialogKey) + QString::number(i));
+        key->setFont(keyFont);
+        connect(key, &ScreenKey::mousePressing, this, [this, i] { KeyPressed(i); });
+        // The caption is back before a click picks; the focus moves only after the click,
+        // since a button losing the focus mid-release forgets that it was down.
+        connect(key, &ScreenKey::mouseReleasing, this, [this, i] { KeyReleased(i); });
+        connect(key, &ScreenKey::mouseReleased, this, [this] { picture1_->setFocus(); });
+        connect(key, &QPushButton::clicked, this, [this, i] { PickKey(i); });
+        setTabOrder(previous, key);
+        previous = key;
+        keys_[static_cast<std::size_t>(i)] = key;
+    }
+
+    label1_ = new QLabel(QStringLiteral("Mouse Buttons"), this);
+    label1_->setObjectName(QString::fromLatin1(names::kKeyDialogLabel));
+    label1_->setTextFormat(Qt::PlainText);
+    label1_->setAlignment(Qt::AlignCenter);
+    QFont labelFont(QStringLiteral("Verdana"));
+    labelFont.setPointSizeF(8.25);
+    label1_->setFont(labelFont);
+    setTabOrder(previous, label1_);
+
+    keyDialogResult_ = kNothingPicked;
+    ApplyWindowGeometry();
+    picture1_->setFocus();
+}
+
+QPushButton* KeySelectionDialog::CKey(int index) const
+{
+    if (index < 0 || index >= vpe::kDialogKeyCount) {
+        return nullptr;
+    }
+    return keys_[static_cast<std::size_t>(index)];
+}
+
+void KeySelectionDialog::ApplyWindowGeometry()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect available = screen->availableGeometry();
+    const vpe::PixelRect outer = vpe::DialogOuterRect(
+        {available.x(), available.y(), available.width(), available.height()});
+    // Zero until a window manager has framed the window; moveEvent refits once it has.
+    frameExtra_ = frameGeometry().size() - geometry().size();
+    setFixedSize(outer.width - frameExtra_.width(), outer.height - frameExtra_.height());
+    move(outer.left, outer.top);
+}
+
+void KeySelectionDialog::LayoutKeyboard()
+{
+    update();  // the mouse outline is painted afresh from the new geometry
+    for (int i = 0; i < vpe::kFirstMouseKeyIndex; ++i) {
+        PlaceKey(i, vpe::KeyPlaceAt(i));
+    }
+    const vpe::PixelRect label = vpe::ToPixels(vpe::kLabelPlace, width(), height());
+    label1_->setGeometry(label.left, label.top, label.width, label.height);
+    for (int i = vpe::kFirstMouseKeyIndex; i < vpe::kDialogKeyCount; ++i) {
+        PlaceKey(i, vpe::KeyPlaceAt(i));
+    }
+}
+
+void KeySelectionDialog::PlaceKey(int index, const vpe::GridPlace& place)
+{
+    QPushButton* key = CKey(index);
+    const vpe::PixelRect rect = vpe::ToPixels(place, width(), height());
+    key->setGeometry(rect.left, rect.top, rect.width, rect.height);
+
+    const double keyWidthPx = place.w * width() / vpe::kGridColumns;
+    const QByteArray caption = key->text().toUtf8();
+    const std::optional<double> size = vpe::KeyTextPointSize(
+        index, std::string_view(caption.constData(), static_cast<std::size_t>(caption.size())),
+        keyWidthPx, width(), height());
+    if (size && key->font().pointSizeF() != *size) {
+        QFont font = key->font();
+        font.setPointSizeF(*size);
+        key->setFont(font);
+    }
+
+    if (key->toolTip().isEmpty()) {
+        key->setToolTip(ToolTipOf(index));
+    }
+}
+
+void KeySelectionDialog::PickKey(int index)
+{
+    keyDialogResult_ = vpe::KeyCodeForIndex(index);
+    if (keyDialogResult_ >= 0) {
+        accept();
+    } else {
+        reject();
+    }
+}
+
+std::optional<int> KeySelectionDialog::SelectedKey() const
+{
+    if (keyDialogResult_ < 0)
+        return std::nullopt;
+    return keyDialogResult_;
+}
+
+void KeySelectionDialog::done(int r)
+{
+    if (keyDialogResult_ == kNothingPicked) {
+        keyDialogResult_ = vpe::kCancelCode;
+    }
+    QDialog::done(r);
+}
+
+void KeySelectionDialog::KeyPressed(int index)
+{
+    // A second mouse button on a held key must not remember the blank caption.
+    if (pressedKey_ >= 0) {
+        return;
+    }
+    QPushButton* key = CKey(index);
+    pressedKey_ = index;
+    pressedKeyCaption_ = key->text();
+    key->setText(QString());
+}
+
+void KeySelectionDialog::KeyReleased(int index)
+{
+    if (pressedKey_ == index) {
+        CKey(index)->setText(pressedKeyCaption_);
+        pressedKeyCaption_.clear();
+        pressedKey_ = -1;
+    }
+}
+
+int KeySelectionDialog::IndexOfKey(const QObject* object) const
+{
+    for (int i = 0; i < vpe::kDialogKeyCount; ++i) {
+        if (keys_[static_cast<std::size_t>(i)] == object) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void KeySelectionDialog::keyPressEvent(QKeyEvent* event)
+{
+    // No key of the dialog answers the real Esc key.
+    if (event->key() == Qt::Key_Escape || event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    // Keys are not auto-default, so Enter reaches here: it activates the focused key.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (const int index = IndexOfKey(focusWidget()); index >= 0) {
+            CKey(index)->click();
+        }
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void KeySelectionDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous()) {
+        return;
+    }
+    keyDialogResult_ = kNothingPicked;
+    ApplyWindowGeometry();
+    LayoutKeyboard();
+    picture1_->setFocus();
+}
+
+void KeySelectionDialog::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    if (isVisible() && frameGeometry().size() - geometry().size() != frameExtra_) {
+        ApplyWindowGeometry();
+    }
+}
+
+void KeySelectionDialog::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    LayoutKeyboard();
+}
+
+void KeySelectionDialog::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    const vpe::MouseOutline outline = vpe::MouseOutlineFor(width(), height());
+    if (outline.radiusX <= 0) {
+        return;
+    }
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::WindowText), 1));
+    const QRectF box(outline.centreX - outline.radiusX, outline.centreY - outline.radiusY,
+                     2 * outline.radiusX, 2 * outline.radiusY);
+    // Qt angles run counter-clockwise from three o'clock in 1/16 degree: from nine o'clock
+    // through six o'clock to three o'clock is the lower half.
+    painter.drawArc(box, 180 * 16, 180 * 16);
+}
+
+}  // namespace vpe

@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QDialog>
+#include <QSize>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+#include "core/key_codes.h"
+#include "keydialog/key_layout.h"
+
+class QLabel;
+class QPushButton;
+
+namespace vpe {
+
+class ScreenKey;
+
+// The key selection dialog: an on-screen keyboard. Once closed, SelectedKey() is the
+// KeyCode picked (0 for "Not Used"), or nothing when the user cancelled.
+class KeySelectionDialog final : public QDialog {
+    Q_OBJECT
+public:
+    explicit KeySelectionDialog(QWidget* parent = nullptr);
+
+    std::optional<int> SelectedKey() const;
+
+    // -2 while nothing is picked, -1 once cancelled, otherwise the KeyCode picked.
+    int KeyDialogResult() const { return keyDialogResult_; }
+
+    QPushButton* CKey(int index) const;
+    QWidget* Picture1() const { return picture1_; }
+    QLabel* Label1() const { return label1_; }
+
+    // Every way of closing passes here: a close with nothing picked is a cancel.
+    void done(int r) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void ApplyWindowGeometry();
+    void LayoutKeyboard();
+    void PlaceKey(int index, const vpe::GridPlace& place);
+    void PickKey(int index);
+    void KeyPressed(int index);
+    void KeyReleased(int index);
+    int IndexOfKey(const QObject* object) const;
+
+    int keyDialogResult_ = -2;
+    // Caption of the key held down by the mouse; `pressedKey_` is -1 when none is held.
+    QString pressedKeyCaption_;
+    int pressedKey_ = -1;
+    // Frame size last allowed for, so the client area is refitted once the frame is known.
+    QSize frameExtra_;
+    std::array<ScreenKey*, vpe::kDialogKeyCount> keys_{};
+    QWidget* picture1_ = nullptr;
+    QLabel* label1_ = nullptr;
+};
+
+}  // namespace vpe

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Cross-builds the Windows console programs (velmorpe.dll, LoadVPE.exe, velmorpe-tool.exe,
+# velmorpe-sim.exe) with MinGW-w64 into build/windows and packs them into a zip there.
+# With --test, also runs the Windows test programs under wine against simulated boards.
+# Extra arguments go to cmake.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+run_tests=0
+if [ "${1:-}" = "--test" ]; then run_tests=1; shift; fi
+build=build/windows
+
+cmake -S . -B "$build" -G Ninja -Wno-dev \
+  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-mingw-w64.cmake" \
+  -DCMAKE_BUILD_TYPE=Release -DVELMORPE_WERROR=ON -DVELMORPE_BUILD_TESTS=$([ $run_tests = 1 ] && echo ON || echo OFF) \
+  "$@" >/dev/null
+cmake --build "$build" -j "$(nproc)"
+
+# The library hands out the three calls and nothing else; nothing but Windows' own DLLs
+# may be needed beside the programs.
+exports="$(x86_64-w64-mingw32-objdump -p "$build/bin/velmorpe.dll" |
+  sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | awk '/^\t\[ *[0-9]+\]/ {print $NF}' | sort | tr '\n' ' ')"
+if [ "$exports" != "CloseHidDevice OpenHidDevice WriteHidDevice " ]; then
+  echo "velmorpe.dll exports: $exports (expected the three calls only)" >&2
+  exit 1
+fi
+for binary in "$build"/bin/*.exe "$build/bin/velmorpe.dll"; do
+  for dll in $(x86_64-w64-mingw32-objdump -p "$binary" | awk '/DLL Name:/ {print tolower($3)}'); do
+    case "$dll" in
+      kernel32.dll | user32.dll | advapi32.dll | msvcrt.dll | setupapi.dll | hid.dll | velmorpe.dll | \
+      api-ms-win-crt-*.dll | ws2_32.dll | shell32.dll | ole32.dll) ;;
+      *) echo "$(basename "$binary") needs $dll, which Windows does not ship" >&2; exit 1 ;;
+    esac
+  done
+done
+
+(cd "$build" && cpack -G ZIP >/dev/null)
+echo "Windows zip: $build/velmorpe-$(sed -n 's/^project(velmorpe VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)-windows-x64.zip"
+
+if [ $run_tests = 1 ]; then
+  wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
+  server="$(dirname "$(readlink -f "$wine")")/wineserver"
+  [ -x "$server" ] || server=wineserver
+  # A wine setup of our own, made once under the build folder; nothing of the user's.
+  export WINEPREFIX="$PWD/$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    "$wine" wineboot -i >/dev/null 2>&1
+    "$server" -w  # its setup finished
+  fi
+  # One server and wine's own services for every test program, up until the tests are done:
+  # started cold, they take seconds, and listing a program's tests allows only five.
+  "$server" -p || true
+  trap '"$server" -k 2>/dev/null || true' EXIT
+  "$wine" cmd /c exit </dev/null >/dev/null 2>&1 || true
+  ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+fi
