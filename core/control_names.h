@@ -45,6 +45,7 @@ inline constexpr char kSaveAs[] = "fsaveas";
 inline constexpr char kWrite[] = "fsend";
 inline constexpr char kRead[] = "freceive";
 inline constexpr char kVerify[] = "fverify";
+inline constexpr char kWiringSheet[] = "fwiring";
 inline constexpr char kExit[] = "fexit";
 inline constexpr char kEditMenu[] = "edit";
 inline constexpr char kUndo[] = "eundo";

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "editor/app.h"
 
+#include <QAction>
 #include <QApplication>
 
 #include "device/hid_library.h"
@@ -12,6 +13,7 @@
 #include "editor/qt_prompts.h"
 #include "editor/startup.h"
 #include "editor/verify_command.h"
+#include "editor/wiring_sheet_command.h"
 
 namespace vpe::editor {
 
@@ -42,6 +44,7 @@ int RunEditor(QApplication& app)
     VerifyCommand verify(*form);
     ConnectVerifyCommand(menu.fverify, verify);
     ConnectEditMenu(menu, *form);
+    QObject::connect(menu.fwiring, &QAction::triggered, form.get(), [&form] { PrintWiringSheet(*form); });
     // A close asked for during a transfer takes effect once the transfer has ended.
     QObject::connect(&devices, &DeviceCommands::finished, &documents, &DocumentCommands::TransferEnded);
     QObject::connect(&verify, &VerifyCommand::finished, &documents, &DocumentCommands::TransferEnded);

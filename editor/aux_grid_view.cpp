@@ -11,6 +11,7 @@
 #include "editor/drawing_panel.h"
 #include "editor/editor_context.h"
 #include "editor/key_button.h"
+#include "editor/label_editing.h"
 #include "editor/layout_rules.h"
 #include "editor/row_label.h"
 #include "editor/screen_ratio.h"
@@ -40,6 +41,7 @@ AuxGridView::AuxGridView(QWidget* client, Document& document, EditorContext& con
         connect(row.shift, &QCheckBox::toggled, this,
                 [this, entry](bool on) { document_.SetModifier(entry, {.shift = true}, on); });
         connect(row.key, &QPushButton::clicked, this, [this, entry, chooseKey] { chooseKey(entry, panel_); });
+        new LabelEditing(row, entry, document_);
         for (QWidget* w : row.Widgets())
             w->hide();
     }

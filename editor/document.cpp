@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "editor/document.h"
 
+#include "core/config_text.h"
+
 namespace vpe::editor {
 
 namespace {
@@ -38,7 +40,7 @@ ConfigImage Normalized(const ConfigImage& image)
     return out;
 }
 
-Document::Document(QObject* parent) : QObject(parent), image_(BlankImage()), history_(image_)
+Document::Document(QObject* parent) : QObject(parent), image_(BlankImage()), history_(State())
 {
     history_.MarkSaved();
 }
@@ -100,20 +102,37 @@ void Document::SetOption(std::uint8_t bit, bool on)
     RecordEdit();
 }
 
+std::optional<std::string> Document::SetLabel(int entry, const std::string& label)
+{
+    if (std::optional<std::string> problem = LabelProblem(label))
+        return problem;
+    std::string& kept = labels_.at(static_cast<std::size_t>(entry));
+    if (kept != label) {
+        kept = label;
+        emit labelChanged(entry);
+    }
+    RecordEdit();
+    return std::nullopt;
+}
+
 void Document::Clear()
 {
     image_ = BlankImage();
+    labels_ = {};
     SetFileName({});
-    history_.Reset(image_);
+    history_.Reset(State());
     history_.MarkSaved();
     SetModified(false);
     emit replaced(true);
     emit undoAvailabilityChanged(CanUndo(), CanRedo());
 }
 
-void Document::Replace(const ConfigImage& image)
+void Document::Replace(const ConfigImage& image) { Replace(image, {}); }
+
+void Document::Replace(const ConfigImage& image, const EntryLabels& labels)
 {
     image_ = Normalized(image);
+    labels_ = labels;
     Restart();
 }
 
@@ -144,7 +163,7 @@ void Document::MarkSaved(const QString& fileName)
 void Document::MarkUnsaved()
 {
     SetFileName({});
-    history_.Reset(image_);
+    history_.Reset(State());
     SetModified(true);
     emit undoAvailabilityChanged(CanUndo(), CanRedo());
 }
@@ -167,7 +186,7 @@ void Document::SetModified(bool modified)
 
 void Document::RecordEdit()
 {
-    const bool stepped = history_.Record(image_);
+    const bool stepped = history_.Record(State());
     SetModified(true);
     if (stepped)
         emit undoAvailabilityChanged(CanUndo(), CanRedo());
@@ -175,7 +194,7 @@ void Document::RecordEdit()
 
 void Document::Restart()
 {
-    history_.Reset(image_);
+    history_.Reset(State());
     if (!modified_)
         history_.MarkSaved();
     emit replaced(false);
@@ -184,21 +203,26 @@ void Document::Restart()
 
 void Document::Undo()
 {
-    if (const std::optional<ConfigImage> image = history_.Undo())
-        Show(*image);
+    if (const std::optional<DocumentState> state = history_.Undo())
+        Show(*state);
 }
 
 void Document::Redo()
 {
-    if (const std::optional<ConfigImage> image = history_.Redo())
-        Show(*image);
+    if (const std::optional<DocumentState> state = history_.Redo())
+        Show(*state);
 }
 
-void Document::Show(const ConfigImage& image)
+void Document::Show(const DocumentState& state)
 {
-    image_ = image;
+    image_ = state.image;
+    const EntryLabels before = labels_;
+    labels_ = state.labels;
     SetModified(!history_.AtSaved());
     emit replaced(false);
+    for (int e = 0; e < kEntryCount; ++e)
+        if (before.at(static_cast<std::size_t>(e)) != labels_.at(static_cast<std::size_t>(e)))
+            emit labelChanged(e);
     emit undoAvailabilityChanged(CanUndo(), CanRedo());
 }
 

@@ -5,10 +5,12 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <span>
 #include <variant>
 
 #include "core/config_file.h"
+#include "core/config_text.h"
 #include "editor/document_file.h"
 #include "editor/main_window.h"
 #include "editor/menus.h"
@@ -34,6 +36,15 @@ QString CannotWriteFileMessage(const QString& path, const QString& reason)
 {
     return QStringLiteral("Cannot Save The File\n%1\n\n%2\n\nNothing was saved.").arg(Shown(path), reason);
 }
+
+QString VpeHoldsNoLabelsMessage()
+{
+    return QStringLiteral(
+        "A .VPE file holds no labels. The labels stay in the editor; save the configuration as a "
+        "Readable Configuration (.json) to keep them in a file.");
+}
+
+bool IsReadableFileName(const QString& path) { return path.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive); }
 
 QString TakeDialogName(const QString& buffer)
 {
@@ -86,6 +97,7 @@ void DocumentCommands::New()
     if (Busy() || !SavePromptAllows())
         return;
     document_.Clear();
+    ForgetLabelsNotice();
 }
 
 void DocumentCommands::Open()
@@ -100,8 +112,10 @@ void DocumentCommands::Open()
 
 void DocumentCommands::OpenPath(const QString& path)
 {
-    if (ReadConfigFile(path))
+    if (ReadConfigFile(path)) {
         document_.MarkSaved(path);
+        ForgetLabelsNotice();
+    }
 }
 
 void DocumentCommands::Save()
@@ -160,6 +174,8 @@ bool DocumentCommands::ReadConfigFile(const QString& path)
                                 Prompts::Icon::Exclamation);
         return false;
     }
+    if (IsReadableFileName(path))
+        return ReadReadableFile(path, head.bytes);
     const auto* data = reinterpret_cast<const std::uint8_t*>(head.bytes.constData());
     const vpe::DecodedFile decoded =
         vpe::DecodeConfigFile(std::span(data, static_cast<std::size_t>(head.bytes.size())));
@@ -176,15 +192,46 @@ bool DocumentCommands::ReadConfigFile(const QString& path)
     return true;
 }
 
+bool DocumentCommands::ReadReadableFile(const QString& path, const QByteArray& bytes)
+{
+    const vpe::LabelledImportResult result =
+        vpe::ImportLabelledConfigText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (const auto* error = std::get_if<vpe::TextError>(&result)) {
+        const QString what = QString::fromStdString(error->message);
+        const QString reason = error->line > 0
+                                   ? QStringLiteral("Line %1, column %2: %3").arg(error->line).arg(error->column).arg(what)
+                                   : what;
+        context_.prompts.Message(&form_, CannotReadFileMessage(path, reason), QStringLiteral("Open File"),
+                                Prompts::Icon::Exclamation);
+        return false;
+    }
+    const auto& config = std::get<vpe::LabelledConfig>(result);
+    document_.Replace(config.image, config.labels);
+    document_.MarkSaved(document_.FileName());
+    return true;
+}
+
 bool DocumentCommands::WriteConfigFile(const QString& path)
 {
-    const vpe::FileBytes bytes = vpe::EncodeConfigFile(document_.Image());
-    const std::optional<FileError> error = ReplaceFileContent(
-        path, QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+    const bool readable = IsReadableFileName(path);
+    QByteArray content;
+    if (readable) {
+        content = QByteArray::fromStdString(vpe::ExportConfigText(document_.Image(), document_.Labels()));
+    } else {
+        const vpe::FileBytes bytes = vpe::EncodeConfigFile(document_.Image());
+        content = QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    }
+    const std::optional<FileError> error = ReplaceFileContent(path, content);
     if (error) {
         context_.prompts.Message(&form_, CannotWriteFileMessage(path, error->reason), QStringLiteral("Save File"),
                                 Prompts::Icon::Exclamation);
         return false;
+    }
+    const bool labelled = std::ranges::any_of(document_.Labels(), [](const std::string& l) { return !l.empty(); });
+    if (!readable && labelled && !labelsNoticeGiven_) {
+        labelsNoticeGiven_ = true;
+        context_.prompts.Message(&form_, VpeHoldsNoLabelsMessage(), QStringLiteral("Save File"),
+                                Prompts::Icon::Information);
     }
     return true;
 }

@@ -19,6 +19,10 @@ struct MainMenu;
 QString CannotOpenFileTypeMessage();
 QString CannotReadFileMessage(const QString& path, const QString& reason);
 QString CannotWriteFileMessage(const QString& path, const QString& reason);
+// Said once per document when a labelled document is saved as a .VPE file.
+QString VpeHoldsNoLabelsMessage();
+// A name ending in ".json" (any case) is a readable configuration; any other a .VPE file.
+bool IsReadableFileName(const QString& path);
 
 // The file dialogs: the chosen path, or empty text when the dialog was cancelled.
 QString ShowOpenDialog(EditorContext& context, QWidget* owner);
@@ -51,7 +55,8 @@ public:
 
     // Makes an accepted file the document and clears the modified flag; true when accepted.
     bool ReadConfigFile(const QString& path);
-    // Writes the document as a format-A file; true when the whole file was written.
+    // Writes the document as a readable configuration when the name says so, otherwise as a
+    // format-A file; true when the whole file was written.
     bool WriteConfigFile(const QString& path);
 
 protected:
@@ -69,6 +74,11 @@ private:
     MainWindow& form_;
     EditorContext& context_;
     Document& document_;
+    bool ReadReadableFile(const QString& path, const QByteArray& bytes);
+    void ForgetLabelsNotice() { labelsNoticeGiven_ = false; }
+
+    // The document was told that a .VPE file holds no labels.
+    bool labelsNoticeGiven_ = false;
     // The main window was asked to close while a transfer ran.
     bool closeDeferred_ = false;
 };

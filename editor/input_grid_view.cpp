@@ -12,6 +12,7 @@
 #include "editor/drawing_panel.h"
 #include "editor/editor_context.h"
 #include "editor/key_button.h"
+#include "editor/label_editing.h"
 #include "editor/layout_rules.h"
 #include "editor/row_label.h"
 #include "editor/screen_ratio.h"
@@ -42,6 +43,7 @@ InputGridView::InputGridView(QWidget* client, Document& document, EditorContext&
         connect(row.shift, &QCheckBox::toggled, this,
                 [this, i](bool on) { document_.SetModifier(i, {.shift = true}, on); });
         connect(row.key, &QPushButton::clicked, this, [this, i, chooseKey] { chooseKey(i, panel_); });
+        new LabelEditing(row, i, document_);
     }
 
     connect(&document_, &Document::entryChanged, this, &InputGridView::RefreshEntry);

@@ -46,6 +46,7 @@ MainMenu CreateMainMenu(MainWindow& form)
     menu.fopen = AddItem(menu.file, names::kOpen, QStringLiteral("Open..."), QKeySequence(Qt::CTRL | Qt::Key_O));
     menu.fsave = AddItem(menu.file, names::kSave, QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
     menu.fsaveas = AddItem(menu.file, names::kSaveAs, QStringLiteral("Save As..."));
+    menu.fwiring = AddItem(menu.file, names::kWiringSheet, QStringLiteral("Print Wiring Sheet..."));
     AddSeparator(menu.file, "fspc1");
     menu.fsend = AddItem(menu.file, names::kWrite, QStringLiteral("Write To VELMORPE"));
     AddSeparator(menu.file, "fspc2");
@@ -74,8 +75,8 @@ void ConnectEditMenu(const MainMenu& menu, MainWindow& form)
     Document& document = form.Doc();
     const auto refresh = [menu, &form, &document] {
         const bool idle = !form.TransferRunning();
-        for (QAction* waiting : {menu.fnew, menu.fopen, menu.fsave, menu.fsaveas, menu.fsend, menu.freceive,
-                                 menu.fverify})
+        for (QAction* waiting : {menu.fnew, menu.fopen, menu.fsave, menu.fsaveas, menu.fwiring, menu.fsend,
+                                 menu.freceive, menu.fverify})
             waiting->setEnabled(idle);
         menu.eundo->setEnabled(idle && document.CanUndo());
         menu.eredo->setEnabled(idle && document.CanRedo());

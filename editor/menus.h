@@ -16,6 +16,7 @@ struct MainMenu {
     QAction* fopen = nullptr;
     QAction* fsave = nullptr;
     QAction* fsaveas = nullptr;
+    QAction* fwiring = nullptr;
     QAction* fsend = nullptr;
     QAction* freceive = nullptr;
     QAction* fverify = nullptr;

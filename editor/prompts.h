@@ -29,6 +29,8 @@ public:
     virtual QString OpenFileName(QWidget* parent) = 0;
     // "Save Configuration File" with overwrite confirmation: the path, or empty when cancelled.
     virtual QString SaveFileName(QWidget* parent) = 0;
+    // "Print Wiring Sheet": the PDF file to write, with overwrite confirmation; empty when cancelled.
+    virtual QString PdfFileName(QWidget* parent) = 0;
     // The key selection dialog: a KeyCode (0 for "Not Used"), or nothing when cancelled.
     virtual std::optional<int> ChooseKey(QWidget* parent) = 0;
     // The unit selection window used while choosing among several boards.

@@ -14,7 +14,14 @@ namespace vpe::editor {
 
 namespace {
 
-QString AskFileName(QWidget* parent, const QString& title, QFileDialog::AcceptMode mode)
+// Each filter with the suffix a name typed without one gets while that filter is chosen.
+struct FileType {
+    QString filter;
+    QString suffix;
+};
+
+QString AskFileName(QWidget* parent, const QString& title, QFileDialog::AcceptMode mode,
+                    const QList<FileType>& types)
 {
     QFileDialog dialog(parent, title, QDir::currentPath());
     // Qt's own dialog everywhere: the same filters, suffix and confirmation on every desktop.
@@ -24,11 +31,18 @@ QString AskFileName(QWidget* parent, const QString& title, QFileDialog::AcceptMo
     dialog.setFileMode(QFileDialog::AnyFile);
     // Qt's name filters already ignore case; kept explicit so "*.VPE" goes on listing .vpe files.
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
-    const QStringList filters{QStringLiteral("Configuration Files (*.VPE)"), QStringLiteral("All Files (*.*)")};
+    QStringList filters;
+    for (const FileType& type : types)
+        filters << type.filter;
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters.first());
     // Appended only to a name typed without any suffix: "name.vpe" stays as typed.
-    dialog.setDefaultSuffix(QStringLiteral("VPE"));
+    dialog.setDefaultSuffix(types.first().suffix);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, types](const QString& filter) {
+        for (const FileType& type : types)
+            if (type.filter == filter && !type.suffix.isEmpty())
+                dialog.setDefaultSuffix(type.suffix);
+    });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().first();
@@ -67,14 +81,25 @@ Prompts::Answer QtPrompts::Message(QWidget* parent, const QString& text, const Q
     }
 }
 
+const FileType kConfigurationFiles{QStringLiteral("Configuration Files (*.VPE)"), QStringLiteral("VPE")};
+const FileType kReadableFiles{QStringLiteral("Readable Configurations (*.json)"), QStringLiteral("json")};
+
 QString QtPrompts::OpenFileName(QWidget* parent)
 {
-    return AskFileName(parent, QStringLiteral("Open Configuration File"), QFileDialog::AcceptOpen);
+    return AskFileName(parent, QStringLiteral("Open Configuration File"), QFileDialog::AcceptOpen,
+                       {kConfigurationFiles, kReadableFiles, {QStringLiteral("All Files (*.*)"), {}}});
 }
 
 QString QtPrompts::SaveFileName(QWidget* parent)
 {
-    return AskFileName(parent, QStringLiteral("Save Configuration File"), QFileDialog::AcceptSave);
+    return AskFileName(parent, QStringLiteral("Save Configuration File"), QFileDialog::AcceptSave,
+                       {kConfigurationFiles, kReadableFiles});
+}
+
+QString QtPrompts::PdfFileName(QWidget* parent)
+{
+    return AskFileName(parent, QStringLiteral("Print Wiring Sheet"), QFileDialog::AcceptSave,
+                       {{QStringLiteral("PDF Files (*.pdf)"), QStringLiteral("pdf")}});
 }
 
 std::optional<int> QtPrompts::ChooseKey(QWidget* parent)

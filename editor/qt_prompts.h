@@ -19,6 +19,7 @@ public:
                    Buttons buttons = Buttons::Ok) override;
     QString OpenFileName(QWidget* parent) override;
     QString SaveFileName(QWidget* parent) override;
+    QString PdfFileName(QWidget* parent) override;
     std::optional<int> ChooseKey(QWidget* parent) override;
     // The unit selection window, created on first use and kept for the rest of the run.
     vpe::UnitChooser& Units() override;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "editor/row_label.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 #include "editor/fonts.h"
@@ -17,11 +18,34 @@ void RowLabel::SetTag(const QString& text)
     update();
 }
 
+void RowLabel::SetUserLabel(const QString& label)
+{
+    if (userLabel_ == label)
+        return;
+    userLabel_ = label;
+    setToolTip(label.isEmpty() ? QString() : FullText());
+    update();
+}
+
+QString RowLabel::FullText() const
+{
+    return userLabel_.isEmpty() ? tag_ : QStringLiteral("%1 \u2014 %2").arg(tag_, userLabel_);
+}
+
 void RowLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setFont(font());
-    painter.drawText(QRect(1, 1, width() - 1, height() - 1), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, tag_);
+    const QRect area(1, 1, width() - 1, height() - 1);
+    const QString text = fontMetrics().elidedText(FullText(), Qt::ElideRight, area.width());
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+}
+
+void RowLabel::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        emit editRequested();
+    event->accept();
 }
 
 }  // namespace vpe::editor

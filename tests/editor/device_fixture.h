@@ -46,6 +46,7 @@ public:
     }
     QString OpenFileName(QWidget* parent) override { return fake.OpenFileName(parent); }
     QString SaveFileName(QWidget* parent) override { return fake.SaveFileName(parent); }
+    QString PdfFileName(QWidget* parent) override { return fake.PdfFileName(parent); }
     std::optional<int> ChooseKey(QWidget* parent) override { return fake.ChooseKey(parent); }
     vpe::UnitChooser& Units() override
     {

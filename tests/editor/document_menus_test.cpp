@@ -101,8 +101,8 @@ void DocumentMenusTest::menusInOrder()
     QCOMPARE(menu.about->objectName(), QStringLiteral("about"));
     QCOMPARE(menu.file->title(), QStringLiteral("&File"));
     QCOMPARE(menu.about->title(), QStringLiteral("&About"));
-    QCOMPARE(NamesOf(menu.file->actions()), (QStringList{"fnew", "fopen", "fsave", "fsaveas", "fspc1", "fsend", "fspc2",
-                                                         "freceive", "fverify", "fspc3", "fexit"}));
+    QCOMPARE(NamesOf(menu.file->actions()), (QStringList{"fnew", "fopen", "fsave", "fsaveas", "fwiring", "fspc1", "fsend",
+                                                         "fspc2", "freceive", "fverify", "fspc3", "fexit"}));
     for (const QAction* action : menu.file->actions())
         QCOMPARE(action->isSeparator(), action->objectName().startsWith(QLatin1String("fspc")));
     QCOMPARE(NamesOf(menu.about->actions()), QStringList{"aabout"});
@@ -119,6 +119,7 @@ void DocumentMenusTest::fileItems_data()
     QTest::newRow("fopen") << "fopen" << "Open..." << QKeySequence(QStringLiteral("Ctrl+O"));
     QTest::newRow("fsave") << "fsave" << "Save" << QKeySequence(QStringLiteral("Ctrl+S"));
     QTest::newRow("fsaveas") << "fsaveas" << "Save As..." << QKeySequence();
+    QTest::newRow("fwiring") << "fwiring" << "Print Wiring Sheet..." << QKeySequence();
     QTest::newRow("fsend") << "fsend" << "Write To VELMORPE" << QKeySequence();
     QTest::newRow("freceive") << "freceive" << "Read From VELMORPE" << QKeySequence();
     QTest::newRow("fverify") << "fverify" << "Verify Against VELMORPE" << QKeySequence();
@@ -268,7 +269,8 @@ void DocumentMenusTest::realFileDialog()
 
     QCOMPARE(answer, chosen.isEmpty() ? QString() : dir.filePath(chosen));
     QCOMPARE(title, save ? QStringLiteral("Save Configuration File") : QStringLiteral("Open Configuration File"));
-    QCOMPARE(filters, (QStringList{"Configuration Files (*.VPE)", "All Files (*.*)"}));
+    const QStringList types{"Configuration Files (*.VPE)", "Readable Configurations (*.json)"};
+    QCOMPARE(filters, save ? types : types + QStringList{"All Files (*.*)"});
     QCOMPARE(selectedFilter, filters.value(0));
     QCOMPARE(folder, QDir(dir.path()).absolutePath());
     QCOMPARE(suffix, QStringLiteral("VPE"));

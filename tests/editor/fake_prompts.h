@@ -67,6 +67,11 @@ public:
         ++saveAsked;
         return Next(saveNames);
     }
+    QString PdfFileName(QWidget*) override
+    {
+        ++pdfAsked;
+        return Next(pdfNames);
+    }
     std::optional<int> ChooseKey(QWidget* parent) override
     {
         keyParents.push_back(parent);
@@ -81,6 +86,7 @@ public:
     std::deque<Answer> answers;
     std::deque<QString> openNames;
     std::deque<QString> saveNames;
+    std::deque<QString> pdfNames;
     std::deque<int> keys;
     FakeUnits units;
 
@@ -88,6 +94,7 @@ public:
     std::vector<QWidget*> keyParents;
     int openAsked = 0;
     int saveAsked = 0;
+    int pdfAsked = 0;
 
 private:
     static QString Next(std::deque<QString>& queue)

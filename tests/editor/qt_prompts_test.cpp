@@ -135,7 +135,8 @@ void QtPromptsTest::fileDialogs()
 
     QVERIFY(chosen.isEmpty());
     QCOMPARE(seenTitle, title);
-    QCOMPARE(seenFilters, QStringList({"Configuration Files (*.VPE)", "All Files (*.*)"}));
+    const QStringList types{"Configuration Files (*.VPE)", "Readable Configurations (*.json)"};
+    QCOMPARE(seenFilters, save ? types : types + QStringList{"All Files (*.*)"});
     QCOMPARE(seenFilter, QStringLiteral("Configuration Files (*.VPE)"));
     QCOMPARE(seenSuffix, QStringLiteral("VPE"));
     QCOMPARE(seenDirectory, QDir::currentPath());

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QLineEdit;
+
+namespace vpe::editor {
+
+class Document;
+class GridRow;
+class RowLabel;
+
+// Shows an entry's label in its row and edits it in place: a double-click on the row label or
+// F2 in any of the row's controls opens a line editor over the label; Enter keeps the text,
+// Escape or leaving the editor drops it, and an empty text takes the label away.
+class LabelEditing final : public QObject {
+    Q_OBJECT
+public:
+    LabelEditing(const GridRow& row, int entry, Document& document);
+
+    void StartEditing();
+    // The open editor, or null.
+    QLineEdit* Editor() const { return editor_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Refresh();
+    void Finish(bool keep);
+
+    RowLabel* label_;
+    int entry_;
+    Document& document_;
+    QLineEdit* editor_ = nullptr;
+    QPointer<QWidget> focusBack_;
+};
+
+}  // namespace vpe::editor

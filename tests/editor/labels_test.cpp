@@ -1,0 +1,351 @@
+// SPDX-License-Identifier: MIT
+// Named inputs: labels in the document and its history, shown and edited in the grid rows,
+// kept in readable files, and what a .VPE file cannot keep.
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QValidator>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "core/config_text.h"
+#include "document_fixture.h"
+#include "editor/document.h"
+#include "editor/key_button.h"
+#include "editor/qt_prompts.h"
+#include "editor/row_label.h"
+
+using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
+
+namespace {
+
+QString Text(const std::string& s) { return QString::fromStdString(s); }
+
+vpe::EntryLabels SampleLabels()
+{
+    vpe::EntryLabels labels;
+    labels[7] = "P1 Up";
+    labels[vpe::kInputCount + 2] = "Spinner left";
+    return labels;
+}
+
+QLineEdit* OpenEditor(const MainWindow& form) { return form.findChild<QLineEdit*>(QStringLiteral("LabelEditor")); }
+
+}  // namespace
+
+class LabelsTest final : public QObject {
+    Q_OBJECT
+private slots:
+    void refusedLabelsChangeNothing_data();
+    void refusedLabelsChangeNothing();
+    void labelIsAnEditThatUndoes();
+    void wholeReplacementsDropLabels();
+    void rowShowsLabelAndPlainNameWhenEmpty();
+    void inlineEditorKeepsOrDrops_data();
+    void inlineEditorKeepsOrDrops();
+    void f2OnRowOpensEditorThatRefusesControlCharacters();
+    void readableFileRoundTripsLabels();
+    void saveKeepsTheFileType();
+    void saveDialogSuffixFollowsTheChosenType();
+    void vpeSaveSaysOnceThatLabelsStayBehind();
+    void refusedReadableFileOpensNothing_data();
+    void refusedReadableFileOpensNothing();
+};
+
+void LabelsTest::refusedLabelsChangeNothing_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::newRow("tab") << "P1\tUp";
+    QTest::newRow("newline") << "Coin\n1";
+    QTest::newRow("41 characters") << QString(41, QChar(u'x'));
+}
+
+void LabelsTest::refusedLabelsChangeNothing()
+{
+    QFETCH(QString, label);
+    Document document;
+    QSignalSpy changed(&document, &Document::labelChanged);
+
+    QVERIFY(document.SetLabel(3, label.toStdString()).has_value());
+
+    QVERIFY(document.Label(3).empty());
+    QVERIFY(!document.Modified());
+    QVERIFY(!document.CanUndo());
+    QCOMPARE(changed.count(), 0);
+    // The longest label accepted, in characters rather than bytes.
+    const std::string longest = QString(40, QChar(u'\u00e9')).toStdString();
+    QVERIFY(!document.SetLabel(3, longest).has_value());
+    QCOMPARE(document.Label(3), longest);
+}
+
+void LabelsTest::labelIsAnEditThatUndoes()
+{
+    Document document;
+    QSignalSpy changed(&document, &Document::labelChanged);
+
+    QVERIFY(!document.SetLabel(7, "P1 Up"));
+    document.SetKey(7, 0x52);
+    QVERIFY(document.Modified());
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toInt(), 7);
+
+    document.Undo();
+    QCOMPARE(document.Label(7), std::string("P1 Up"));
+    QCOMPARE(document.EntryKey(7), 0);
+    document.Undo();
+    QVERIFY(document.Label(7).empty());
+    QVERIFY(!document.Modified());
+    QCOMPARE(changed.count(), 2);
+
+    document.Redo();
+    QCOMPARE(document.Label(7), std::string("P1 Up"));
+    QVERIFY(document.Modified());
+}
+
+void LabelsTest::wholeReplacementsDropLabels()
+{
+    DocumentFixture f;
+    Document& document = f.form->Doc();
+    const QString vpe = f.SampleFile(QStringLiteral("plain.VPE"));
+
+    document.Replace(SampleImage(), SampleLabels());
+    document.Clear();
+    QCOMPARE(document.Labels(), vpe::EntryLabels{});
+
+    document.Replace(SampleImage(), SampleLabels());
+    document.SetModified(false);
+    f.prompts.openNames.push_back(vpe);
+    f.commands.Open();
+    QCOMPARE(document.FileName(), vpe);
+    QCOMPARE(document.Labels(), vpe::EntryLabels{});
+}
+
+void LabelsTest::rowShowsLabelAndPlainNameWhenEmpty()
+{
+    EditorFixture f;
+    Document& document = f.form->Doc();
+    RowLabel* row = f.form->InputLabel(7);
+
+    QVERIFY(!document.SetLabel(7, "P1 Up"));
+    QCOMPARE(row->FullText(), row->Tag() + QStringLiteral(" \u2014 P1 Up"));
+    QCOMPARE(row->toolTip(), row->FullText());
+    // The column keeps the width the plain names give it; a long label is cut, not the column widened.
+    const int width = row->width();
+    QVERIFY(!document.SetLabel(7, std::string(40, 'W')));
+    QCOMPARE(row->width(), width);
+
+    QVERIFY(!document.SetLabel(7, ""));
+    QCOMPARE(row->FullText(), QString::fromLatin1(vpe::EntryLabel(7)));
+    QVERIFY(row->toolTip().isEmpty());
+
+    document.Replace(SampleImage(), SampleLabels());
+    QCOMPARE(f.form->AuxLabel(2)->FullText(), QStringLiteral("%1 \u2014 Spinner left").arg(f.form->AuxLabel(2)->Tag()));
+}
+
+void LabelsTest::inlineEditorKeepsOrDrops_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("enter keeps") << "Coin 1" << int(Qt::Key_Return) << "Coin 1";
+    QTest::newRow("escape drops") << "Coin 1" << int(Qt::Key_Escape) << "Start";
+    QTest::newRow("empty restores plain") << "" << int(Qt::Key_Return) << "";
+}
+
+void LabelsTest::inlineEditorKeepsOrDrops()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    QFETCH(QString, expected);
+    EditorFixture f;
+    f.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    Document& document = f.form->Doc();
+    QVERIFY(!document.SetLabel(4, "Start"));
+    document.SetModified(false);
+    RowLabel* row = f.form->InputLabel(4);
+
+    QTest::mouseDClick(row, Qt::LeftButton);
+    const QPointer<QLineEdit> editor = OpenEditor(*f.form);
+    QVERIFY(editor != nullptr);
+    QCOMPARE(editor->text(), QStringLiteral("Start"));
+    QCOMPARE(editor->maxLength(), 40);
+    editor->clear();
+    QTest::keyClicks(editor, typed);
+    QTest::keyClick(editor, static_cast<Qt::Key>(key));
+
+    QCOMPARE(Text(document.Label(4)), expected);
+    QVERIFY(editor.isNull() || editor->isHidden());
+    QCOMPARE(document.Modified(), expected != QStringLiteral("Start"));
+    QCOMPARE(row->FullText(), expected.isEmpty() ? row->Tag() : row->Tag() + QStringLiteral(" \u2014 ") + expected);
+}
+
+void LabelsTest::f2OnRowOpensEditorThatRefusesControlCharacters()
+{
+    EditorFixture f;
+    f.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    KeyButton* key = f.form->InputRow(9).key;
+    key->setFocus();
+
+    QTest::keyClick(key, Qt::Key_F2);
+    QLineEdit* editor = OpenEditor(*f.form);
+    QVERIFY(editor != nullptr);
+    QCOMPARE(editor->geometry().x(), f.form->InputLabel(9)->x());
+    QString pasted = QStringLiteral("Big\tred");
+    int position = 0;
+    QCOMPARE(editor->validator()->validate(pasted, position), QValidator::Invalid);
+    QTest::keyClicks(editor, QStringLiteral("Big red switch"));
+    QTest::keyClick(editor, Qt::Key_Enter);
+
+    QCOMPARE(f.form->Doc().Label(9), std::string("Big red switch"));
+    QCOMPARE(QApplication::focusWidget(), key);
+}
+
+void LabelsTest::readableFileRoundTripsLabels()
+{
+    DocumentFixture f;
+    Document& document = f.form->Doc();
+    const QString path = f.Path(QStringLiteral("cabinet.json"));
+    WriteBytes(path, QByteArray::fromStdString(vpe::ExportConfigText(SampleImage(), SampleLabels())));
+
+    f.prompts.openNames.push_back(path);
+    f.commands.Open();
+    QVERIFY(f.prompts.messages.empty());
+    QCOMPARE(document.Image(), Normalized(SampleImage()));
+    QCOMPARE(document.Labels(), SampleLabels());
+    QVERIFY(!document.Modified());
+
+    QVERIFY(!document.SetLabel(0, "Coin 1"));
+    const QString copy = f.Path(QStringLiteral("copy.json"));
+    f.prompts.saveNames.push_back(copy);
+    f.commands.SaveAs();
+    const vpe::LabelledImportResult saved = vpe::ImportLabelledConfigText(ReadBytes(copy).toStdString());
+    QVERIFY(std::holds_alternative<vpe::LabelledConfig>(saved));
+    QCOMPARE(std::get<vpe::LabelledConfig>(saved).labels, document.Labels());
+    QCOMPARE(std::get<vpe::LabelledConfig>(saved).image, document.Image());
+    QCOMPARE(document.FileName(), copy);
+    QVERIFY(f.prompts.messages.empty());
+}
+
+void LabelsTest::saveKeepsTheFileType()
+{
+    DocumentFixture f;
+    Document& document = f.form->Doc();
+    const QString json = f.Path(QStringLiteral("cab.JSON"));
+    WriteBytes(json, QByteArray::fromStdString(vpe::ExportConfigText(SampleImage(), SampleLabels())));
+    const QString vpe = f.SampleFile(QStringLiteral("cab.VPE"));
+
+    QVERIFY(f.commands.ReadConfigFile(json));
+    document.MarkSaved(json);
+    document.SetKey(1, 0x10);
+    f.commands.Save();
+    QCOMPARE(vpe::ImportLabelledConfigText(ReadBytes(json).toStdString()),
+             vpe::LabelledImportResult(vpe::LabelledConfig{document.Image(), document.Labels()}));
+
+    QVERIFY(f.commands.ReadConfigFile(vpe));
+    document.MarkSaved(vpe);
+    document.SetKey(1, 0x11);
+    f.commands.Save();
+    QCOMPARE(ReadBytes(vpe), FileBytesOf(document.Image()));
+    QCOMPARE(f.prompts.saveAsked, 0);
+}
+
+void LabelsTest::saveDialogSuffixFollowsTheChosenType()
+{
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    QtPrompts prompts;
+    QStringList suffixes;
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, &suffixes] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        suffixes << dialog->defaultSuffix();
+        // As the file type list does when the user picks the readable type.
+        dialog->selectNameFilter(QStringLiteral("Readable Configurations (*.json)"));
+        emit dialog->filterSelected(QStringLiteral("Readable Configurations (*.json)"));
+        suffixes << dialog->defaultSuffix();
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QApplication::setActiveWindow(dialog);
+        edit->setFocus();
+        edit->setText(QStringLiteral("cabinet"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    poll->start(10);
+
+    const QString chosen = prompts.SaveFileName(nullptr);
+
+    QCOMPARE(suffixes, (QStringList{QStringLiteral("VPE"), QStringLiteral("json")}));
+    QCOMPARE(QFileInfo(chosen).fileName(), QStringLiteral("cabinet.json"));
+}
+
+void LabelsTest::vpeSaveSaysOnceThatLabelsStayBehind()
+{
+    DocumentFixture f;
+    Document& document = f.form->Doc();
+    const QString vpe = f.Path(QStringLiteral("labelled.VPE"));
+    QVERIFY(!document.SetLabel(7, "P1 Up"));
+
+    f.prompts.saveNames = {vpe, vpe};
+    f.commands.SaveAs();
+    QCOMPARE(ReadBytes(vpe), FileBytesOf(document.Image()));
+    QCOMPARE(document.Label(7), std::string("P1 Up"));
+    QVERIFY(!document.Modified());
+    QCOMPARE(f.prompts.messages.size(), std::size_t{1});
+    QCOMPARE(f.prompts.messages.front().text, VpeHoldsNoLabelsMessage());
+    QCOMPARE(f.prompts.messages.front().icon, Prompts::Icon::Information);
+
+    document.SetKey(2, 0x12);
+    f.commands.Save();
+    f.commands.SaveAs();
+    QCOMPARE(f.prompts.messages.size(), std::size_t{1});
+
+    // A new document is told again.
+    f.commands.New();
+    QVERIFY(!document.SetLabel(1, "Coin"));
+    f.prompts.saveNames = {vpe};
+    f.commands.SaveAs();
+    QCOMPARE(f.prompts.messages.size(), std::size_t{2});
+}
+
+void LabelsTest::refusedReadableFileOpensNothing_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("not json") << QByteArray("{\n  \"format\": oops\n}\n") << "Line 2, column";
+    const std::string good = vpe::ExportConfigText(SampleImage(), SampleLabels());
+    std::string bad = good;
+    bad.replace(bad.find("P1 Up"), 5, "P1\\u0007Up");
+    QTest::newRow("control character in a label") << QByteArray::fromStdString(bad) << "Line ";
+    QTest::newRow("empty") << QByteArray() << "";
+}
+
+void LabelsTest::refusedReadableFileOpensNothing()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, reason);
+    DocumentFixture f;
+    Document& document = f.form->Doc();
+    document.Replace(SampleImage(), SampleLabels());
+    document.MarkSaved(QStringLiteral("kept.json"));
+    const QString path = f.Path(QStringLiteral("broken.json"));
+    WriteBytes(path, text);
+
+    f.prompts.openNames.push_back(path);
+    f.commands.Open();
+
+    QCOMPARE(f.prompts.messages.size(), std::size_t{1});
+    const QString message = f.prompts.messages.front().text;
+    QVERIFY2(message.startsWith(CannotReadFileMessage(path, {}).trimmed()), qPrintable(message));
+    QVERIFY2(message.contains(reason), qPrintable(message));
+    QCOMPARE(document.FileName(), QStringLiteral("kept.json"));
+    QCOMPARE(document.Labels(), SampleLabels());
+    QCOMPARE(document.Image(), Normalized(SampleImage()));
+    QVERIFY(!document.Modified());
+}
+
+QTEST_MAIN(LabelsTest)
+#include "labels_test.moc"
