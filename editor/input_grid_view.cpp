@@ -76,6 +76,12 @@ double InputGridView::RowWidth() const
                             context_.labelColumnWidth);
 }
 
+void InputGridView::Highlight(const std::vector<int>& entries)
+{
+    for (int i = 0; i < kInputCount; ++i)
+        Row(i).SetHighlighted(std::find(entries.begin(), entries.end(), i) != entries.end());
+}
+
 void InputGridView::RefreshEntry(int entry)
 {
     if (entry >= kInputCount)

@@ -17,10 +17,22 @@ void RowLabel::SetTag(const QString& text)
     update();
 }
 
+void RowLabel::SetHighlighted(bool on)
+{
+    if (highlighted_ == on)
+        return;
+    highlighted_ = on;
+    update();
+}
+
 void RowLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setFont(font());
+    if (highlighted_) {
+        painter.fillRect(rect(), palette().brush(QPalette::Highlight));
+        painter.setPen(palette().color(QPalette::HighlightedText));
+    }
     painter.drawText(QRect(1, 1, width() - 1, height() - 1), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, tag_);
 }
 

@@ -13,12 +13,16 @@ public:
 
     const QString& Tag() const { return tag_; }
     void SetTag(const QString& text);
+    // Marked in the selection colours, as the input tester marks the rows a press matches.
+    bool Highlighted() const { return highlighted_; }
+    void SetHighlighted(bool on);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QString tag_;
+    bool highlighted_ = false;
 };
 
 }  // namespace vpe::editor
