@@ -41,7 +41,8 @@ public:
     // Width of the grid with the label column as last measured.
     double RowWidth() const;
 
-    // Highlights the rows of `entries` that are input rows and no others.
+    // Highlights the rows of `entries` that are input rows and no others, and scrolls the
+    // first of them into view.
     void Highlight(const std::vector<int>& entries);
 
 private:

@@ -7,12 +7,16 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QScrollBar>
 #include <QtTest>
 
 #include "core/config_image.h"
 #include "core/control_names.h"
+#include "editor/border_panel.h"
+#include "editor/drawing_panel.h"
 #include "editor/input_tester_window.h"
 #include "editor/menus.h"
+#include "editor/row_label.h"
 #include "tester_fixture.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
@@ -29,6 +33,7 @@ private slots:
     void autoRepeatIgnored();
     void historyKeepsTheLastPresses();
     void highlightFollowsTheLastPress();
+    void highlightedRowScrollsIntoView();
     void editsCountAtOnce();
     void hiddenAuxRowsStayPlain();
 };
@@ -214,6 +219,31 @@ void InputTesterTest::highlightFollowsTheLastPress()
     f.PressKey(kScanA, Qt::Key_A);
     QVERIFY(f.tester->close());
     QCOMPARE(f.Highlighted(), QList<int>{});
+}
+
+// In a grid too short for every row, the row a press highlights scrolls into view.
+void InputTesterTest::highlightedRowScrollsIntoView()
+{
+    TesterFixture f;
+    f.form->resize(1200, 1200);
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    f.form->InputPanel()->resize(f.form->InputPanel()->width(), 254);  // ten rows
+    QCOMPARE(f.form->InputScrollBar()->pageStep(), 10);
+    f.form->Doc().SetKey(30, 5);
+    QVERIFY(f.TesterHasKeyboard());
+
+    const auto inView = [&f](int row) {
+        const QRect label = f.form->InputLabel(row)->geometry().translated(f.form->InputRowsPanel()->pos());
+        return label.top() >= 0 && label.bottom() < 250;
+    };
+    f.PressKey(kScanB, Qt::Key_B);
+    QVERIFY(inView(30));
+    QCOMPARE(f.form->InputScrollBar()->value(), 21);
+    f.PressKey(kScanA, Qt::Key_A);  // Input3 sends Control+A: Input7 is the one highlighted
+    QVERIFY(inView(6));
+    QCOMPARE(f.form->InputScrollBar()->value(), 6);
+    f.PressKey(kScanEnter, Qt::Key_Return);  // Input9, in view already: nothing moves
+    QCOMPARE(f.form->InputScrollBar()->value(), 6);
 }
 
 // The tester reads the document at each press: edits made while it is open count.
