@@ -86,6 +86,9 @@ InputTesterWindow::InputTesterWindow(MainWindow& form) : QWidget(&form, Qt::Wind
     history_ = new QListWidget(this);
     history_->setObjectName(QString::fromLatin1(names::kTesterHistory));
     history_->setSelectionMode(QAbstractItemView::NoSelection);
+    history_->setWordWrap(true);
+    history_->setResizeMode(QListView::Adjust);
+    history_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     NoFocus(history_);
     // A click in the list is a button to test like a click anywhere else in the window.
     history_->viewport()->installEventFilter(this);
