@@ -50,6 +50,8 @@ inline constexpr char kExit[] = "fexit";
 inline constexpr char kEditMenu[] = "edit";
 inline constexpr char kUndo[] = "eundo";
 inline constexpr char kRedo[] = "eredo";
+inline constexpr char kToolsMenu[] = "tools";
+inline constexpr char kTestInputs[] = "ttest";
 inline constexpr char kAboutMenu[] = "about";
 inline constexpr char kAboutItem[] = "aabout";
 
@@ -60,6 +62,12 @@ inline constexpr char kUnitChoice[] = "frmMultiUnits";
 inline constexpr char kUnitButton[] = "SerialNo";  // "SerialNo1".."SerialNo4"
 inline constexpr char kUnitLabel[] = "Label1";
 inline constexpr char kUnitCancel[] = "Cancel";
+
+// Input tester: the note on what it hears, the last press, the presses before it.
+inline constexpr char kTesterWindow[] = "frmTestInputs";
+inline constexpr char kTesterNote[] = "lblNote";
+inline constexpr char kTesterLast[] = "lblLast";
+inline constexpr char kTesterHistory[] = "lstHistory";
 
 // Key selection dialog and About box.
 inline constexpr char kKeyDialog[] = "Form2";

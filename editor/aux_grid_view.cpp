@@ -100,9 +100,18 @@ void AuxGridView::SetVisible(bool visible)
         for (QWidget* w : row.Widgets())
             w->setVisible(visible);
     if (!visible) {
+        Highlight({});
         panel_->hide();
         rowsPanel_->hide();
         frame_->hide();
+    }
+}
+
+void AuxGridView::Highlight(const std::vector<int>& entries)
+{
+    for (int k = 0; k < kAuxCount; ++k) {
+        const bool listed = std::find(entries.begin(), entries.end(), kInputCount + k) != entries.end();
+        Row(k).SetHighlighted(visible_ && listed);
     }
 }
 

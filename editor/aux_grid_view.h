@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QRect>
 #include <array>
+#include <vector>
 
 #include "core/config_image.h"
 #include "editor/grid_row.h"
@@ -30,8 +31,11 @@ public:
     void LayoutRows(const QRect& optionsFrame, const LabelMeasure& measure);
     double RowWidth() const;
 
-    // Shows or hides the frame, the panels and every row.
+    // Shows or hides the frame, the panels and every row; hidden rows lose their highlight.
     void SetVisible(bool visible);
+
+    // Highlights the rows of `entries` that are AUX rows and no others, while the rows are shown.
+    void Highlight(const std::vector<int>& entries);
 
 signals:
     // The area was switched on and wants laying out.

@@ -86,4 +86,8 @@ void GridRow::ShowKey(std::uint8_t code, bool blank) const
         key->SetKey(code);
 }
 
+void GridRow::SetHighlighted(bool on) const { label->SetHighlighted(on); }
+
+bool GridRow::Highlighted() const { return label->Highlighted(); }
+
 }  // namespace vpe::editor

@@ -32,6 +32,9 @@ public:
     void ShowFlags(const RowFlags& flags) const;
     // Shows the key; `blank` leaves the button unset ("Not Used", empty Tag).
     void ShowKey(std::uint8_t code, bool blank) const;
+    // Marks the row's label, as the input tester does for the rows a press matches.
+    void SetHighlighted(bool on) const;
+    bool Highlighted() const;
 
     QCheckBox* repeat = nullptr;
     QCheckBox* ctrl = nullptr;

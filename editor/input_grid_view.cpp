@@ -78,6 +78,24 @@ double InputGridView::RowWidth() const
                             context_.labelColumnWidth);
 }
 
+void InputGridView::Highlight(const std::vector<int>& entries)
+{
+    int first = -1;
+    for (int i = 0; i < kInputCount; ++i) {
+        const bool listed = std::find(entries.begin(), entries.end(), i) != entries.end();
+        Row(i).SetHighlighted(listed);
+        if (listed && first < 0)
+            first = i;
+    }
+    // A highlight out of view tells nothing: the first highlighted row scrolls in.
+    if (first < 0)
+        return;
+    if (first < scrollBar_->value())
+        scrollBar_->setValue(first);
+    else if (first >= scrollBar_->value() + scrollBar_->pageStep())
+        scrollBar_->setValue(first - scrollBar_->pageStep() + 1);
+}
+
 void InputGridView::RefreshEntry(int entry)
 {
     if (entry >= kInputCount)

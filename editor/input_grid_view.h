@@ -4,6 +4,7 @@
 #include <QObject>
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "core/config_image.h"
 #include "editor/grid_row.h"
@@ -39,6 +40,10 @@ public:
 
     // Width of the grid with the label column as last measured.
     double RowWidth() const;
+
+    // Highlights the rows of `entries` that are input rows and no others, and scrolls the
+    // first of them into view.
+    void Highlight(const std::vector<int>& entries);
 
 private:
     void RefreshEntry(int entry);

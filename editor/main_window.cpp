@@ -82,6 +82,12 @@ void MainWindow::ApplyLayout()
     LayoutAuxRows();
 }
 
+void MainWindow::HighlightEntries(const std::vector<int>& entries)
+{
+    inputGrid_->Highlight(entries);
+    auxGrid_->Highlight(entries);
+}
+
 bool MainWindow::TransferRunning() const { return context_.transferRunning; }
 
 void MainWindow::SetTransferRunning(bool running)

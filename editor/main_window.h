@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <vector>
 
 #include "editor/aux_grid_view.h"
 #include "editor/document.h"
@@ -40,6 +41,9 @@ public:
 
     double InputRowWidth() const { return inputGrid_->RowWidth(); }
     double AuxRowWidth() const { return auxGrid_->RowWidth(); }
+
+    // Highlights the grid rows of `entries` (AUX rows only while shown) and clears the others.
+    void HighlightEntries(const std::vector<int>& entries);
 
     const GridRow& InputRow(int i) const { return inputGrid_->Row(i); }
     const GridRow& AuxRow(int k) const { return auxGrid_->Row(k); }

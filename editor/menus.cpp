@@ -8,6 +8,7 @@
 #include "about/about_dialog.h"
 #include "core/control_names.h"
 #include "editor/document.h"
+#include "editor/input_tester_window.h"
 #include "editor/main_window.h"
 
 namespace vpe::editor {
@@ -62,6 +63,11 @@ MainMenu CreateMainMenu(MainWindow& form)
     menu.eredo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     menu.eundo->setEnabled(false);
     menu.eredo->setEnabled(false);
+
+    menu.tools = bar->addMenu(QStringLiteral("&Tools"));
+    menu.tools->setObjectName(QString::fromLatin1(names::kToolsMenu));
+    menu.ttest = AddItem(menu.tools, names::kTestInputs, QStringLiteral("Test Inputs"), QKeySequence(Qt::CTRL | Qt::Key_T));
+    QObject::connect(menu.ttest, &QAction::triggered, &form, [&form] { ShowInputTester(form); });
 
     menu.about = bar->addMenu(QStringLiteral("&About"));
     menu.about->setObjectName(QString::fromLatin1(names::kAboutMenu));

@@ -24,11 +24,14 @@ struct MainMenu {
     QMenu* edit = nullptr;
     QAction* eundo = nullptr;
     QAction* eredo = nullptr;
+    QMenu* tools = nullptr;
+    QAction* ttest = nullptr;
     QMenu* about = nullptr;
     QAction* aabout = nullptr;
 };
 
-// Builds "&File", "&Edit" and "&About" in the main window's menu bar; "About..." is wired here.
+// Builds "&File", "&Edit", "&Tools" and "&About" in the main window's menu bar; "Test Inputs" and
+// "About..." are wired here.
 // Undo and Redo start disabled: there is nothing to undo yet.
 MainMenu CreateMainMenu(MainWindow& form);
 

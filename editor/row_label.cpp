@@ -32,10 +32,22 @@ QString RowLabel::FullText() const
     return userLabel_.isEmpty() ? tag_ : QStringLiteral("%1 \u2014 %2").arg(tag_, userLabel_);
 }
 
+void RowLabel::SetHighlighted(bool on)
+{
+    if (highlighted_ == on)
+        return;
+    highlighted_ = on;
+    update();
+}
+
 void RowLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setFont(font());
+    if (highlighted_) {
+        painter.fillRect(rect(), palette().brush(QPalette::Highlight));
+        painter.setPen(palette().color(QPalette::HighlightedText));
+    }
     const QRect area(1, 1, width() - 1, height() - 1);
     const QString text = fontMetrics().elidedText(FullText(), Qt::ElideRight, area.width());
     painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);

@@ -19,6 +19,9 @@ public:
     void SetUserLabel(const QString& label);
     // What the cell shows before any cutting: "Input7" or "Input7 — P1 Up".
     QString FullText() const;
+    // Marked in the selection colours, as the input tester marks the rows a press matches.
+    bool Highlighted() const { return highlighted_; }
+    void SetHighlighted(bool on);
 
 signals:
     // A double-click asks for the label to be edited.
@@ -31,6 +34,7 @@ protected:
 private:
     QString tag_;
     QString userLabel_;
+    bool highlighted_ = false;
 };
 
 }  // namespace vpe::editor

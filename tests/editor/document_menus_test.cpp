@@ -93,10 +93,11 @@ void DocumentMenusTest::menusInOrder()
     EditorFixture f;
     const MainMenu menu = CreateMainMenu(*f.form);
     const QList<QAction*> bar = f.form->menuBar()->actions();
-    QCOMPARE(bar.size(), 3);
+    QCOMPARE(bar.size(), 4);
     QCOMPARE(bar.at(0)->menu<QMenu*>(), menu.file);
     QCOMPARE(bar.at(1)->menu<QMenu*>(), menu.edit);
-    QCOMPARE(bar.at(2)->menu<QMenu*>(), menu.about);
+    QCOMPARE(bar.at(2)->menu<QMenu*>(), menu.tools);
+    QCOMPARE(bar.at(3)->menu<QMenu*>(), menu.about);
     QCOMPARE(menu.file->objectName(), QStringLiteral("file"));
     QCOMPARE(menu.about->objectName(), QStringLiteral("about"));
     QCOMPARE(menu.file->title(), QStringLiteral("&File"));

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 // Not a test: shows the main window on the current display as start-up leaves it, against a
 // fake board, so it can be looked at. Options: --rotary (Rotary-5 on AUX), --relay,
-// --keys (a few keys and modifiers set), --size WxH (restored size instead of maximized).
+// --keys (a few keys and modifiers set), --size WxH (restored size instead of maximized),
+// --tester (the input tester open beside it).
 #include <QApplication>
 #include <QCheckBox>
 
 #include "core/config_image.h"
 #include "editor/main_window.h"
 #include "editor/editor_context.h"
+#include "editor/input_tester_window.h"
 #include "editor/startup.h"
 #include "fake_hid.h"
 #include "fake_prompts.h"
@@ -46,5 +48,7 @@ int main(int argc, char** argv)
         form->setWindowState(Qt::WindowNoState);
         form->setGeometry(0, 0, wh.value(0).toInt(), wh.value(1).toInt());
     }
+    if (args.contains(QStringLiteral("--tester")))
+        ShowInputTester(*form);
     return QApplication::exec();
 }

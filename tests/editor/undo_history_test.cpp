@@ -414,12 +414,12 @@ void UndoHistoryTest::commandsStartAfresh()
     QCOMPARE(f.form->Doc().Modified(), modifiedAfter);
 }
 
-// "&Edit" sits between File and About with Undo and Redo, enabled only when they can act.
+// "&Edit" sits after File with Undo and Redo, enabled only when they can act.
 void UndoHistoryTest::editMenu()
 {
     UndoFixture f;
     const QList<QAction*> bar = f.form->menuBar()->actions();
-    QCOMPARE(bar.size(), 3);
+    QCOMPARE(bar.size(), 4);
     QCOMPARE(bar.at(1)->menu<QMenu*>(), f.menu.edit);
     QCOMPARE(f.menu.edit->title(), QStringLiteral("&Edit"));
     QCOMPARE(f.menu.edit->objectName(), QStringLiteral("edit"));

@@ -1,0 +1,284 @@
+// SPDX-License-Identifier: MIT
+// The input tester: key and mouse presses matched against the document, shown, kept and
+// highlighted in the main window's grids.
+#include <QAction>
+#include <QGroupBox>
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QScrollBar>
+#include <QtTest>
+
+#include "core/config_image.h"
+#include "core/control_names.h"
+#include "editor/border_panel.h"
+#include "editor/drawing_panel.h"
+#include "editor/input_tester_window.h"
+#include "editor/menus.h"
+#include "editor/row_label.h"
+#include "tester_fixture.h"
+
+using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
+
+class InputTesterTest final : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+    void toolsMenuOpensTheTester();
+    void keyPresses_data();
+    void keyPresses();
+    void buttonPresses_data();
+    void buttonPresses();
+    void autoRepeatIgnored();
+    void historyKeepsTheLastPresses();
+    void highlightFollowsTheLastPress();
+    void highlightedRowScrollsIntoView();
+    void editsCountAtOnce();
+    void hiddenAuxRowsStayPlain();
+};
+
+// "Test Inputs" in Tools, after Edit, with Ctrl+T; one non-modal window, brought back when open.
+void InputTesterTest::toolsMenuOpensTheTester()
+{
+    EditorFixture f;
+    const MainMenu menu = CreateMainMenu(*f.form);
+    QCOMPARE(menu.tools->title(), QStringLiteral("&Tools"));
+    QCOMPARE(menu.tools->objectName(), QStringLiteral("tools"));
+    QCOMPARE(menu.tools->actions(), QList<QAction*>{menu.ttest});
+    QCOMPARE(menu.ttest->objectName(), QStringLiteral("ttest"));
+    QCOMPARE(menu.ttest->text(), QStringLiteral("Test Inputs"));
+    QCOMPARE(menu.ttest->shortcut(), QKeySequence(QStringLiteral("Ctrl+T")));
+
+    f.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    menu.ttest->trigger();
+    auto* tester = f.form->findChild<InputTesterWindow*>(QStringLiteral("frmTestInputs"));
+    QVERIFY(tester != nullptr);
+    QVERIFY(tester->isVisible());
+    QVERIFY(tester->isWindow());
+    QCOMPARE(tester->windowTitle(), QStringLiteral("Test Inputs"));
+    QVERIFY(!tester->isModal());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QTRY_COMPARE(QApplication::activeWindow(), tester);
+    QCOMPARE(QApplication::focusWidget(), tester);
+    const auto* note = tester->findChild<QLabel*>(QStringLiteral("lblNote"));
+    QVERIFY(note != nullptr);
+    QVERIFY(note->text().contains(QStringLiteral("just a keyboard to the computer")));
+    // Nothing in it may take the keyboard from it.
+    for (const QWidget* child : tester->findChildren<QWidget*>())
+        QCOMPARE(child->focusPolicy(), Qt::NoFocus);
+
+    tester->close();
+    menu.ttest->trigger();
+    QCOMPARE(f.form->findChildren<InputTesterWindow*>().size(), 1);
+    QVERIFY(tester->isVisible());
+}
+
+void InputTesterTest::keyPresses_data()
+{
+    QTest::addColumn<quint32>("scanCode");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QList<int>>("rows");
+
+    const auto row = [](const char* name, quint32 scan, Qt::Key key, Qt::KeyboardModifiers mods, const char* report,
+                        const QList<int>& rows) {
+        QTest::newRow(name) << scan << static_cast<int>(key) << static_cast<int>(mods.toInt())
+                            << QString::fromUtf8(report) << rows;
+    };
+    row("letter", kScanA, Qt::Key_A, Qt::NoModifier, "Input7 \u2014 A", {6});
+    row("modified letter", kScanA, Qt::Key_A, Qt::ControlModifier, "Input3 \u2014 Control+A", {2});
+    row("other modifiers", kScanA, Qt::Key_A, Qt::ShiftModifier,
+        "Shift+A \u2014 no input sends this key with these modifiers; Input3 sends Control+A; Input7 sends A", {});
+    row("no input", kScanQ, Qt::Key_Q, Qt::NoModifier, "Q \u2014 no input sends this key", {});
+    row("tab", kScanTab, Qt::Key_Tab, Qt::NoModifier, "Input5 \u2014 Tab", {4});
+    row("escape", kScanEscape, Qt::Key_Escape, Qt::NoModifier, "Input6 \u2014 Esc", {5});
+    row("enter", kScanEnter, Qt::Key_Return, Qt::NoModifier, "Input9 \u2014 Enter", {8});
+    row("space", kScanSpace, Qt::Key_Space, Qt::NoModifier, "Input10 \u2014 Space", {9});
+    row("arrow", kScanUp, Qt::Key_Up, Qt::NoModifier, "Input11 \u2014 Up Arrow", {10});
+    row("key without a code", kScanF13, Qt::Key_F13, Qt::NoModifier,
+        "F13 \u2014 no input can send this key (scan code 191)", {});
+    row("no scan code", 0, Qt::Key_A, Qt::NoModifier, "A \u2014 no input can send this key (scan code 0)", {});
+}
+
+// Every key reaches the tester, the ones a dialog or focus chain would take included; it stays
+// open, keeps the keyboard and reports what the key does in the document.
+void InputTesterTest::keyPresses()
+{
+    QFETCH(quint32, scanCode);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, report);
+    QFETCH(QList<int>, rows);
+    TesterFixture f;
+    QVERIFY(f.TesterHasKeyboard());
+
+    f.PressKey(scanCode, static_cast<Qt::Key>(key), Qt::KeyboardModifiers::fromInt(modifiers));
+    QCOMPARE(f.tester->LastText(), report);
+    QCOMPARE(f.tester->History(), QStringList{report});
+    QCOMPARE(f.Highlighted(), rows);
+    QVERIFY(f.tester->isVisible());
+    QCOMPARE(QApplication::focusWidget(), f.tester);
+}
+
+void InputTesterTest::buttonPresses_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("onHistory");
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QList<int>>("rows");
+
+    const auto press = static_cast<int>(QEvent::MouseButtonPress);
+    QTest::newRow("left") << press << static_cast<int>(Qt::LeftButton) << 0 << false
+                          << QStringLiteral("Input12 \u2014 Left Mouse") << QList<int>{11};
+    QTest::newRow("right") << press << static_cast<int>(Qt::RightButton) << 0 << false
+                           << QStringLiteral("Input13 \u2014 Right Mouse") << QList<int>{12};
+    QTest::newRow("shift middle") << press << static_cast<int>(Qt::MiddleButton)
+                                  << static_cast<int>(Qt::ShiftModifier) << false
+                                  << QStringLiteral("Input14 \u2014 Shift+Middle Mouse") << QList<int>{13};
+    // The second of two quick presses comes as a double click.
+    QTest::newRow("double click") << static_cast<int>(QEvent::MouseButtonDblClick) << static_cast<int>(Qt::LeftButton)
+                                  << 0 << false << QStringLiteral("Input12 \u2014 Left Mouse") << QList<int>{11};
+    QTest::newRow("on the history") << press << static_cast<int>(Qt::RightButton) << 0 << true
+                                    << QStringLiteral("Input13 \u2014 Right Mouse") << QList<int>{12};
+}
+
+void InputTesterTest::buttonPresses()
+{
+    QFETCH(int, type);
+    QFETCH(int, button);
+    QFETCH(int, modifiers);
+    QFETCH(bool, onHistory);
+    QFETCH(QString, report);
+    QFETCH(QList<int>, rows);
+    TesterFixture f;
+
+    QWidget* target = onHistory ? f.tester->findChild<QListWidget*>(QStringLiteral("lstHistory"))->viewport()
+                                : static_cast<QWidget*>(f.tester);
+    f.PressButton(target, static_cast<QEvent::Type>(type), static_cast<Qt::MouseButton>(button),
+                  Qt::KeyboardModifiers::fromInt(modifiers));
+    QCOMPARE(f.tester->LastText(), report);
+    QCOMPARE(f.tester->History(), QStringList{report});
+    QCOMPARE(f.Highlighted(), rows);
+}
+
+// A held key is one press; the keyboard's repeats are not more.
+void InputTesterTest::autoRepeatIgnored()
+{
+    TesterFixture f;
+    QVERIFY(f.TesterHasKeyboard());
+    f.PressKey(kScanA, Qt::Key_A);
+    f.PressKey(kScanQ, Qt::Key_Q, Qt::NoModifier, true);
+    QCOMPARE(f.tester->LastText(), QStringLiteral("Input7 \u2014 A"));
+    QCOMPARE(f.tester->History().size(), 1);
+    // A button the key table lacks is no press either.
+    f.PressButton(f.tester, QEvent::MouseButtonPress, Qt::BackButton);
+    QCOMPARE(f.tester->History().size(), 1);
+}
+
+// The last 50 presses, newest first.
+void InputTesterTest::historyKeepsTheLastPresses()
+{
+    TesterFixture f;
+    QVERIFY(f.TesterHasKeyboard());
+    const QString q = QStringLiteral("Q \u2014 no input sends this key");
+    const QString a = QStringLiteral("Input7 \u2014 A");
+    f.PressKey(kScanQ, Qt::Key_Q);
+    for (int i = 0; i < InputTesterWindow::kHistoryLength - 1; ++i)
+        f.PressKey(kScanA, Qt::Key_A);
+    QCOMPARE(f.tester->History().size(), 50);
+    QCOMPARE(f.tester->History().back(), q);
+
+    f.PressKey(kScanA, Qt::Key_A);
+    QCOMPARE(f.tester->History().size(), 50);
+    QVERIFY(!f.tester->History().contains(q));
+
+    f.PressKey(kScanQ, Qt::Key_Q);
+    QCOMPARE(f.tester->History().size(), 50);
+    QCOMPARE(f.tester->History().front(), q);
+    QCOMPARE(f.tester->History().at(1), a);
+}
+
+// Only the rows of the last press are highlighted, and none once the tester is closed.
+void InputTesterTest::highlightFollowsTheLastPress()
+{
+    TesterFixture f;
+    QVERIFY(f.TesterHasKeyboard());
+    f.form->Doc().SetKey(30, 4);
+    f.PressKey(kScanA, Qt::Key_A);
+    QCOMPARE(f.Highlighted(), (QList<int>{6, 30}));
+    f.PressKey(kScanTab, Qt::Key_Tab);
+    QCOMPARE(f.Highlighted(), QList<int>{4});
+    f.PressKey(kScanQ, Qt::Key_Q);
+    QCOMPARE(f.Highlighted(), QList<int>{});
+
+    f.PressKey(kScanA, Qt::Key_A);
+    QVERIFY(f.tester->close());
+    QCOMPARE(f.Highlighted(), QList<int>{});
+}
+
+// In a grid too short for every row, the row a press highlights scrolls into view.
+void InputTesterTest::highlightedRowScrollsIntoView()
+{
+    TesterFixture f;
+    f.form->resize(1200, 1200);
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    f.form->InputPanel()->resize(f.form->InputPanel()->width(), 254);  // ten rows
+    QCOMPARE(f.form->InputScrollBar()->pageStep(), 10);
+    f.form->Doc().SetKey(30, 5);
+    QVERIFY(f.TesterHasKeyboard());
+
+    const auto inView = [&f](int row) {
+        const QRect label = f.form->InputLabel(row)->geometry().translated(f.form->InputRowsPanel()->pos());
+        return label.top() >= 0 && label.bottom() < 250;
+    };
+    f.PressKey(kScanB, Qt::Key_B);
+    QVERIFY(inView(30));
+    QCOMPARE(f.form->InputScrollBar()->value(), 21);
+    f.PressKey(kScanA, Qt::Key_A);  // Input3 sends Control+A: Input7 is the one highlighted
+    QVERIFY(inView(6));
+    QCOMPARE(f.form->InputScrollBar()->value(), 6);
+    f.PressKey(kScanEnter, Qt::Key_Return);  // Input9, in view already: nothing moves
+    QCOMPARE(f.form->InputScrollBar()->value(), 6);
+}
+
+// The tester reads the document at each press: edits made while it is open count.
+void InputTesterTest::editsCountAtOnce()
+{
+    TesterFixture f;
+    QVERIFY(f.TesterHasKeyboard());
+    f.PressKey(kScanB, Qt::Key_B);
+    QCOMPARE(f.tester->LastText(), QStringLiteral("B \u2014 no input sends this key"));
+    f.form->Doc().SetKey(20, 5);
+    f.PressKey(kScanB, Qt::Key_B);
+    QCOMPARE(f.tester->LastText(), QStringLiteral("Input21 \u2014 B"));
+    QCOMPARE(f.Highlighted(), QList<int>{20});
+}
+
+// The rotary rows count, and are highlighted, only while they are in use and shown.
+void InputTesterTest::hiddenAuxRowsStayPlain()
+{
+    TesterFixture f;
+    QVERIFY(f.TesterHasKeyboard());
+    QVERIFY(!f.form->AuxFrame()->isVisible());
+    f.form->HighlightEntries({vpe::kInputCount, 6});
+    QCOMPARE(f.Highlighted(), QList<int>{6});
+
+    f.form->Doc().SetOption(vpe::kRotary5OnAux, true);
+    QVERIFY(f.form->AuxFrame()->isVisible());
+    f.PressKey(kScanA, Qt::Key_A);
+    QCOMPARE(f.tester->LastText(), QStringLiteral("Input7, Rotary 1A \u2014 A"));
+    QCOMPARE(f.Highlighted(), (QList<int>{6, vpe::kInputCount}));
+
+    f.form->Doc().SetOption(vpe::kRotary5OnAux, false);
+    QCOMPARE(f.Highlighted(), QList<int>{6});
+    f.PressKey(kScanA, Qt::Key_A);
+    QCOMPARE(f.tester->LastText(), QStringLiteral("Input7 \u2014 A"));
+}
+
+QTEST_MAIN(InputTesterTest)
+#include "input_tester_test.moc"
