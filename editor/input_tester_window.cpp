@@ -26,9 +26,6 @@ constexpr int kButtonLeft = 0x110;
 constexpr int kButtonRight = 0x111;
 constexpr int kButtonMiddle = 0x112;
 
-// The labels the document's entries carry; none yet.
-EntryLabels LabelsOf(const Document& /*document*/) { return {}; }
-
 std::uint8_t ModifierBits(Qt::KeyboardModifiers modifiers)
 {
     std::uint8_t bits = 0;
@@ -196,7 +193,7 @@ void InputTesterWindow::TestKeyCode(int keyCode, Qt::KeyboardModifiers modifiers
     const Document& document = form_.Doc();
     const PressedKey press{keyCode, ModifierBits(modifiers)};
     const PressMatch match = MatchPress(document.Image(), press);
-    Report(QString::fromStdString(PressReport(press, match, LabelsOf(document))), match.entries);
+    Report(QString::fromStdString(PressReport(press, match, document.Labels())), match.entries);
 }
 
 void InputTesterWindow::Report(const QString& text, const std::vector<int>& entries)
