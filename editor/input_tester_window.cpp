@@ -42,7 +42,7 @@ std::uint8_t ModifierBits(Qt::KeyboardModifiers modifiers)
 QString QtKeyName(const QKeyEvent& event)
 {
     if (event.key() != 0 && event.key() != Qt::Key_unknown) {
-        const QString name = QKeySequence(event.key()).toString(QKeySequence::NativeText);
+        QString name = QKeySequence(event.key()).toString(QKeySequence::NativeText);
         if (!name.isEmpty())
             return name;
     }
