@@ -39,7 +39,7 @@ public:
     void Clear();
     // A whole configuration, as a file or a board gives it; name and flag stay as they are.
     void Replace(const ConfigImage& image);
-    // A file of the earlier format: the input rows and the reverse options only.
+    // A file of the earlier format: its input rows and reverse options on the default configuration.
     void ReplaceWithEarlier(const EarlierFormat& earlier);
     // The document's file now holds it under `fileName`.
     void MarkSaved(const QString& fileName);
