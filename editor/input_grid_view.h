@@ -40,7 +40,11 @@ public:
     // Width of the grid with the label column as last measured.
     double RowWidth() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void ShowFocusedRow(QWidget* focused);
     void RefreshEntry(int entry);
     void RefreshAll(bool blank);
     void FitScrollBar();
@@ -52,6 +56,8 @@ private:
     DrawingPanel* rowsPanel_ = nullptr;
     QScrollBar* scrollBar_ = nullptr;
     std::array<GridRow, kInputCount> rows_{};
+    // This grid's own label column: the AUX grid measures its labels apart.
+    float labelColumnWidth_ = 0.0F;
 };
 
 }  // namespace vpe::editor

@@ -29,6 +29,9 @@ QString AskFileName(QWidget* parent, const QString& title, QFileDialog::AcceptMo
     dialog.selectNameFilter(filters.first());
     // Appended only to a name typed without any suffix: "name.vpe" stays as typed.
     dialog.setDefaultSuffix(QStringLiteral("VPE"));
+    // Qt's default size cuts the name and date columns; 800 x 500 at 96 dpi, scaled with the screen.
+    const double scale = dialog.logicalDpiX() / 96.0;
+    dialog.resize(static_cast<int>(800 * scale), static_cast<int>(500 * scale));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().first();
@@ -77,9 +80,10 @@ QString QtPrompts::SaveFileName(QWidget* parent)
     return AskFileName(parent, QStringLiteral("Save Configuration File"), QFileDialog::AcceptSave);
 }
 
-std::optional<int> QtPrompts::ChooseKey(QWidget* parent)
+std::optional<int> QtPrompts::ChooseKey(QWidget* parent, const KeyRequest& request)
 {
     KeySelectionDialog dialog(parent);
+    dialog.ShowChoosingFor(request.input, request.currentKey);
     dialog.exec();
     return dialog.SelectedKey();
 }

@@ -19,7 +19,7 @@ public:
                    Buttons buttons = Buttons::Ok) override;
     QString OpenFileName(QWidget* parent) override;
     QString SaveFileName(QWidget* parent) override;
-    std::optional<int> ChooseKey(QWidget* parent) override;
+    std::optional<int> ChooseKey(QWidget* parent, const KeyRequest& request) override;
     // The unit selection window, created on first use and kept for the rest of the run.
     vpe::UnitChooser& Units() override;
 

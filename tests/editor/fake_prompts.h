@@ -67,9 +67,10 @@ public:
         ++saveAsked;
         return Next(saveNames);
     }
-    std::optional<int> ChooseKey(QWidget* parent) override
+    std::optional<int> ChooseKey(QWidget* parent, const KeyRequest& request) override
     {
         keyParents.push_back(parent);
+        keyRequests.push_back(request);
         if (keys.empty())
             return std::nullopt;
         const int key = keys.front();
@@ -86,6 +87,7 @@ public:
 
     std::vector<Shown> messages;
     std::vector<QWidget*> keyParents;
+    std::vector<KeyRequest> keyRequests;
     int openAsked = 0;
     int saveAsked = 0;
 
