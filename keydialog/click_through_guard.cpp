@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QStyleHints>
 #include <QTimer>
+#include <QWidget>
 
 namespace vpe {
 
@@ -44,6 +45,12 @@ void ClickThroughGuard::Finish()
 bool ClickThroughGuard::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    // A window opening starts something new: its clicks are not part of the old gesture.
+    if (const auto* widget = qobject_cast<const QWidget*>(watched);
+        type == QEvent::Show && state_ == State::Waiting && widget != nullptr && widget->isWindow()) {
+        Finish();
+        return false;
+    }
     const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
     if (state_ == State::Done || (!press && type != QEvent::MouseButtonRelease))
         return false;
