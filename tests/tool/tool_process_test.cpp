@@ -118,6 +118,16 @@ TEST_F(ToolWithBoard, ListAndReadWithProgressOnStandardErrorOnly)
 }
 
 #ifndef _WIN32
+// The tool as a shell starts it; cross-built tests start it under the emulator that runs them.
+std::string ToolCommand()
+{
+#ifdef VELMORPE_TEST_EMULATOR
+    return std::string(VELMORPE_TEST_EMULATOR) + " " + VELMORPE_TOOL_PATH;
+#else
+    return VELMORPE_TOOL_PATH;
+#endif
+}
+
 // Runs `command` under bash, as a script would; returns the exit status.
 int Shell(const std::string& command)
 {
@@ -130,7 +140,7 @@ TEST_F(ToolWithBoard, AFileSizeLimitFailsTheWriteAndLeavesNoTemporaryFile)
     test::WriteBytes(PathOf("sample.VPE"), test::Encoded(test::SampleImage()));
     test::WriteText(PathOf("out.json"), "old");
     // Export writes some 6 kB; a limit of 1 kB stops it part-way (SIGXFSZ would kill it).
-    const int code = Shell("ulimit -f 1; exec " + std::string(VELMORPE_TOOL_PATH) + " export " +
+    const int code = Shell("ulimit -f 1; exec " + ToolCommand() + " export " +
                            PathOf("sample.VPE") + " -o " + PathOf("out.json") + " 2>" + PathOf("err.txt"));
     EXPECT_EQ(code, 1);
     const auto err = test::FileContents(PathOf("err.txt"));
@@ -143,7 +153,7 @@ TEST_F(ToolWithBoard, AFileSizeLimitFailsTheWriteAndLeavesNoTemporaryFile)
 TEST_F(ToolWithBoard, AFullStandardOutputIsStatusTwoEvenForDiff)
 {
     test::WriteBytes(PathOf("sample.VPE"), test::Encoded(test::SampleImage()));
-    const std::string tool = VELMORPE_TOOL_PATH;
+    const std::string tool = ToolCommand();
     EXPECT_EQ(Shell(tool + " diff " + PathOf("sample.VPE") + " board >/dev/full 2>/dev/null"), 2);
     EXPECT_EQ(Shell(tool + " show " + PathOf("sample.VPE") + " >/dev/full 2>/dev/null"), 2);
 }
