@@ -14,6 +14,8 @@ inline constexpr char kClient[] = "Client";
 inline constexpr char kInputPanel[] = "PicEdge";
 inline constexpr char kInputRowsPanel[] = "PicInner";
 inline constexpr char kInputScrollBar[] = "VScroll1";
+// Scrolls the banner, options and AUX area when the client area is too short for them.
+inline constexpr char kRightScrollBar[] = "RightColumnScroll";
 inline constexpr char kLabelMeasure[] = "LabelSizeTest";
 inline constexpr char kBanner[] = "Picture2";
 inline constexpr char kOptionsFrame[] = "Frame1";
@@ -74,6 +76,8 @@ inline constexpr char kKeyDialog[] = "Form2";
 inline constexpr char kKeyDialogKey[] = "CKey";  // "CKey0".."CKeyN"
 inline constexpr char kKeyDialogPicture[] = "Picture1";
 inline constexpr char kKeyDialogLabel[] = "Label1";
+// Says which input the key is chosen for and what it holds now.
+inline constexpr char kKeyDialogFor[] = "ChoosingFor";
 inline constexpr char kAboutBox[] = "Form3";
 inline constexpr char kAboutOk[] = "Command1";
 inline constexpr char kAboutLogo[] = "Picture1";

@@ -63,29 +63,37 @@ void AuxGridView::LayoutRows(const QRect& optionsFrame, const LabelMeasure& meas
                                 static_cast<double>(optionsFrame.width()), static_cast<double>(optionsFrame.height())});
     rowsPanel_->move(static_cast<int>(origin.left), static_cast<int>(origin.top));
 
+    MeasureLabels(measure);
+
+    // The panel ends on the key buttons' right border, as the input grid's does.
+    const GridRow& first = Row(0);
+    rowsPanel_->resize(first.alt->width() + first.shift->width() + first.ctrl->width() +
+                           static_cast<int>(labelColumnWidth_) + 179 - 3,
+                       layout::kAuxGridHeight);
+
+    // Keys one pixel short of the pitch, so the line under each row shows between them.
+    for (int k = 0; k < kAuxCount; ++k) {
+        Row(k).repeat->setEnabled(false);
+        Row(k).Place(k, layout::kRowPitch - 1, static_cast<int>(labelColumnWidth_), rowsPanel_);
+    }
+}
+
+void AuxGridView::MeasureLabels(const LabelMeasure& measure)
+{
     int widest = 0;
     for (int k = 0; k < kAuxCount; ++k) {
         Row(k).label->SetTag(QString::fromLatin1(EntryLabel(kInputCount + k)));
         widest = std::max(widest, measure(Row(k).label->Tag()));
     }
-    context_.labelColumnWidth = static_cast<float>(widest + 1);
-
-    const GridRow& first = Row(0);
-    rowsPanel_->resize(first.alt->width() + first.shift->width() + first.ctrl->width() +
-                           static_cast<int>(context_.labelColumnWidth) + 179 - 4,
-                       layout::kAuxGridHeight);
-
-    for (int k = 0; k < kAuxCount; ++k) {
-        Row(k).repeat->setEnabled(false);
-        Row(k).Place(k, 25, static_cast<int>(context_.labelColumnWidth), rowsPanel_);
-    }
+    labelColumnWidth_ = static_cast<float>(widest + 1);
+    context_.labelColumnWidth = labelColumnWidth_;
 }
 
 double AuxGridView::RowWidth() const
 {
     const GridRow& first = Row(0);
     return layout::RowWidth(first.ctrl->width() + first.alt->width() + first.shift->width() + first.repeat->width(),
-                            context_.labelColumnWidth);
+                            labelColumnWidth_);
 }
 
 void AuxGridView::SetVisible(bool visible)

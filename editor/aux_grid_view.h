@@ -30,6 +30,8 @@ public:
     // at `optionsFrame` (client coordinates).
     void LayoutRows(const QRect& optionsFrame, const LabelMeasure& measure);
     double RowWidth() const;
+    // Labels and the label column's width, which RowWidth() needs before the rows are placed.
+    void MeasureLabels(const LabelMeasure& measure);
 
     // Shows or hides the frame, the panels and every row; hidden rows lose their highlight.
     void SetVisible(bool visible);
@@ -53,6 +55,8 @@ private:
     DrawingPanel* rowsPanel_ = nullptr;
     std::array<GridRow, kAuxCount> rows_{};
     bool visible_ = false;
+    // This grid's own label column: the input grid measures its labels apart.
+    float labelColumnWidth_ = 0.0F;
 };
 
 }  // namespace vpe::editor

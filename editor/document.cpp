@@ -138,19 +138,8 @@ void Document::Replace(const ConfigImage& image, const EntryLabels& labels)
 
 void Document::ReplaceWithEarlier(const EarlierFormat& earlier)
 {
-    ConfigImage image = image_;
-    for (int e = 0; e < kInputCount; ++e) {
-        const auto i = static_cast<std::size_t>(e);
-        image[FlagsOffset(e)] = earlier.flags[i];
-        image[KeyOffset(e)] = earlier.keys[i];
-    }
-    std::uint8_t options = image[kOptionsOffset] & (kReverseX | kReverseY);
-    // Values above 3 leave both reverse options as they were.
-    if (earlier.reverse <= 3)
-        options = static_cast<std::uint8_t>(((earlier.reverse & 1) != 0 ? kReverseX : 0) |
-                                            ((earlier.reverse & 2) != 0 ? kReverseY : 0));
-    image[kOptionsOffset] = options;
-    Replace(image);
+    // Onto the default configuration, not the previous document: the same file opens the same way.
+    Replace(ImageFromEarlierFormat(earlier));
 }
 
 void Document::MarkSaved(const QString& fileName)

@@ -56,7 +56,7 @@ public:
     void Replace(const ConfigImage& image);
     // A whole configuration with its labels, as a readable file gives it.
     void Replace(const ConfigImage& image, const EntryLabels& labels);
-    // A file of the earlier format: the input rows and the reverse options only.
+    // A file of the earlier format: its input rows and reverse options on the default configuration.
     void ReplaceWithEarlier(const EarlierFormat& earlier);
     // The document's file now holds it under `fileName`.
     void MarkSaved(const QString& fileName);

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "editor/input_grid_view.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QWheelEvent>
 #include <QScrollBar>
 #include <algorithm>
 #include <utility>
@@ -44,12 +46,41 @@ InputGridView::InputGridView(QWidget* client, Document& document, EditorContext&
                 [this, i](bool on) { document_.SetModifier(i, {.shift = true}, on); });
         connect(row.key, &QPushButton::clicked, this, [this, i, chooseKey] { chooseKey(i, panel_); });
         new LabelEditing(row, i, document_);
+        for (QWidget* w : row.Widgets())
+            w->installEventFilter(this);
     }
 
     connect(&document_, &Document::entryChanged, this, &InputGridView::RefreshEntry);
     connect(&document_, &Document::replaced, this, &InputGridView::RefreshAll);
     connect(panel_, &BorderPanel::Resized, this, &InputGridView::FitScrollBar);
     connect(scrollBar_, &QScrollBar::valueChanged, this, &InputGridView::Scroll);
+    // The wheel anywhere over the rows (their controls included) turns the scroll bar, which
+    // moves in whole rows.
+    rowsPanel_->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { ShowFocusedRow(now); });
+}
+
+bool InputGridView::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto* widget = qobject_cast<const QWidget*>(watched);
+    if (event->type() == QEvent::Wheel && widget != nullptr &&
+        (widget == rowsPanel_ || widget->parentWidget() == rowsPanel_)) {
+        QCoreApplication::sendEvent(scrollBar_, event);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void InputGridView::ShowFocusedRow(QWidget* focused)
+{
+    if (focused == nullptr || focused->parentWidget() != rowsPanel_)
+        return;
+    const int row = focused->y() / layout::kRowPitch;
+    const int inView = std::max(scrollBar_->pageStep(), 1);
+    if (row < scrollBar_->value())
+        scrollBar_->setValue(row);
+    else if (row >= scrollBar_->value() + inView)
+        scrollBar_->setValue(row - inView + 1);
 }
 
 void InputGridView::Build(const LabelMeasure& measure)
@@ -59,23 +90,24 @@ void InputGridView::Build(const LabelMeasure& measure)
         Row(i).label->SetTag(QString::fromLatin1(EntryLabel(i)));
         widest = std::max(widest, measure(Row(i).label->Tag()));
     }
-    context_.labelColumnWidth = static_cast<float>(widest + 1);
+    labelColumnWidth_ = static_cast<float>(widest + 1);
+    context_.labelColumnWidth = labelColumnWidth_;
 
     const GridRow& first = Row(0);
     const int width = first.ctrl->width() + first.repeat->width() + first.alt->width() + first.shift->width() +
-                      static_cast<int>(context_.labelColumnWidth) + 132 - 2 * layout::kPanelBorder -
+                      static_cast<int>(labelColumnWidth_) + 132 - 2 * layout::kPanelBorder -
                       scrollBar_->width();
     rowsPanel_->setGeometry(0, rowsPanel_->y(), width, layout::kGridHeight);
 
     for (int i = 0; i < kInputCount; ++i)
-        Row(i).Place(i, 24, static_cast<int>(context_.labelColumnWidth), rowsPanel_);
+        Row(i).Place(i, 24, static_cast<int>(labelColumnWidth_), rowsPanel_);
 }
 
 double InputGridView::RowWidth() const
 {
     const GridRow& first = Row(0);
     return layout::RowWidth(first.ctrl->width() + first.alt->width() + first.shift->width() + first.repeat->width(),
-                            context_.labelColumnWidth);
+                            labelColumnWidth_);
 }
 
 void InputGridView::Highlight(const std::vector<int>& entries)

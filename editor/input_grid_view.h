@@ -45,7 +45,11 @@ public:
     // first of them into view.
     void Highlight(const std::vector<int>& entries);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void ShowFocusedRow(QWidget* focused);
     void RefreshEntry(int entry);
     void RefreshAll(bool blank);
     void FitScrollBar();
@@ -57,6 +61,8 @@ private:
     DrawingPanel* rowsPanel_ = nullptr;
     QScrollBar* scrollBar_ = nullptr;
     std::array<GridRow, kInputCount> rows_{};
+    // This grid's own label column: the AUX grid measures its labels apart.
+    float labelColumnWidth_ = 0.0F;
 };
 
 }  // namespace vpe::editor

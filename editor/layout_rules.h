@@ -38,15 +38,22 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+// The banner never shrinks below this for the AUX area's sake: below it the right column scrolls.
+inline constexpr double kMinBannerHeight = 57;
+// Room kept under the AUX frame at the client area's bottom edge.
+inline constexpr double kRightColumnMargin = 4;
+
 struct MainLayout {
     Rect picEdge;
     Rect banner;
     Rect frame1;  // its size is the design size handed in
     Rect rPicEdge;
     Rect frame2;
+    double rightColumnBottom = 0;  // what the right column needs; beyond the client it scrolls
 };
 
-// Placement of the four regions in a client area of w x h pixels.
+// Placement of the four regions in a client area of w x h pixels. The banner keeps its
+// 454:141 height unless that would push the AUX area out of a client tall enough to hold it.
 MainLayout ComputeMainLayout(double clientWidth, double clientHeight, double inputRowWidth,
                              double auxRowWidth, double frame1Width, double frame1Height);
 

@@ -4,6 +4,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -55,6 +58,11 @@ MainWindow::MainWindow(EditorContext& context, QWidget* parent)
     options_ = new OptionsPanel(client_, document_);
     auxGrid_ = new AuxGridView(client_, document_, context_, chooseKey);
     connect(auxGrid_, &AuxGridView::shown, this, &MainWindow::LayoutAuxRows);
+    rightScroll_ = new QScrollBar(Qt::Vertical, client_);
+    rightScroll_->setObjectName(QString::fromLatin1(names::kRightScrollBar));
+    rightScroll_->setSingleStep(layout::kRowPitch);
+    rightScroll_->hide();
+    connect(rightScroll_, &QScrollBar::valueChanged, this, &MainWindow::ApplyLayout);
 }
 
 void MainWindow::BuildInputGrid()
@@ -71,14 +79,26 @@ void MainWindow::ApplyLayout()
 {
     if (auxGrid_ == nullptr || isMinimized())
         return;
+    auxGrid_->MeasureLabels([this](const QString& text) { return MeasureLabel(text); });
     const layout::MainLayout l = layout::ComputeMainLayout(client_->width(), client_->height(), InputRowWidth(),
                                                            AuxRowWidth(), OptionsFrame()->width(),
                                                            OptionsFrame()->height());
     InputPanel()->setGeometry(Pixels(l.picEdge));
-    banner_->setGeometry(Pixels(l.banner));
-    OptionsFrame()->move(Pixels(l.frame1).topLeft());
-    AuxPanel()->setGeometry(Pixels(l.rPicEdge));
-    AuxFrame()->setGeometry(Pixels(l.frame2));
+    // A client too short for the options and the whole AUX area scrolls the right column.
+    const int overflow = static_cast<int>(std::ceil(l.rightColumnBottom)) - client_->height();
+    const QSignalBlocker quiet(rightScroll_);
+    rightScroll_->setVisible(overflow > 0);
+    rightScroll_->setRange(0, std::max(overflow, 0));
+    rightScroll_->setPageStep(std::max(client_->height(), 1));
+    const int barWidth = overflow > 0 ? rightScroll_->sizeHint().width() : 0;
+    rightScroll_->setGeometry(client_->width() - barWidth, 1, barWidth, std::max(client_->height() - 1, 1));
+    const QPoint up(0, -rightScroll_->value());
+    QRect banner = Pixels(l.banner).translated(up);
+    banner.setWidth(std::max(banner.width() - barWidth, 1));
+    banner_->setGeometry(banner);
+    OptionsFrame()->move(Pixels(l.frame1).topLeft() + up);
+    AuxPanel()->setGeometry(Pixels(l.rPicEdge).translated(up));
+    AuxFrame()->setGeometry(Pixels(l.frame2).translated(up));
     LayoutAuxRows();
 }
 
@@ -100,7 +120,8 @@ void MainWindow::SetTransferRunning(bool running)
 
 void MainWindow::ChooseKey(int entry, QWidget* focusAfter)
 {
-    if (const std::optional<int> code = context_.prompts.ChooseKey(this)) {
+    const Prompts::KeyRequest request{QString::fromLatin1(EntryLabel(entry)), document_.EntryKey(entry)};
+    if (const std::optional<int> code = context_.prompts.ChooseKey(this, request)) {
         document_.SetKey(entry, *code);
         const GridRow& row = entry < kInputCount ? InputRow(entry) : AuxRow(entry - kInputCount);
         row.key->SetKey(*code);

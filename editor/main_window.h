@@ -70,6 +70,7 @@ public:
     BorderPanel* InputPanel() const { return inputGrid_->Panel(); }
     DrawingPanel* InputRowsPanel() const { return inputGrid_->RowsPanel(); }
     QScrollBar* InputScrollBar() const { return inputGrid_->ScrollBar(); }
+    QScrollBar* RightScrollBar() const { return rightScroll_; }
     QLabel* LabelMeasure() const { return labelMeasure_; }
     Banner* BannerView() const { return banner_; }
     QGroupBox* OptionsFrame() const { return options_->Frame(); }
@@ -94,6 +95,7 @@ private:
     Banner* banner_ = nullptr;
     OptionsPanel* options_ = nullptr;
     AuxGridView* auxGrid_ = nullptr;
+    QScrollBar* rightScroll_ = nullptr;
 };
 
 }  // namespace vpe::editor

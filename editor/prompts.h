@@ -31,8 +31,13 @@ public:
     virtual QString SaveFileName(QWidget* parent) = 0;
     // "Print Wiring Sheet": the PDF file to write, with overwrite confirmation; empty when cancelled.
     virtual QString PdfFileName(QWidget* parent) = 0;
+    // What a key is chosen for: the row's label ("Input7") and the KeyCode it holds now.
+    struct KeyRequest {
+        QString input;
+        int currentKey = 0;
+    };
     // The key selection dialog: a KeyCode (0 for "Not Used"), or nothing when cancelled.
-    virtual std::optional<int> ChooseKey(QWidget* parent) = 0;
+    virtual std::optional<int> ChooseKey(QWidget* parent, const KeyRequest& request) = 0;
     // The unit selection window used while choosing among several boards.
     virtual vpe::UnitChooser& Units() = 0;
 };

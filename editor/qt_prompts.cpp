@@ -43,6 +43,9 @@ QString AskFileName(QWidget* parent, const QString& title, QFileDialog::AcceptMo
             if (type.filter == filter && !type.suffix.isEmpty())
                 dialog.setDefaultSuffix(type.suffix);
     });
+    // Qt's default size cuts the name and date columns; 800 x 500 at 96 dpi, scaled with the screen.
+    const double scale = dialog.logicalDpiX() / 96.0;
+    dialog.resize(static_cast<int>(800 * scale), static_cast<int>(500 * scale));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().first();
@@ -102,9 +105,10 @@ QString QtPrompts::PdfFileName(QWidget* parent)
                        {{QStringLiteral("PDF Files (*.pdf)"), QStringLiteral("pdf")}});
 }
 
-std::optional<int> QtPrompts::ChooseKey(QWidget* parent)
+std::optional<int> QtPrompts::ChooseKey(QWidget* parent, const KeyRequest& request)
 {
     KeySelectionDialog dialog(parent);
+    dialog.ShowChoosingFor(request.input, request.currentKey);
     dialog.exec();
     return dialog.SelectedKey();
 }

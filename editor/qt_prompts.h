@@ -20,7 +20,7 @@ public:
     QString OpenFileName(QWidget* parent) override;
     QString SaveFileName(QWidget* parent) override;
     QString PdfFileName(QWidget* parent) override;
-    std::optional<int> ChooseKey(QWidget* parent) override;
+    std::optional<int> ChooseKey(QWidget* parent, const KeyRequest& request) override;
     // The unit selection window, created on first use and kept for the rest of the run.
     vpe::UnitChooser& Units() override;
 

@@ -2,6 +2,7 @@
 #include "keydialog/key_selection_dialog.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -9,9 +10,11 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 #include "core/control_names.h"
 #include "data/artwork.h"
+#include "keydialog/click_through_guard.h"
 #include "keydialog/screen_key.h"
 
 namespace vpe {
@@ -35,6 +38,31 @@ QString ToolTipOf(int index)
         tip = QStringLiteral("&7");
     }
     return tip;
+}
+
+// Below this the sizing rule gives captions too small to read on small screens.
+constexpr double kLegiblePointSize = 8.0;
+constexpr double kPointStep = 0.25;
+
+bool CaptionFits(QFont font, double points, const QString& shown, int keyWidth, int keyHeight)
+{
+    font.setPointSizeF(points);
+    const QFontMetricsF metrics(font);
+    // Room for the button's bevel on each side.
+    return metrics.horizontalAdvance(shown) <= keyWidth - 6 && metrics.height() <= keyHeight - 2;
+}
+
+// The largest size, in quarter points up from `ruled`, at which `caption` still fits the key;
+// `ruled` itself when the rule already gives a legible size or nothing larger fits.
+double LargestFittingSize(const QFont& font, const QString& caption, int keyWidth, int keyHeight, double ruled)
+{
+    if (ruled >= kLegiblePointSize || caption.isEmpty())
+        return ruled;
+    const QString shown = QString(caption).replace(QStringLiteral("&&"), QStringLiteral("&"));
+    double points = ruled;
+    while (points < 72 && CaptionFits(font, points + kPointStep, shown, keyWidth, keyHeight))
+        points += kPointStep;
+    return points;
 }
 
 }  // namespace
@@ -65,8 +93,14 @@ KeySelectionDialog::KeySelectionDialog(QWidget* parent) : QDialog(parent)
         connect(key, &ScreenKey::mousePressing, this, [this, i] { KeyPressed(i); });
         // The caption is back before a click picks; the focus moves only after the click,
         // since a button losing the focus mid-release forgets that it was down.
-        connect(key, &ScreenKey::mouseReleasing, this, [this, i] { KeyReleased(i); });
-        connect(key, &ScreenKey::mouseReleased, this, [this] { picture1_->setFocus(); });
+        connect(key, &ScreenKey::mouseReleasing, this, [this, i](QPointF at) {
+            releasedAt_ = at;
+            KeyReleased(i);
+        });
+        connect(key, &ScreenKey::mouseReleased, this, [this] {
+            releasedAt_.reset();
+            picture1_->setFocus();
+        });
         connect(key, &QPushButton::clicked, this, [this, i] { PickKey(i); });
         setTabOrder(previous, key);
         previous = key;
@@ -81,6 +115,13 @@ KeySelectionDialog::KeySelectionDialog(QWidget* parent) : QDialog(parent)
     labelFont.setPointSizeF(8.25);
     label1_->setFont(labelFont);
     setTabOrder(previous, label1_);
+
+    choosingFor_ = new QLabel(this);
+    choosingFor_->setObjectName(QString::fromLatin1(names::kKeyDialogFor));
+    choosingFor_->setTextFormat(Qt::PlainText);
+    choosingFor_->setAlignment(Qt::AlignCenter);
+    choosingFor_->setFont(labelFont);
+    choosingFor_->hide();
 
     keyDialogResult_ = kNothingPicked;
     ApplyWindowGeometry();
@@ -118,6 +159,9 @@ void KeySelectionDialog::LayoutKeyboard()
     }
     const vpe::PixelRect label = vpe::ToPixels(vpe::kLabelPlace, width(), height());
     label1_->setGeometry(label.left, label.top, label.width, label.height);
+    // The free space of the last row, between "Not Used" and "Cancel".
+    const vpe::PixelRect forText = vpe::ToPixels({10.25, 7, 6.5, 1}, width(), height());
+    choosingFor_->setGeometry(forText.left, forText.top, forText.width, forText.height);
     for (int i = vpe::kFirstMouseKeyIndex; i < vpe::kDialogKeyCount; ++i) {
         PlaceKey(i, vpe::KeyPlaceAt(i));
     }
@@ -134,10 +178,13 @@ void KeySelectionDialog::PlaceKey(int index, const vpe::GridPlace& place)
     const std::optional<double> size = vpe::KeyTextPointSize(
         index, std::string_view(caption.constData(), static_cast<std::size_t>(caption.size())),
         keyWidthPx, width(), height());
-    if (size && key->font().pointSizeF() != *size) {
-        QFont font = key->font();
-        font.setPointSizeF(*size);
-        key->setFont(font);
+    if (size) {
+        const double legible = std::max(*size, LargestFittingSize(key->font(), key->text(), rect.width, rect.height, *size));
+        if (key->font().pointSizeF() != legible) {
+            QFont font = key->font();
+            font.setPointSizeF(legible);
+            key->setFont(font);
+        }
     }
 
     if (key->toolTip().isEmpty()) {
@@ -148,10 +195,38 @@ void KeySelectionDialog::PlaceKey(int index, const vpe::GridPlace& place)
 void KeySelectionDialog::PickKey(int index)
 {
     keyDialogResult_ = vpe::KeyCodeForIndex(index);
+    // The first click of a double-click picks; its second click must not land on the window below.
+    if (releasedAt_) {
+        ClickThroughGuard::Start(*releasedAt_);
+        releasedAt_.reset();
+    }
     if (keyDialogResult_ >= 0) {
         accept();
     } else {
         reject();
+    }
+}
+
+void KeySelectionDialog::ShowChoosingFor(const QString& input, int currentCode)
+{
+    if (currentKey_ >= 0) {
+        CKey(currentKey_)->setPalette(QPalette());
+        currentKey_ = -1;
+    }
+    for (int i = 0; i < vpe::kDialogKeyCount; ++i) {
+        if (vpe::KeyCodeForIndex(i) == currentCode) {
+            currentKey_ = i;
+            break;
+        }
+    }
+    const QString now = currentKey_ >= 0 ? ToolTipOf(currentKey_) : QStringLiteral("Not Used");
+    choosingFor_->setText(QStringLiteral("Key for %1, now: %2").arg(input, now));
+    choosingFor_->setVisible(!input.isEmpty());
+    if (currentKey_ >= 0) {
+        // A coloured face, not a focus frame: the dialog still opens with no key focused.
+        QPalette marked = CKey(currentKey_)->palette();
+        marked.setColor(QPalette::Button, marked.color(QPalette::Highlight).lighter(160));
+        CKey(currentKey_)->setPalette(marked);
     }
 }
 

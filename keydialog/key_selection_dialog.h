@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointF>
 #include <QSize>
 #include <QString>
 
@@ -26,6 +27,12 @@ public:
     explicit KeySelectionDialog(QWidget* parent = nullptr);
 
     std::optional<int> SelectedKey() const;
+
+    // Names the input the key is for and marks the key it holds now, without focusing it.
+    void ShowChoosingFor(const QString& input, int currentCode);
+    QLabel* ChoosingFor() const { return choosingFor_; }
+    // The key shown as the one the input holds now, or -1.
+    int CurrentKeyIndex() const { return currentKey_; }
 
     // -2 while nothing is picked, -1 once cancelled, otherwise the KeyCode picked.
     int KeyDialogResult() const { return keyDialogResult_; }
@@ -57,11 +64,15 @@ private:
     // Caption of the key held down by the mouse; `pressedKey_` is -1 when none is held.
     QString pressedKeyCaption_;
     int pressedKey_ = -1;
+    // Where the mouse button came up, while the release that may pick a key is handled.
+    std::optional<QPointF> releasedAt_;
     // Frame size last allowed for, so the client area is refitted once the frame is known.
     QSize frameExtra_;
     std::array<ScreenKey*, vpe::kDialogKeyCount> keys_{};
     QWidget* picture1_ = nullptr;
     QLabel* label1_ = nullptr;
+    QLabel* choosingFor_ = nullptr;
+    int currentKey_ = -1;
 };
 
 }  // namespace vpe

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "keydialog/screen_key.h"
 
+#include <QMouseEvent>
 #include <QPointer>
 
 namespace vpe {
@@ -19,7 +20,7 @@ void ScreenKey::mousePressEvent(QMouseEvent* event)
 
 void ScreenKey::mouseReleaseEvent(QMouseEvent* event)
 {
-    emit mouseReleasing();
+    emit mouseReleasing(event->globalPosition());
     const QPointer<ScreenKey> alive(this);
     QPushButton::mouseReleaseEvent(event);
     if (alive) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QPointF>
 #include <QPushButton>
 
 namespace vpe {
@@ -15,7 +16,7 @@ public:
 
 signals:
     void mousePressing();
-    void mouseReleasing();
+    void mouseReleasing(QPointF globalPos);
     void mouseReleased();
 
 protected:

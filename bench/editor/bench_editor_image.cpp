@@ -28,7 +28,8 @@ public:
     Answer Message(QWidget*, const QString&, const QString&, Icon, Buttons) override { return Answer::Ok; }
     QString OpenFileName(QWidget*) override { return {}; }
     QString SaveFileName(QWidget*) override { return {}; }
-    std::optional<int> ChooseKey(QWidget*) override { return std::nullopt; }
+    QString PdfFileName(QWidget*) override { return {}; }
+    std::optional<int> ChooseKey(QWidget*, const KeyRequest&) override { return std::nullopt; }
     vpe::UnitChooser& Units() override { return units_; }
 
 private:

@@ -43,7 +43,8 @@ public:
     }
     QString OpenFileName(QWidget*) override { return {}; }
     QString SaveFileName(QWidget*) override { return {}; }
-    std::optional<int> ChooseKey(QWidget*) override { return std::nullopt; }
+    QString PdfFileName(QWidget*) override { return {}; }
+    std::optional<int> ChooseKey(QWidget*, const KeyRequest&) override { return std::nullopt; }
     vpe::UnitChooser& Units() override { return units; }
 
     FirstUnit units;

@@ -47,7 +47,7 @@ public:
     QString OpenFileName(QWidget* parent) override { return fake.OpenFileName(parent); }
     QString SaveFileName(QWidget* parent) override { return fake.SaveFileName(parent); }
     QString PdfFileName(QWidget* parent) override { return fake.PdfFileName(parent); }
-    std::optional<int> ChooseKey(QWidget* parent) override { return fake.ChooseKey(parent); }
+    std::optional<int> ChooseKey(QWidget* parent, const KeyRequest& request) override { return fake.ChooseKey(parent, request); }
     vpe::UnitChooser& Units() override
     {
         if (useRealUnits) {

@@ -284,9 +284,8 @@ void DocumentCommandsTest::savedFileOpensToTheSameControls()
 void DocumentCommandsTest::earlierFormatOpens()
 {
     DocumentFixture f;
-    // The AUX rows hold something that an earlier-format file must not touch.
+    // The AUX rows hold something that must not leak into the earlier-format file's document.
     f.form->Doc().Replace(SampleImage());
-    const vpe::ConfigImage before = f.form->Doc().Image();
     QByteArray bytes(74, '\0');
     bytes[0] = char(vpe::kEarlierTag ^ vpe::kFileScramble);
     for (int e = 0; e < vpe::kInputCount; ++e) {
@@ -309,8 +308,11 @@ void DocumentCommandsTest::earlierFormatOpens()
     QCOMPARE(image[vpe::KeyOffset(2)], std::uint8_t{32});
     QCOMPARE(image[vpe::FlagsOffset(3)], std::uint8_t{0});
     QCOMPARE(image[vpe::kOptionsOffset], vpe::kReverseY);
-    for (int e = vpe::kInputCount; e < vpe::kEntryCount; ++e)
-        QCOMPARE(image[vpe::KeyOffset(e)], before[vpe::KeyOffset(e)]);
+    for (int e = vpe::kInputCount; e < vpe::kEntryCount; ++e) {
+        QCOMPARE(image[vpe::FlagsOffset(e)], vpe::DefaultImage()[vpe::FlagsOffset(e)]);
+        QCOMPARE(image[vpe::KeyOffset(e)], std::uint8_t{0});
+    }
+    QVERIFY(!f.form->Rotary5OnAuxBox()->isChecked());
 }
 
 void DocumentCommandsTest::dialogName_data()

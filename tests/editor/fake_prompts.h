@@ -72,9 +72,10 @@ public:
         ++pdfAsked;
         return Next(pdfNames);
     }
-    std::optional<int> ChooseKey(QWidget* parent) override
+    std::optional<int> ChooseKey(QWidget* parent, const KeyRequest& request) override
     {
         keyParents.push_back(parent);
+        keyRequests.push_back(request);
         if (keys.empty())
             return std::nullopt;
         const int key = keys.front();
@@ -92,6 +93,7 @@ public:
 
     std::vector<Shown> messages;
     std::vector<QWidget*> keyParents;
+    std::vector<KeyRequest> keyRequests;
     int openAsked = 0;
     int saveAsked = 0;
     int pdfAsked = 0;

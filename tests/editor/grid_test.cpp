@@ -62,6 +62,9 @@ private slots:
     void scrollRange_data();
     void scrollRange();
     void shrinkingKeepsTheValueInRange();
+    void wheelOverTheRowsScrolls();
+    void focusedRowComesIntoView_data();
+    void focusedRowComesIntoView();
 };
 
 void GridTest::rowsSitOnTheDesignGrid()
@@ -283,6 +286,67 @@ void GridTest::shrinkingKeepsTheValueInRange()
 
     QCOMPARE(form.InputScrollBar()->value(), 0);
     QCOMPARE(form.InputRowsPanel()->y(), 0);
+}
+
+void GridTest::wheelOverTheRowsScrolls()
+{
+    EditorFixture f;
+    MainWindow& form = *f.form;
+    form.resize(1200, 1200);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.InputPanel()->resize(form.InputPanel()->width(), 504);
+    QCheckBox* box = form.InputCtrlBox(2);
+    const QPointF at = box->rect().center();
+
+    QWheelEvent down(at, box->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box, &down);
+
+    const int value = form.InputScrollBar()->value();
+    QVERIFY(value > 0);
+    QCOMPARE(form.InputRowsPanel()->y(), -25 * value);
+    QVERIFY(!box->isChecked());
+
+    QWheelEvent up(at, box->mapToGlobal(at), {}, {0, 120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(form.InputRowsPanel(), &up);
+    QCOMPARE(form.InputScrollBar()->value(), 0);
+}
+
+void GridTest::focusedRowComesIntoView_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("value");
+    // 504 pixels outside show 20 rows inside.
+    QTest::newRow("below the view") << 0 << 25 << 6;
+    QTest::newRow("last row") << 0 << 35 << 16;
+    QTest::newRow("above the view") << 10 << 3 << 3;
+    QTest::newRow("already in view") << 5 << 12 << 5;
+}
+
+void GridTest::focusedRowComesIntoView()
+{
+    QFETCH(int, start);
+    QFETCH(int, row);
+    QFETCH(int, value);
+    EditorFixture f;
+    MainWindow& form = *f.form;
+    form.resize(1200, 1200);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QApplication::setActiveWindow(&form);
+    form.InputPanel()->resize(form.InputPanel()->width(), 504);
+    QCOMPARE(form.InputScrollBar()->pageStep(), 20);
+    form.InputScrollBar()->setValue(start);
+    // Tab from the row before lands on this row's first box.
+    form.InputKeyButton(row - 1)->setFocus(Qt::OtherFocusReason);
+    form.InputScrollBar()->setValue(start);
+
+    QTest::keyClick(form.InputKeyButton(row - 1), Qt::Key_Tab);
+
+    QVERIFY(form.InputRowsPanel()->isAncestorOf(QApplication::focusWidget()));
+    QCOMPARE(QApplication::focusWidget()->y() / 25, row);
+    QCOMPARE(form.InputScrollBar()->value(), value);
 }
 
 QTEST_MAIN(GridTest)

@@ -219,13 +219,13 @@ void ImageTest::earlierFormat_data()
     QTest::addColumn<int>("reverse");
     QTest::addColumn<bool>("x");
     QTest::addColumn<bool>("y");
-    QTest::addColumn<bool>("unchanged");  // the boxes keep what they held
-    QTest::newRow("0") << 0 << false << false << false;
-    QTest::newRow("1: X") << 1 << true << false << false;
-    QTest::newRow("2: Y") << 2 << false << true << false;
-    QTest::newRow("3: both") << 3 << true << true << false;
-    QTest::newRow("7: left alone") << 7 << false << false << true;
-    QTest::newRow("255: left alone") << 255 << false << false << true;
+    QTest::newRow("0") << 0 << false << false;
+    QTest::newRow("1: X") << 1 << true << false;
+    QTest::newRow("2: Y") << 2 << false << true;
+    QTest::newRow("3: both") << 3 << true << true;
+    // No option named: both off, whatever the previous document held.
+    QTest::newRow("7: none") << 7 << false << false;
+    QTest::newRow("255: none") << 255 << false << false;
 }
 
 void ImageTest::earlierFormat()
@@ -233,7 +233,6 @@ void ImageTest::earlierFormat()
     QFETCH(int, reverse);
     QFETCH(bool, x);
     QFETCH(bool, y);
-    QFETCH(bool, unchanged);
     for (const int before : {0, 1, 2, 3}) {
         EditorFixture f;
         MainWindow& form = *f.form;
@@ -257,16 +256,18 @@ void ImageTest::earlierFormat()
             QCOMPARE(built[vpe::FlagsOffset(e)], e % 2 ? 13 : 0);
             QCOMPARE(built[vpe::KeyOffset(e)], 4 + e);
         }
-        QCOMPARE(form.ReverseXBox()->isChecked(), unchanged ? (before & 1) != 0 : x);
-        QCOMPARE(form.ReverseYBox()->isChecked(), unchanged ? (before & 2) != 0 : y);
+        QCOMPARE(form.ReverseXBox()->isChecked(), x);
+        QCOMPARE(form.ReverseYBox()->isChecked(), y);
         QVERIFY(!form.ActiveHighBox()->isChecked());
         QVERIFY(!form.Rotary5OnAuxBox()->isChecked());
         QVERIFY(!form.Relay8OnAuxBox()->isChecked());
         QVERIFY(form.ReverseXBox()->isEnabled());
         QVERIFY(!form.AuxFrame()->isVisibleTo(&form));
-        // The AUX rows keep what they held.
-        QCOMPARE(built[vpe::FlagsOffset(38)], 5);
-        QCOMPARE(built[vpe::KeyOffset(38)], 9);
+        // The previous document's AUX rows are gone: the file opens onto the default configuration.
+        for (int e = vpe::kInputCount; e < vpe::kEntryCount; ++e) {
+            QCOMPARE(built[vpe::FlagsOffset(e)], vpe::DefaultImage()[vpe::FlagsOffset(e)]);
+            QCOMPARE(built[vpe::KeyOffset(e)], 0);
+        }
     }
 }
 

@@ -3,10 +3,12 @@
 #include <QGroupBox>
 #include <QScrollBar>
 #include <QtTest>
+#include <algorithm>
 
 #include "editor/banner.h"
 #include "editor/border_panel.h"
 #include "editor/client_area.h"
+#include "editor/key_button.h"
 #include "editor/layout_rules.h"
 #include "editor_fixture.h"
 
@@ -43,6 +45,8 @@ private slots:
     void mainLayout();
     void windowFollowsTheRules_data();
     void windowFollowsTheRules();
+    void allAuxRowsInView_data();
+    void allAuxRowsInView();
     void minimizedMovesNothing();
     void topLineIsGrey();
 };
@@ -87,9 +91,16 @@ void LayoutTest::mainLayout_data()
     QTest::newRow("narrower than the grid panel")
         << 300.0 << 600.0 << 400.0 << layout::Rect{5, 1, 400, 599} << layout::Rect{405, 1, 1, 1}
         << layout::Rect{425, 12, 153, 193};
+    // Too short for the options and the AUX area: the banner stops shrinking, the column scrolls.
     QTest::newRow("no height") << 800.0 << 0.0 << 400.0 << layout::Rect{5, 1, 400, 0}
-                               << layout::Rect{405, 1, 395, 395 * 141.0 / 454}
-                               << layout::Rect{425, 1 + 395 * 141.0 / 454 + 10, 153, 193};
+                               << layout::Rect{405, 1, 395, 57} << layout::Rect{425, 68, 153, 193};
+    // The banner gives up height so that the whole AUX area fits below the options.
+    QTest::newRow("1366 x 740: banner capped")
+        << 1366.0 << 740.0 << 400.0 << layout::Rect{5, 1, 400, 739} << layout::Rect{405, 1, 961, 237}
+        << layout::Rect{425, 248, 153, 193};
+    QTest::newRow("1920 x 1040: banner as drawn")
+        << 1920.0 << 1040.0 << 400.0 << layout::Rect{5, 1, 400, 1039}
+        << layout::Rect{405, 1, 1515, 1515 * 141.0 / 454} << layout::Rect{425, 1 + 1515 * 141.0 / 454 + 10, 153, 193};
 }
 
 void LayoutTest::mainLayout()
@@ -136,13 +147,62 @@ void LayoutTest::windowFollowsTheRules()
     const layout::MainLayout l = layout::ComputeMainLayout(client.width(), client.height(), form.InputRowWidth(),
                                                            form.AuxRowWidth(), 153, 193);
     QCOMPARE(form.InputPanel()->geometry(), Pixels(l.picEdge));
-    QCOMPARE(form.BannerView()->geometry(), Pixels(l.banner));
+    QRect banner = Pixels(l.banner);
+    // A right column that scrolls gives its scroll bar's width up from the banner.
+    if (form.RightScrollBar()->isVisible())
+        banner.setWidth(std::max(banner.width() - form.RightScrollBar()->width(), 1));
+    QCOMPARE(form.BannerView()->geometry(), banner);
     QCOMPARE(form.OptionsFrame()->geometry(), Pixels(l.frame1));
     QCOMPARE(form.AuxPanel()->geometry(), Pixels(l.rPicEdge));
     QCOMPARE(form.AuxFrame()->geometry(), Pixels(l.frame2));
     // The scroll bar runs down the grid panel's right inner edge.
     QCOMPARE(form.InputScrollBar()->geometry().right(), form.InputPanel()->width() - 4 - 1);
     QCOMPARE(form.InputScrollBar()->height(), form.InputPanel()->height() - 4);
+}
+
+void LayoutTest::allAuxRowsInView_data()
+{
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("1366 x 740") << QSize(1366, 740) << false;
+    QTest::newRow("1280 x 720") << QSize(1280, 720) << false;
+    QTest::newRow("1024 x 600") << QSize(1024, 600) << false;
+    QTest::newRow("1920 x 1040") << QSize(1920, 1040) << false;
+    QTest::newRow("1024 x 480") << QSize(1024, 480) << true;
+}
+
+void LayoutTest::allAuxRowsInView()
+{
+    QFETCH(QSize, client);
+    QFETCH(bool, scrolls);
+    EditorFixture f;
+    MainWindow& form = *f.form;
+    form.Rotary5OnAuxBox()->click();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.resize(client + (form.size() - form.ClientPanel()->size()));
+    QTRY_COMPARE(form.ClientPanel()->size(), client);
+
+    QCOMPARE(form.RightScrollBar()->isVisible(), scrolls);
+    const QRect inView = form.ClientPanel()->rect();
+    const auto whollyInView = [&](const QWidget* shown) {
+        return inView.contains(QRect(shown->mapTo(form.ClientPanel(), QPoint(0, 0)), shown->size()));
+    };
+    QVERIFY(whollyInView(form.OptionsFrame()));
+    // Too short for both at once: scrolling down brings the whole AUX area in.
+    if (scrolls)
+        form.RightScrollBar()->setValue(form.RightScrollBar()->maximum());
+    QVERIFY(whollyInView(form.AuxFrame()));
+    // "Rotary 5B", the last AUX row, can be seen whole and clicked.
+    KeyButton* last = form.AuxKeyButton(9);
+    QVERIFY(last->isVisible());
+    const QRect key(last->mapTo(form.ClientPanel(), QPoint(0, 0)), last->size());
+    QVERIFY(form.AuxPanel()->geometry().contains(key));
+    QCOMPARE(form.ClientPanel()->childAt(key.center()), last);
+    // The banner keeps its drawn proportions wherever the AUX area fits below them anyway.
+    const double natural = form.BannerView()->width() * 141.0 / 454.0;
+    if (client.height() >= 1 + natural + 503)
+        QVERIFY(std::abs(form.BannerView()->height() - natural) <= 1);
 }
 
 void LayoutTest::minimizedMovesNothing()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The trackball/AUX options: enabling rules, the AUX area, LayoutAuxRows.
 #include <QGroupBox>
+#include <QScrollBar>
 #include <QtTest>
 
 #include "editor/border_panel.h"
@@ -125,11 +126,19 @@ void OptionsTest::auxRowsLayout()
         QVERIFY(form.AuxCtrlBox(k)->isEnabled());
         QCOMPARE(form.AuxRepeatBox(k)->geometry(), QRect(1, 25 * k + 4, 65, 17));
         QCOMPARE(form.AuxLabel(k)->geometry(), QRect(224, 25 * k + 4, lcw, 17));
-        QCOMPARE(form.AuxKeyButton(k)->geometry(), QRect(226 + lcw, 25 * k + 1, 107, 25));
+        QCOMPARE(form.AuxKeyButton(k)->geometry(), QRect(226 + lcw, 25 * k + 1, 107, 24));
         QVERIFY(form.AuxLabel(k)->fontMetrics().horizontalAdvance(labels[k]) < lcw);
     }
-    QCOMPARE(form.AuxRowsPanel()->size(), QSize(lcw + 332, 251));
-    QVERIFY(form.AuxRowsPanel()->Lines().contains(QLine(0, 26, lcw + 332, 26)));
+    // Each key keeps its right border inside the panel, and every row's line shows, the last too.
+    QCOMPARE(form.AuxRowsPanel()->size(), QSize(lcw + 333, 251));
+    QCOMPARE(form.AuxKeyButton(0)->geometry().right(), form.AuxRowsPanel()->width() - 1);
+    for (int k = 0; k < 10; ++k)
+        QVERIFY(form.AuxRowsPanel()->Lines().contains(QLine(0, 25 * k + 25, lcw + 333, 25 * k + 25)));
+    QVERIFY(form.AuxKeyButton(1)->y() > form.AuxKeyButton(0)->geometry().bottom() + 1);
+    // The input grid keeps its own, narrower label column: its rows still end at the scroll bar.
+    QVERIFY(form.InputLabel(0)->width() < lcw);
+    QCOMPARE(form.InputRowsPanel()->width(), form.InputScrollBar()->x());
+    QCOMPARE(form.InputPanel()->width(), qRound(form.InputRowWidth()));
     QVERIFY(form.AuxRowsPanel()->Lines().contains(QLine(223, 0, 223, 251)));
     // Stacked front to back: rows' panel, border panel, frame.
     const QObjectList& order = form.ClientPanel()->children();

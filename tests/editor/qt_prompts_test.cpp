@@ -2,6 +2,8 @@
 // The real dialogs behind the Prompts interface, driven as a user would.
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QLabel>
+#include <QScreen>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -50,6 +52,7 @@ private slots:
     void fileDialogs();
     void keyButtonThroughTheKeyboard_data();
     void keyButtonThroughTheKeyboard();
+    void doubleClickOnAKeyStaysInTheDialog();
 };
 
 void QtPromptsTest::messageBox_data()
@@ -122,7 +125,9 @@ void QtPromptsTest::fileDialogs()
     QString seenFilter;
     QString seenSuffix;
     QString seenDirectory;
+    QSize seenSize;
     WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        seenSize = dialog->size();
         seenTitle = dialog->windowTitle();
         seenFilters = dialog->nameFilters();
         seenFilter = dialog->selectedNameFilter();
@@ -140,6 +145,8 @@ void QtPromptsTest::fileDialogs()
     QCOMPARE(seenFilter, QStringLiteral("Configuration Files (*.VPE)"));
     QCOMPARE(seenSuffix, QStringLiteral("VPE"));
     QCOMPARE(seenDirectory, QDir::currentPath());
+    // Large enough for readable columns: 800 x 500 at 96 dpi, where these tests run.
+    QVERIFY2(seenSize.width() >= 800 && seenSize.height() >= 500, qPrintable(QStringLiteral("%1 x %2").arg(seenSize.width()).arg(seenSize.height())));
 }
 
 void QtPromptsTest::keyButtonThroughTheKeyboard_data()
@@ -163,8 +170,14 @@ void QtPromptsTest::keyButtonThroughTheKeyboard()
     MainWindow form(context);
     form.Doc().Clear();
     form.BuildInputGrid();
-    form.InputKeyButton(3)->SetKey(62);
-    WhenModal<vpe::KeySelectionDialog>([index](vpe::KeySelectionDialog* dialog) {
+    vpe::ConfigImage held = form.Doc().Image();
+    held[vpe::KeyOffset(3)] = 62;
+    form.Doc().Replace(held);
+    QString choosingFor;
+    int marked = -1;
+    WhenModal<vpe::KeySelectionDialog>([index, &choosingFor, &marked](vpe::KeySelectionDialog* dialog) {
+        choosingFor = dialog->ChoosingFor()->text();
+        marked = dialog->CurrentKeyIndex();
         if (index < 0)
             dialog->close();
         else
@@ -175,6 +188,55 @@ void QtPromptsTest::keyButtonThroughTheKeyboard()
 
     QCOMPARE(form.InputKeyButton(3)->text(), caption);
     QCOMPARE(form.Doc().Modified(), index >= 0 && index != 108);
+    // The dialog named the row and marked the key it held.
+    QVERIFY2(choosingFor.contains(QStringLiteral("Input4")), qPrintable(choosingFor));
+    QCOMPARE(vpe::KeyCodeForIndex(marked), 62);
+}
+
+void QtPromptsTest::doubleClickOnAKeyStaysInTheDialog()
+{
+    QtPrompts prompts;
+    FakeHid hid;
+    EditorContext context(prompts, hid);
+    MainWindow form(context);
+    form.Doc().Clear();
+    form.BuildInputGrid();
+    // Filling the screen, so that the dialog, as wide as the screen, lies over the grid.
+    form.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const vpe::ConfigImage before = form.Doc().Image();
+    int picked = -1;
+    QCheckBox* underneath = nullptr;
+    WhenModal<vpe::KeySelectionDialog>([&](vpe::KeySelectionDialog* dialog) {
+        // A key that lies over a box of the main window, as "A" lay over a Control box.
+        for (int i = 0; i < vpe::kFirstMouseKeyIndex && underneath == nullptr; ++i) {
+            const QPoint global = dialog->CKey(i)->mapToGlobal(dialog->CKey(i)->rect().center());
+            underneath = qobject_cast<QCheckBox*>(form.childAt(form.mapFromGlobal(global)));
+            picked = i;
+        }
+        if (underneath == nullptr) {
+            dialog->close();
+            return;
+        }
+        QPushButton* key = dialog->CKey(picked);
+        const QPoint global = key->mapToGlobal(key->rect().center());
+        // Press, release, press, release at one place, each to the window under the mouse.
+        QTest::mousePress(dialog->windowHandle(), Qt::LeftButton, {}, dialog->windowHandle()->mapFromGlobal(global));
+        QTest::mouseRelease(dialog->windowHandle(), Qt::LeftButton, {}, dialog->windowHandle()->mapFromGlobal(global));
+        QVERIFY(!dialog->isVisible());
+        const QPoint onForm = form.windowHandle()->mapFromGlobal(global);
+        QTest::mousePress(form.windowHandle(), Qt::LeftButton, {}, onForm);
+        QTest::mouseRelease(form.windowHandle(), Qt::LeftButton, {}, onForm);
+    });
+
+    form.InputKeyButton(0)->click();
+
+    QVERIFY2(underneath != nullptr, "no key of the dialog lies over a box of the main window");
+    QVERIFY(!underneath->isChecked());
+    vpe::ConfigImage expected = before;
+    expected[vpe::KeyOffset(0)] = static_cast<std::uint8_t>(vpe::KeyCodeForIndex(picked));
+    QCOMPARE(form.Doc().Image(), expected);
 }
 
 QTEST_MAIN(QtPromptsTest)

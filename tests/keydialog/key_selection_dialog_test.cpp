@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <QApplication>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QKeySequence>
 #include <QLabel>
@@ -61,6 +62,8 @@ private slots:
     void outlineIsRedrawnNotAccumulated();
     void captionsFitTheirKeys_data();
     void captionsFitTheirKeys();
+    void namesTheInputAndMarksItsKey_data();
+    void namesTheInputAndMarksItsKey();
 };
 
 void KeySelectionDialogTest::clickPicksTheKeysCode_data()
@@ -329,7 +332,12 @@ void KeySelectionDialogTest::fontsFollowTheLayout()
     const QPushButton* key = open.Key(index);
     const vpe::PixelRect place = vpe::ToPixels(vpe::KeyPlaceAt(index), w, h);
     QCOMPARE(key->geometry(), QRect(place.left, place.top, place.width, place.height));
-    QCOMPARE(key->font().pointSizeF(), *vpe::KeyTextPointSize(index, vpe::KeyCap(index), w, h));
+    // The rule's size, or larger where the rule falls below a legible size.
+    const double ruled = *vpe::KeyTextPointSize(index, vpe::KeyCap(index), w, h);
+    if (ruled >= 8)
+        QCOMPARE(key->font().pointSizeF(), ruled);
+    else
+        QVERIFY(key->font().pointSizeF() >= ruled);
     QCOMPARE(key->font().family(), QStringLiteral("Courier New"));
     QCOMPARE(key->font().weight(), QFont::Normal);
     const vpe::PixelRect label = vpe::ToPixels(vpe::kLabelPlace, w, h);
@@ -364,6 +372,7 @@ void KeySelectionDialogTest::outlineIsRedrawnNotAccumulated()
 void KeySelectionDialogTest::captionsFitTheirKeys_data()
 {
     QTest::addColumn<QSize>("client");
+    QTest::newRow("1024 screen") << QSize(1024, 303);
     QTest::newRow("1280 screen") << QSize(1280, 379);
     QTest::newRow("1920 screen") << QSize(1920, 569);
     QTest::newRow("2560 screen") << QSize(2560, 758);
@@ -383,7 +392,63 @@ void KeySelectionDialogTest::captionsFitTheirKeys()
         const QString shown = QString(key->text()).replace(QStringLiteral("&&"), QStringLiteral("&"));
         QVERIFY2(metrics.horizontalAdvance(shown) < key->width(), qPrintable(shown));
         QVERIFY2(metrics.height() < key->height(), qPrintable(shown));
+        // Where the rule gives less than 8 points, the caption is as large as the key holds.
+        const double ruled = *vpe::KeyTextPointSize(i, vpe::KeyCap(i), client.width(), client.height());
+        if (ruled < 8) {
+            QVERIFY2(key->font().pointSizeF() >= ruled, qPrintable(shown));
+            QFont larger = key->font();
+            larger.setPointSizeF(key->font().pointSizeF() + 0.5);
+            const QFontMetricsF big(larger);
+            QVERIFY2(big.horizontalAdvance(shown) > key->width() - 6 || big.height() > key->height() - 2,
+                     qPrintable(shown));
+        }
     }
+    // The short words of the navigation block read at least as large as the legible minimum.
+    if (client.width() <= 1280) {
+        for (int i = 0; i < vpe::kDialogKeyCount; ++i) {
+            const QString caption = open.Key(i)->text();
+            if (caption == QLatin1String("Home") || caption == QLatin1String("PgUp") || caption == QLatin1String("LCtrl") ||
+                caption == QLatin1String("PScr"))
+                QVERIFY2(open.Key(i)->font().pointSizeF() >= 8, qPrintable(caption));
+        }
+    }
+}
+
+void KeySelectionDialogTest::namesTheInputAndMarksItsKey_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<int>("held");  // index of the key the input holds now
+    QTest::addColumn<int>("pick");
+    QTest::newRow("Input7 holds A, picks B") << QStringLiteral("Input7") << 59 << 76;
+    QTest::newRow("Rotary 3B unset, picks A") << QStringLiteral("Rotary 3B") << 107 << 59;
+}
+
+void KeySelectionDialogTest::namesTheInputAndMarksItsKey()
+{
+    QFETCH(QString, input);
+    QFETCH(int, held);
+    QFETCH(int, pick);
+    OpenDialog open;
+    open.dialog->ShowChoosingFor(input, vpe::KeyCodeForIndex(held));
+    QVERIFY(open.Show());
+
+    const QLabel* shown = open.dialog->ChoosingFor();
+    QVERIFY(shown->isVisible());
+    QVERIFY2(shown->text().contains(input), qPrintable(shown->text()));
+    // In the last row, between "Not Used" and "Cancel".
+    const QRect notUsed = open.Key(107)->geometry();
+    const QRect cancel = open.Key(108)->geometry();
+    QVERIFY(shown->geometry().left() > notUsed.right());
+    QVERIFY(shown->geometry().right() < cancel.left());
+    QCOMPARE(shown->geometry().top(), notUsed.top());
+    // Marked by its face, not by the focus: no key has the focus at opening.
+    QCOMPARE(open.dialog->CurrentKeyIndex(), held);
+    QVERIFY(open.Key(held)->palette().color(QPalette::Button) != open.Key(pick)->palette().color(QPalette::Button));
+    QCOMPARE(open.dialog->focusWidget(), open.dialog->Picture1());
+
+    QTest::mouseClick(open.Key(pick), Qt::LeftButton);
+
+    QCOMPARE(open.dialog->SelectedKey(), std::optional<int>(vpe::KeyCodeForIndex(pick)));
 }
 
 QTEST_MAIN(KeySelectionDialogTest)
