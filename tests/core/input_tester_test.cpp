@@ -1,21 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include "assigned_image.h"
 #include "core/input_tester.h"
 
 namespace vpe {
 namespace {
 
-class PressMatching : public ::testing::Test {
-protected:
-    void Assign(int entry, int key, std::uint8_t flags)
-    {
-        image[FlagsOffset(entry)] = flags;
-        image[KeyOffset(entry)] = static_cast<std::uint8_t>(key);
-    }
-    ConfigImage image = DefaultImage();
-    EntryLabels labels{};
-};
+using PressMatching = test::AssignedImage;
 
 TEST_F(PressMatching, SameKeyAndModifiersMatchRepeatDoesNotMatter)
 {
