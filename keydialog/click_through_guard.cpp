@@ -21,10 +21,15 @@ ClickThroughGuard::ClickThroughGuard(const QPointF& closedAt)
 {
     sinceClose_.start();
     // A press held down past the time is a new gesture; only a swallowed press keeps the guard.
-    QTimer::singleShot(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1, this, [this] {
-        if (state_ == State::Waiting)
-            Finish();
-    });
+    timeUp_.setSingleShot(true);
+    connect(&timeUp_, &QTimer::timeout, this, &ClickThroughGuard::TimeUp);
+    timeUp_.start(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
+}
+
+void ClickThroughGuard::TimeUp()
+{
+    if (state_ == State::Waiting)
+        Finish();
 }
 
 bool ClickThroughGuard::SameGesture(const QPointF& globalPos) const

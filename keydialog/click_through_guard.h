@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointF>
+#include <QTimer>
 
 namespace vpe {
 
@@ -24,10 +25,12 @@ private:
     explicit ClickThroughGuard(const QPointF& closedAt);
     bool SameGesture(const QPointF& globalPos) const;
     void Finish();
+    void TimeUp();
 
     enum class State { Waiting, Swallowing, Done };
     QPointF closedAt_;
     QElapsedTimer sinceClose_;
+    QTimer timeUp_;
     State state_ = State::Waiting;
 };
 
