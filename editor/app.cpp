@@ -17,7 +17,7 @@
 
 namespace vpe::editor {
 
-int RunEditor(QApplication& app)
+int RunEditor(QApplication& app, const QByteArray& commandLineFile)
 {
     QtPrompts prompts;
     // The binder reports failures through the context, which exists only once the library does.
@@ -48,7 +48,7 @@ int RunEditor(QApplication& app)
     // A close asked for during a transfer takes effect once the transfer has ended.
     QObject::connect(&devices, &DeviceCommands::finished, &documents, &DocumentCommands::TransferEnded);
     QObject::connect(&verify, &VerifyCommand::finished, &documents, &DocumentCommands::TransferEnded);
-    documents.OpenCommandLine(QApplication::arguments());
+    documents.OpenCommandLine(commandLineFile);
     return app.exec();
 }
 

@@ -2,11 +2,13 @@
 #pragma once
 
 class QApplication;
+class QByteArray;
 
 namespace vpe::editor {
 
 // Wires the real dialogs and the run-time bound board library to the editor, starts it and
-// runs its event loop. Returns the process exit status.
-int RunEditor(QApplication& app);
+// runs its event loop, with the file named on the command line open when one is (the name's
+// bytes as the system passed them; empty for none). Returns the process exit status.
+int RunEditor(QApplication& app, const QByteArray& commandLineFile);
 
 }  // namespace vpe::editor

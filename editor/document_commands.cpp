@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <span>
@@ -158,17 +159,26 @@ std::function<void()> DocumentCommands::SaveCommand()
 
 void DocumentCommands::Exit() { form_.close(); }
 
-void DocumentCommands::OpenCommandLine(const QStringList& arguments)
+void DocumentCommands::OpenCommandLine(const QByteArray& nativeName)
 {
-    if (arguments.size() < 2 || arguments.at(1).isEmpty())
+    if (nativeName.isEmpty())
         return;
-    // Save writes back to this name later, whatever the current directory is by then.
-    OpenPath(QFileInfo(arguments.at(1)).absoluteFilePath());
+    const QString name = QFile::decodeName(nativeName);
+    if (HasQStringSpelling(nativeName)) {
+        // Save writes back to this name later, whatever the current directory is by then.
+        OpenPath(QFileInfo(name).absoluteFilePath());
+        return;
+    }
+    if (ApplyFileHead(name, ReadNativeFileHead(nativeName))) {
+        document_.MarkSaved({});
+        ForgetLabelsNotice();
+    }
 }
 
-bool DocumentCommands::ReadConfigFile(const QString& path)
+bool DocumentCommands::ReadConfigFile(const QString& path) { return ApplyFileHead(path, ReadFileHead(path)); }
+
+bool DocumentCommands::ApplyFileHead(const QString& path, const FileHead& head)
 {
-    const FileHead head = ReadFileHead(path);
     if (head.error) {
         context_.prompts.Message(&form_, CannotReadFileMessage(path, head.error->reason), QStringLiteral("Open File"),
                                 Prompts::Icon::Exclamation);

@@ -11,6 +11,7 @@ class QWidget;
 namespace vpe::editor {
 
 class MainWindow;
+struct FileHead;
 class Document;
 class EditorContext;
 struct MainMenu;
@@ -50,8 +51,10 @@ public:
     // A close asked for while a transfer ran happens now.
     void TransferEnded();
 
-    // Opens the file named by the first argument after the program, as Open does.
-    void OpenCommandLine(const QStringList& arguments);
+    // Opens the file named on the command line, as Open does. `nativeName` is the argument as
+    // the system passed it: a name a QString cannot spell is read through its own bytes and
+    // the document stays unnamed, so that Save asks for a name instead of inventing one.
+    void OpenCommandLine(const QByteArray& nativeName);
 
     // Makes an accepted file the document and clears the modified flag; true when accepted.
     bool ReadConfigFile(const QString& path);
@@ -74,6 +77,8 @@ private:
     MainWindow& form_;
     EditorContext& context_;
     Document& document_;
+    // `shownName` names the file in messages; true when `head` became the document.
+    bool ApplyFileHead(const QString& shownName, const FileHead& head);
     bool ReadReadableFile(const QString& path, const QByteArray& bytes);
     void ForgetLabelsNotice() { labelsNoticeGiven_ = false; }
 

@@ -6,6 +6,12 @@
 #include <QSaveFile>
 #include <cerrno>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace vpe::editor {
 
 namespace {
@@ -23,19 +29,12 @@ std::optional<FileError> WriteInPlace(const QString& path, const QByteArray& byt
     return std::nullopt;
 }
 
-}  // namespace
+FileError FolderError() { return FileError{QStringLiteral("It is a folder, not a file.")}; }
 
-FileHead ReadFileHead(const QString& path, qint64 limit)
+FileError NotRegularError() { return FileError{QStringLiteral("It is not a regular file.")}; }
+
+FileHead ReadOpenFile(QFile& file, qint64 limit)
 {
-    const QFileInfo info(path);
-    if (info.isDir())
-        return {{}, FileError{QStringLiteral("It is a folder, not a file.")}};
-    if (info.exists() && !info.isFile())
-        return {{}, FileError{QStringLiteral("It is not a regular file.")}};
-
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {{}, FileError{file.errorString()}};
     QByteArray bytes(static_cast<qsizetype>(limit), '\0');
     qint64 total = 0;
     // A short read is not the end of a file; only a zero read is.
@@ -49,6 +48,53 @@ FileHead ReadFileHead(const QString& path, qint64 limit)
     }
     bytes.truncate(static_cast<qsizetype>(total));
     return {bytes, std::nullopt};
+}
+
+}  // namespace
+
+FileHead ReadFileHead(const QString& path, qint64 limit)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return {{}, FolderError()};
+    if (info.exists() && !info.isFile())
+        return {{}, NotRegularError()};
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {{}, FileError{file.errorString()}};
+    return ReadOpenFile(file, limit);
+}
+
+FileHead ReadNativeFileHead(const QByteArray& nativePath, qint64 limit)
+{
+#ifdef Q_OS_UNIX
+    // Non-blocking, so that a pipe without a writer is refused below instead of waiting for one.
+    const int fd = ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return {{}, FileError{qt_error_string(errno)}};
+    QFile file;
+    // The QFile owns the descriptor from here, also when the checks below refuse it.
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {{}, FileError{file.errorString()}};
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        return {{}, FileError{qt_error_string(errno)}};
+    if (S_ISDIR(status.st_mode))
+        return {{}, FolderError()};
+    if (!S_ISREG(status.st_mode))
+        return {{}, NotRegularError()};
+    return ReadOpenFile(file, limit);
+#else
+    return ReadFileHead(QFile::decodeName(nativePath), limit);
+#endif
+}
+
+bool HasQStringSpelling(const QByteArray& nativePath)
+{
+    return QFile::encodeName(QFile::decodeName(nativePath)) == nativePath;
 }
 
 std::optional<FileError> ReplaceFileContent(const QString& path, const QByteArray& bytes)

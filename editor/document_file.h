@@ -22,6 +22,11 @@ struct FileHead {
     std::optional<FileError> error;
 };
 FileHead ReadFileHead(const QString& path, qint64 limit = kConfigFileReadLimit);
+// The same for a name in the file system's own encoding: a name that is not valid in the
+// locale's encoding (a Latin-1 name on a UTF-8 system) loses bytes in a QString.
+FileHead ReadNativeFileHead(const QByteArray& nativePath, qint64 limit = kConfigFileReadLimit);
+// True when `nativePath` survives being carried as a QString.
+bool HasQStringSpelling(const QByteArray& nativePath);
 
 // Makes `bytes` the whole content of the file, creating it when needed. A regular file is
 // replaced atomically, so a failure leaves the old content whole; a device is written in place

@@ -44,5 +44,7 @@ int main(int argc, char** argv)
         });
         quit.start(10);
     }
-    return vpe::editor::RunEditor(app);
+    // Qt has taken its own options out of argv by now; the bytes are kept as they are, since a
+    // file name need not be valid text.
+    return vpe::editor::RunEditor(app, argc > 1 ? QByteArray(argv[1]) : QByteArray());
 }

@@ -3,7 +3,10 @@
 // the current file name, and what reaches the disk.
 #include <QApplication>
 #include <QtTest>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include "core/config_text.h"
 #include "document_fixture.h"
 #include "editor/key_button.h"
 
@@ -389,36 +392,60 @@ void DocumentCommandsTest::deviceReadSaveRunsWhileBusy()
     QCOMPARE(ReadBytes(path), FileBytesOf(f.form->Doc().Image()));
 }
 
+namespace {
+
+// Writes a file under a name given as raw bytes, which QFile could not spell.
+void WriteNativeFile(const QByteArray& path, const QByteArray& bytes)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    QVERIFY2(fd >= 0, path.constData());
+    const ssize_t written = ::write(fd, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    ::close(fd);
+    QCOMPARE(written, static_cast<ssize_t>(bytes.size()));
+}
+
+}  // namespace
+
 void DocumentCommandsTest::commandLineOpens_data()
 {
-    QTest::addColumn<QString>("argument");  // relative to the scratch folder
+    QTest::addColumn<QByteArray>("argument");  // as the system passes it, relative to the scratch folder
     QTest::addColumn<bool>("opened");
+    QTest::addColumn<bool>("named");  // the document takes the file's name
     QTest::addColumn<QString>("message");
-    QTest::newRow("no argument") << QString() << false << QString();
-    QTest::newRow("format A file") << QStringLiteral("good.VPE") << true << QString();
-    QTest::newRow("refused file") << QStringLiteral("bad.VPE") << false << QStringLiteral("Cannot Open This File Type");
-    QTest::newRow("missing file") << QStringLiteral("missing.VPE") << false << QStringLiteral("Cannot Read The File");
+    QTest::newRow("no argument") << QByteArray() << false << false << QString();
+    QTest::newRow("format A file") << QByteArray("good.VPE") << true << true << QString();
+    QTest::newRow("refused file") << QByteArray("bad.VPE") << false << false
+                                  << QStringLiteral("Cannot Open This File Type");
+    QTest::newRow("missing file") << QByteArray("missing.VPE") << false << false
+                                  << QStringLiteral("Cannot Read The File");
+    // Latin-1 names on a UTF-8 system: the file opens; Save asks for a name rather than
+    // writing to a name with the byte replaced.
+    QTest::newRow("name not UTF-8") << QByteArray("caf\xE9.VPE") << true << false << QString();
+    QTest::newRow("readable file, name not UTF-8") << QByteArray("caf\xE9.json") << true << false << QString();
+    QTest::newRow("missing, name not UTF-8") << QByteArray("gon\xE9.VPE") << false << false
+                                             << QStringLiteral("Cannot Read The File");
 }
 
 void DocumentCommandsTest::commandLineOpens()
 {
-    QFETCH(QString, argument);
+    QFETCH(QByteArray, argument);
     QFETCH(bool, opened);
+    QFETCH(bool, named);
     QFETCH(QString, message);
     DocumentFixture f;
     f.SampleFile(QStringLiteral("good.VPE"));
     WriteBytes(f.Path(QStringLiteral("bad.VPE")), QByteArray(94, 'x'));
+    const QByteArray folder = QFile::encodeName(f.dir.path()) + '/';
+    WriteNativeFile(folder + "caf\xE9.VPE", FileBytesOf(SampleImage()));
+    WriteNativeFile(folder + "caf\xE9.json", QByteArray::fromStdString(vpe::ExportConfigText(SampleImage())));
     const QString previous = QDir::currentPath();
     // A name as typed in a shell: relative to the folder the editor started in.
     QDir::setCurrent(f.dir.path());
-    QStringList arguments{QStringLiteral("VELMORPE")};
-    if (!argument.isEmpty())
-        arguments << argument;
 
-    f.commands.OpenCommandLine(arguments);
+    f.commands.OpenCommandLine(argument);
     QDir::setCurrent(previous);
 
-    QCOMPARE(f.form->Doc().FileName(), opened ? f.Path(argument) : QString());
+    QCOMPARE(f.form->Doc().FileName(), named ? f.Path(QString::fromLatin1(argument)) : QString());
     QCOMPARE(f.form->Doc().Image(), opened ? SampleImage() : vpe::DefaultImage());
     QVERIFY(!f.form->Doc().Modified());
     QCOMPARE(f.prompts.messages.size(), std::size_t(message.isEmpty() ? 0 : 1));
