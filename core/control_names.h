@@ -65,6 +65,10 @@ inline constexpr char kUnitButton[] = "SerialNo";  // "SerialNo1".."SerialNo4"
 inline constexpr char kUnitLabel[] = "Label1";
 inline constexpr char kUnitCancel[] = "Cancel";
 
+// A report in columns (what Verify found), and its table.
+inline constexpr char kReportDialog[] = "frmReport";
+inline constexpr char kReportTable[] = "lstReport";
+
 // Input tester: the note on what it hears, the last press, the presses before it.
 inline constexpr char kTesterWindow[] = "frmTestInputs";
 inline constexpr char kTesterNote[] = "lblNote";

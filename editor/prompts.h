@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -25,6 +27,15 @@ public:
     // A modal message box; the close box answers Cancel (YesNoCancel) or Ok.
     virtual Answer Message(QWidget* parent, const QString& text, const QString& title, Icon icon,
                            Buttons buttons = Buttons::Ok) = 0;
+    // A list of many lines in columns under a one-line summary, each row on one line (never
+    // wrapped), the dialog fitted to the rows and scrollable when they do not fit the screen.
+    struct Report {
+        QString title;
+        QString summary;
+        QStringList headings;
+        std::vector<QStringList> rows;
+    };
+    virtual void ShowReport(QWidget* parent, const Report& report) = 0;
     // "Open Configuration File": the chosen path, or empty text when cancelled.
     virtual QString OpenFileName(QWidget* parent) = 0;
     // "Save Configuration File" with overwrite confirmation: the path, or empty when cancelled.

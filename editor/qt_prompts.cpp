@@ -6,6 +6,7 @@
 #include <QMessageBox>
 
 #include "device/units.h"
+#include "editor/report_dialog.h"
 #include "editor/unit_choice_dialog.h"
 #include "editor/screen_ratio.h"
 #include "keydialog/key_selection_dialog.h"
@@ -82,6 +83,12 @@ Prompts::Answer QtPrompts::Message(QWidget* parent, const QString& text, const Q
     default:
         return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
     }
+}
+
+void QtPrompts::ShowReport(QWidget* parent, const Report& report)
+{
+    ReportDialog dialog(report, parent);
+    dialog.exec();
 }
 
 const FileType kConfigurationFiles{QStringLiteral("Configuration Files (*.VPE)"), QStringLiteral("VPE")};

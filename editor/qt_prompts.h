@@ -17,6 +17,7 @@ public:
 
     Answer Message(QWidget* parent, const QString& text, const QString& title, Icon icon,
                    Buttons buttons = Buttons::Ok) override;
+    void ShowReport(QWidget* parent, const Report& report) override;
     QString OpenFileName(QWidget* parent) override;
     QString SaveFileName(QWidget* parent) override;
     QString PdfFileName(QWidget* parent) override;

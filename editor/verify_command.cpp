@@ -2,7 +2,6 @@
 #include "editor/verify_command.h"
 
 #include <QAction>
-#include <QStringList>
 
 #include "device/transfer.h"
 #include "editor/main_window.h"
@@ -12,20 +11,21 @@
 
 namespace vpe::editor {
 
-QString VerifyReport(const std::vector<vpe::ConfigDifference>& differences, std::size_t shown)
+QString VerifyEqualMessage() { return QStringLiteral("The VELMOR-PE holds exactly this configuration."); }
+
+Prompts::Report VerifyDifferencesReport(const std::vector<vpe::ConfigDifference>& differences)
 {
-    if (differences.empty())
-        return QStringLiteral("The VELMOR-PE holds exactly this configuration.");
-    QStringList lines;
-    lines << (differences.size() == 1 ? QStringLiteral("The VELMOR-PE differs from this configuration in one place")
-                                      : QStringLiteral("The VELMOR-PE differs from this configuration in %1 places")
-                                            .arg(differences.size()))
-          << QStringLiteral("(this configuration -> the VELMOR-PE):") << QString();
-    for (std::size_t n = 0; n < differences.size() && n < shown; ++n)
-        lines << QString::fromStdString(differences[n].Text());
-    if (differences.size() > shown)
-        lines << QStringLiteral("... and %1 more.").arg(differences.size() - shown);
-    return lines.join(QLatin1Char('\n'));
+    Prompts::Report report;
+    report.title = QStringLiteral("Verify");
+    report.summary = differences.size() == 1
+                         ? QStringLiteral("The VELMOR-PE differs from this configuration in one place.")
+                         : QStringLiteral("The VELMOR-PE differs from this configuration in %1 places.")
+                               .arg(differences.size());
+    report.headings = {QStringLiteral("Item"), QStringLiteral("This configuration"), QStringLiteral("The VELMOR-PE")};
+    for (const vpe::ConfigDifference& difference : differences)
+        report.rows.push_back({QString::fromStdString(difference.item), QString::fromStdString(difference.left),
+                               QString::fromStdString(difference.right)});
+    return report;
 }
 
 VerifyCommand::VerifyCommand(MainWindow& form, QObject* parent) : QObject(parent), form_(form) {}
@@ -42,9 +42,11 @@ void VerifyCommand::VerifyConfiguration(std::int32_t productId)
         if (outcome.result == DeviceResult::Success) {
             // Compared with the window as it is now, which is what the user sees beside the answer.
             const std::vector<ConfigDifference> differences = DiffImages(form_.Doc().Image(), outcome.image);
-            form_.Context().prompts.Message(&form_, VerifyReport(differences), QStringLiteral("Verify"),
-                                            differences.empty() ? Prompts::Icon::Information
-                                                                : Prompts::Icon::Exclamation);
+            if (differences.empty())
+                form_.Context().prompts.Message(&form_, VerifyEqualMessage(), QStringLiteral("Verify"),
+                                                Prompts::Icon::Information);
+            else
+                form_.Context().prompts.ShowReport(&form_, VerifyDifferencesReport(differences));
         }
         EndSession();
     });

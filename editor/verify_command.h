@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/config_diff.h"
+#include "editor/prompts.h"
 
 class QAction;
 
@@ -16,10 +17,11 @@ namespace vpe::editor {
 class DeviceSession;
 class MainWindow;
 
-// "The VELMOR-PE holds exactly this configuration." when there is nothing in `differences`,
-// else each difference as "item: this window's value -> the board's value", the list cut
-// short after `shown` lines with a count of the rest.
-QString VerifyReport(const std::vector<vpe::ConfigDifference>& differences, std::size_t shown = 20);
+// What Verify says when the board holds exactly the window's configuration.
+QString VerifyEqualMessage();
+// What Verify shows when it does not: one row per difference, the item, this window's value
+// and the board's value side by side.
+Prompts::Report VerifyDifferencesReport(const std::vector<vpe::ConfigDifference>& differences);
 
 // "Verify Against VELMORPE": reads a board as Read From VELMORPE does, but only compares
 // what it holds with the main window's configuration. The document is left as it is.

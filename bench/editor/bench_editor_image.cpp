@@ -26,6 +26,7 @@ public:
         int Choose(const std::array<std::string, vpe::kMaxUnits>&, int) override { return 1; }
     };
     Answer Message(QWidget*, const QString&, const QString&, Icon, Buttons) override { return Answer::Ok; }
+    void ShowReport(QWidget*, const Report&) override {}
     QString OpenFileName(QWidget*) override { return {}; }
     QString SaveFileName(QWidget*) override { return {}; }
     QString PdfFileName(QWidget*) override { return {}; }

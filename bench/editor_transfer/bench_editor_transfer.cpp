@@ -41,6 +41,7 @@ public:
         lastText = text;
         return Answer::Ok;
     }
+    void ShowReport(QWidget*, const Report&) override {}
     QString OpenFileName(QWidget*) override { return {}; }
     QString SaveFileName(QWidget*) override { return {}; }
     QString PdfFileName(QWidget*) override { return {}; }

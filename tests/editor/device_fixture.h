@@ -44,6 +44,11 @@ public:
         shown.push_back({text, title, icon, buttons, status != nullptr, status != nullptr && parent == status});
         return fake.Message(parent, text, title, icon, buttons);
     }
+    void ShowReport(QWidget* parent, const Report& report) override
+    {
+        reportsOverStatus.push_back(VisibleStatus() != nullptr);
+        fake.ShowReport(parent, report);
+    }
     QString OpenFileName(QWidget* parent) override { return fake.OpenFileName(parent); }
     QString SaveFileName(QWidget* parent) override { return fake.SaveFileName(parent); }
     QString PdfFileName(QWidget* parent) override { return fake.PdfFileName(parent); }
@@ -75,6 +80,8 @@ public:
 
     FakePrompts fake;
     std::vector<Shown> shown;
+    // For each report: whether a TransferStatusWindow was still on screen.
+    std::vector<bool> reportsOverStatus;
     bool useRealUnits = false;
     std::unique_ptr<UnitChoiceDialog> realUnits;
 };

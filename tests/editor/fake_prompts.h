@@ -57,6 +57,7 @@ public:
         answers.pop_front();
         return answer;
     }
+    void ShowReport(QWidget* parent, const Report& report) override { reports.push_back({parent, report}); }
     QString OpenFileName(QWidget*) override
     {
         ++openAsked;
@@ -92,6 +93,11 @@ public:
     FakeUnits units;
 
     std::vector<Shown> messages;
+    struct ShownReport {
+        QWidget* parent;
+        Report report;
+    };
+    std::vector<ShownReport> reports;
     std::vector<QWidget*> keyParents;
     std::vector<KeyRequest> keyRequests;
     int openAsked = 0;

@@ -6,12 +6,19 @@
 #include <QScreen>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTreeWidget>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
 
+#include "core/control_names.h"
 #include "editor/key_button.h"
 #include "editor/qt_prompts.h"
+#include "editor/report_dialog.h"
 #include "editor/startup.h"
 #include "editor_fixture.h"
 #include "keydialog/key_selection_dialog.h"
@@ -41,6 +48,17 @@ void WhenModal(std::function<void(T*)> act)
     poll->start(10);
 }
 
+// A Verify-like report of `rows` rows whose board values are `value`.
+Prompts::Report SampleReport(int rows, const QString& value)
+{
+    Prompts::Report report{QStringLiteral("Verify"), QStringLiteral("The VELMOR-PE differs from this configuration."),
+                           {QStringLiteral("Item"), QStringLiteral("This configuration"), QStringLiteral("The VELMOR-PE")},
+                           {}};
+    for (int n = 1; n <= rows; ++n)
+        report.rows.push_back({QStringLiteral("Input%1").arg(n), QStringLiteral("Not Used, no modifiers, no repeat"), value});
+    return report;
+}
+
 }  // namespace
 
 class QtPromptsTest final : public QObject {
@@ -53,6 +71,9 @@ private slots:
     void keyButtonThroughTheKeyboard_data();
     void keyButtonThroughTheKeyboard();
     void doubleClickOnAKeyStaysInTheDialog();
+    void reportFitsItsRows_data();
+    void reportFitsItsRows();
+    void reportThroughThePrompts();
 };
 
 void QtPromptsTest::messageBox_data()
@@ -237,6 +258,77 @@ void QtPromptsTest::doubleClickOnAKeyStaysInTheDialog()
     vpe::ConfigImage expected = before;
     expected[vpe::KeyOffset(0)] = static_cast<std::uint8_t>(vpe::KeyCodeForIndex(picked));
     QCOMPARE(form.Doc().Image(), expected);
+}
+
+void QtPromptsTest::reportFitsItsRows_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("scrollsDown");
+    QTest::addColumn<bool>("scrollsAcross");
+    const QString usual = QStringLiteral("A, Control+Shift, repeat");
+    QTest::newRow("three rows") << 3 << usual << false << false;
+    QTest::newRow("every entry and option") << 51 << usual << true << false;
+    QTest::newRow("a row wider than the screen") << 2 << QStringLiteral("Shift ").repeated(60) << false << true;
+}
+
+// The dialog opens with every row in full when the screen has room, stays on the screen when
+// not, and never cuts or wraps a value: it scrolls instead.
+void QtPromptsTest::reportFitsItsRows()
+{
+    QFETCH(int, rows);
+    QFETCH(QString, value);
+    QFETCH(bool, scrollsDown);
+    QFETCH(bool, scrollsAcross);
+    ReportDialog dialog(SampleReport(rows, value));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* table = dialog.findChild<QTreeWidget*>(QString::fromLatin1(vpe::names::kReportTable));
+    QVERIFY(table != nullptr);
+
+    const QRect screen = dialog.screen()->availableGeometry();
+    QVERIFY(dialog.width() <= screen.width());
+    QVERIFY(dialog.height() <= screen.height());
+    QCOMPARE(table->topLevelItemCount(), rows);
+    QVERIFY(!table->wordWrap());
+    QCOMPARE(table->textElideMode(), Qt::ElideNone);
+    for (int column = 0; column < table->columnCount(); ++column)
+        for (int row = 0; row < rows; ++row) {
+            const QString text = table->topLevelItem(row)->text(column);
+            QVERIFY2(table->columnWidth(column) > table->fontMetrics().horizontalAdvance(text), qPrintable(text));
+        }
+    QCOMPARE(table->verticalScrollBar()->isVisible(), scrollsDown);
+    QCOMPARE(table->horizontalScrollBar()->isVisible(), scrollsAcross);
+    if (!scrollsDown) {
+        const QRect last = table->visualItemRect(table->topLevelItem(rows - 1));
+        QVERIFY(last.bottom() < table->viewport()->height());
+    }
+}
+
+// Through the prompts: the report comes up modal over its owner, Ctrl+C copies it whole and
+// OK closes it.
+void QtPromptsTest::reportThroughThePrompts()
+{
+    QtPrompts prompts;
+    QWidget owner;
+    owner.show();
+    const Prompts::Report report = SampleReport(2, QStringLiteral("B, no modifiers, no repeat"));
+    QString title;
+    QWidget* parent = nullptr;
+    WhenModal<ReportDialog>([&](ReportDialog* dialog) {
+        title = dialog->windowTitle();
+        parent = dialog->parentWidget();
+        QTest::keyClick(dialog, Qt::Key_C, Qt::ControlModifier);
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+
+    prompts.ShowReport(&owner, report);
+
+    QCOMPARE(title, QStringLiteral("Verify"));
+    QCOMPARE(parent, &owner);
+    QCOMPARE(QGuiApplication::clipboard()->text(), ReportDialog::PlainText(report));
+    QCOMPARE(ReportDialog::PlainText(report).split(QLatin1Char('\n')).at(3),
+             QStringLiteral("Input1\tNot Used, no modifiers, no repeat\tB, no modifiers, no repeat"));
 }
 
 QTEST_MAIN(QtPromptsTest)

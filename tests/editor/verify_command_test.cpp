@@ -94,8 +94,8 @@ void VerifyCommandTest::equalBoard()
     f.ExpectDocumentUntouched();
 }
 
-// One input, one rotary entry and one option differ: exactly those three lines, each with
-// this window's value first and the board's after it.
+// One input, one rotary entry and one option differ: exactly those three rows, each with
+// this window's value beside the board's, in a report after the status window has gone.
 void VerifyCommandTest::differentBoard()
 {
     VerifyFixture f;
@@ -107,22 +107,24 @@ void VerifyCommandTest::differentBoard()
 
     f.Verify();
 
-    QCOMPARE(f.prompts.shown.size(), 1U);
-    const DevicePrompts::Shown& shown = f.prompts.shown[0];
-    QCOMPARE(shown.title, QStringLiteral("Verify"));
-    QCOMPARE(shown.icon, Prompts::Icon::Exclamation);
-    QVERIFY(!shown.statusUp);
+    QVERIFY(f.prompts.shown.empty());
+    QCOMPARE(f.prompts.fake.reports.size(), 1U);
+    QCOMPARE(f.prompts.reportsOverStatus, std::vector<bool>{false});
+    QCOMPARE(f.prompts.fake.reports[0].parent, f.form.get());
+    const Prompts::Report& report = f.prompts.fake.reports[0].report;
+    QCOMPARE(report.title, QStringLiteral("Verify"));
+    QCOMPARE(report.summary, QStringLiteral("The VELMOR-PE differs from this configuration in 3 places."));
+    QCOMPARE(report.headings,
+             (QStringList{QStringLiteral("Item"), QStringLiteral("This configuration"), QStringLiteral("The VELMOR-PE")}));
     const std::vector<vpe::ConfigDifference> expected = vpe::DiffImages(SampleImage(), board);
-    QCOMPARE(expected.size(), 3U);
-    QStringList lines = shown.text.split(QLatin1Char('\n'));
-    QVERIFY2(lines.first().contains(QLatin1String("3 places")), qPrintable(shown.text));
-    const QStringList listed = lines.mid(lines.size() - 3);
-    QCOMPARE(listed.at(0).section(QLatin1Char(':'), 0, 0), QStringLiteral("Input3"));
-    QCOMPARE(listed.at(1).section(QLatin1Char(':'), 0, 0), QStringLiteral("Rotary 2B"));
-    QCOMPARE(listed.at(2).section(QLatin1Char(':'), 0, 0), QStringLiteral("Relay-8 on AUX"));
+    QCOMPARE(report.rows.size(), 3U);
+    QCOMPARE(report.rows[0].first(), QStringLiteral("Input3"));
+    QCOMPARE(report.rows[1].first(), QStringLiteral("Rotary 2B"));
+    QCOMPARE(report.rows[2], (QStringList{QStringLiteral("Relay-8 on AUX"), QStringLiteral("off"), QStringLiteral("on")}));
     for (std::size_t n = 0; n < expected.size(); ++n)
-        QCOMPARE(listed.at(static_cast<qsizetype>(n)), QString::fromStdString(expected[n].Text()));
-    QCOMPARE(listed.at(2), QStringLiteral("Relay-8 on AUX: off -> on"));
+        QCOMPARE(report.rows[n], (QStringList{QString::fromStdString(expected[n].item),
+                                              QString::fromStdString(expected[n].left),
+                                              QString::fromStdString(expected[n].right)}));
     f.ExpectDocumentUntouched();
 }
 
@@ -213,37 +215,29 @@ void VerifyCommandTest::heldOffWhileADeviceCommandRuns()
 void VerifyCommandTest::report_data()
 {
     QTest::addColumn<int>("count");
-    QTest::addColumn<QString>("head");
-    QTest::addColumn<int>("listed");
-    QTest::addColumn<QString>("tail");
-    QTest::newRow("one") << 1 << "The VELMOR-PE differs from this configuration in one place" << 1 << "";
-    QTest::newRow("twenty, all listed") << 20 << "The VELMOR-PE differs from this configuration in 20 places" << 20
-                                        << "";
-    QTest::newRow("twenty-five, five left out")
-        << 25 << "The VELMOR-PE differs from this configuration in 25 places" << 20 << "... and 5 more.";
+    QTest::addColumn<QString>("summary");
+    QTest::newRow("one") << 1 << "The VELMOR-PE differs from this configuration in one place.";
+    QTest::newRow("every input") << vpe::kInputCount << "The VELMOR-PE differs from this configuration in 36 places.";
 }
 
-// A long list is cut short so the box still fits a screen, and says how much it left out.
+// Every difference gets its row, however many: the dialog scrolls instead of leaving any out.
 void VerifyCommandTest::report()
 {
     QFETCH(int, count);
-    QFETCH(QString, head);
-    QFETCH(int, listed);
-    QFETCH(QString, tail);
+    QFETCH(QString, summary);
     vpe::ConfigImage board = vpe::DefaultImage();
     for (int e = 0; e < count; ++e)
         board[vpe::KeyOffset(e)] = 4;
     const auto differences = vpe::DiffImages(vpe::DefaultImage(), board);
     QCOMPARE(static_cast<int>(differences.size()), count);
 
-    const QStringList lines = VerifyReport(differences).split(QLatin1Char('\n'));
+    const Prompts::Report report = VerifyDifferencesReport(differences);
 
-    QCOMPARE(lines.at(0), head);
-    QCOMPARE(lines.at(1), QStringLiteral("(this configuration -> the VELMOR-PE):"));
-    QCOMPARE(lines.at(2), QString());
-    QCOMPARE(lines.at(3), QStringLiteral("Input1: Not Used, no modifiers, no repeat -> A, no modifiers, no repeat"));
-    QCOMPARE(lines.filter(QStringLiteral(" -> ")).size() - 1, listed);  // the heading has one too
-    QCOMPARE(lines.last(), tail.isEmpty() ? QString::fromStdString(differences.back().Text()) : tail);
+    QCOMPARE(report.summary, summary);
+    QCOMPARE(static_cast<int>(report.rows.size()), count);
+    QCOMPARE(report.rows.front(), (QStringList{QStringLiteral("Input1"), QStringLiteral("Not Used, no modifiers, no repeat"),
+                                               QStringLiteral("A, no modifiers, no repeat")}));
+    QCOMPARE(report.rows.back().first(), QString::fromStdString(differences.back().item));
 }
 
 // The File menu's item, right after "Read From VELMORPE", runs the command.
