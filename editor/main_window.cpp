@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "editor/main_window.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -63,6 +65,38 @@ MainWindow::MainWindow(EditorContext& context, QWidget* parent)
     rightScroll_->setSingleStep(layout::kRowPitch);
     rightScroll_->hide();
     connect(rightScroll_, &QScrollBar::valueChanged, this, &MainWindow::ApplyLayout);
+    // The wheel anywhere over the banner, options or AUX rows (their controls included).
+    client_->installEventFilter(this);
+    for (QWidget* inside : client_->findChildren<QWidget*>())
+        if (inside != InputPanel() && !InputPanel()->isAncestorOf(inside) && inside != rightScroll_)
+            inside->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { ShowInRightColumn(now); });
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Wheel && rightScroll_->isVisible()) {
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        const bool overInputs = watched == client_ && InputPanel()->geometry().contains(wheel->position().toPoint());
+        if (!overInputs) {
+            QCoreApplication::sendEvent(rightScroll_, event);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::ShowInRightColumn(QWidget* focused)
+{
+    if (focused == nullptr || !rightScroll_->isVisible() || !client_->isAncestorOf(focused) ||
+        InputPanel()->isAncestorOf(focused) || focused == rightScroll_)
+        return;
+    const int top = focused->mapTo(client_, QPoint(0, 0)).y();
+    const int bottom = top + focused->height();
+    if (top < 0)
+        rightScroll_->setValue(rightScroll_->value() + top);
+    else if (bottom > client_->height())
+        rightScroll_->setValue(rightScroll_->value() + bottom - client_->height());
 }
 
 void MainWindow::BuildInputGrid()

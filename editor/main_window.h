@@ -81,7 +81,12 @@ public:
 signals:
     void transferRunningChanged(bool running);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // While the right column scrolls, brings a control that took the focus there into view.
+    void ShowInRightColumn(QWidget* focused);
     // The key button handler of both grids.
     void ChooseKey(int entry, QWidget* focusAfter);
     // Width of a label text as the measuring label sizes itself to it.

@@ -2,9 +2,12 @@
 // The main window's resize rules: the arithmetic, and the window following it.
 #include <QGroupBox>
 #include <QScrollBar>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QtTest>
 #include <algorithm>
 
+#include "editor/drawing_panel.h"
 #include "editor/banner.h"
 #include "editor/border_panel.h"
 #include "editor/client_area.h"
@@ -47,6 +50,7 @@ private slots:
     void windowFollowsTheRules();
     void allAuxRowsInView_data();
     void allAuxRowsInView();
+    void rightColumnFollowsWheelAndFocus();
     void minimizedMovesNothing();
     void topLineIsGrey();
 };
@@ -203,6 +207,54 @@ void LayoutTest::allAuxRowsInView()
     const double natural = form.BannerView()->width() * 141.0 / 454.0;
     if (client.height() >= 1 + natural + 503)
         QVERIFY(std::abs(form.BannerView()->height() - natural) <= 1);
+}
+
+// Where the right column scrolls, the wheel over any of it scrolls it without changing a box,
+// and Tab into a row below or above the view brings that row in.
+void LayoutTest::rightColumnFollowsWheelAndFocus()
+{
+    EditorFixture f;
+    MainWindow& form = *f.form;
+    form.Rotary5OnAuxBox()->click();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QApplication::setActiveWindow(&form);
+    form.resize(QSize(1024, 480) + (form.size() - form.ClientPanel()->size()));
+    QTRY_COMPARE(form.ClientPanel()->size(), QSize(1024, 480));
+    QScrollBar* right = form.RightScrollBar();
+    QVERIFY(right->isVisible());
+    const auto wheel = [](QWidget* over, int delta) {
+        const QPointF at = over->rect().center();
+        QWheelEvent turn(at, over->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                         false);
+        QApplication::sendEvent(over, &turn);
+    };
+
+    wheel(form.AuxCtrlBox(0), -120);
+    QVERIFY(right->value() > 0);
+    QVERIFY(!form.AuxCtrlBox(0)->isChecked());
+    wheel(form.BannerView(), 120);
+    QCOMPARE(right->value(), 0);
+    // The wheel over the input grid still scrolls the input grid alone.
+    wheel(form.InputCtrlBox(0), -120);
+    QCOMPARE(right->value(), 0);
+
+    const auto inView = [&form](const QWidget* shown) {
+        const QRect at(shown->mapTo(form.ClientPanel(), QPoint(0, 0)), shown->size());
+        return form.ClientPanel()->rect().contains(at);
+    };
+    QWidget* last = form.AuxRepeatBox(9);
+    QVERIFY(!inView(last));
+    form.AuxKeyButton(8)->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(form.AuxKeyButton(8), Qt::Key_Tab);
+    QWidget* now = QApplication::focusWidget();
+    QCOMPARE(now->parentWidget(), form.AuxRowsPanel());
+    QCOMPARE(now->y(), last->y());  // the last row's first box
+    QVERIFY(inView(now));
+
+    form.Relay8OnAuxBox()->setFocus(Qt::TabFocusReason);
+    QVERIFY(inView(form.Relay8OnAuxBox()));
+    QVERIFY(right->value() < right->maximum());
 }
 
 void LayoutTest::minimizedMovesNothing()
