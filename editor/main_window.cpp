@@ -70,8 +70,11 @@ MainWindow::MainWindow(EditorContext& context, QWidget* parent)
     for (QWidget* inside : client_->findChildren<QWidget*>())
         if (inside != InputPanel() && !InputPanel()->isAncestorOf(inside) && inside != rightScroll_)
             inside->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { ShowInRightColumn(now); });
+    focusFollower_ =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { ShowInRightColumn(now); });
 }
+
+MainWindow::~MainWindow() { disconnect(focusFollower_); }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {

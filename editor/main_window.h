@@ -24,6 +24,7 @@ class MainWindow final : public QMainWindow {
     Q_OBJECT
 public:
     explicit MainWindow(EditorContext& context, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     EditorContext& Context() const { return context_; }
     Document& Doc() const { return document_; }
@@ -101,6 +102,8 @@ private:
     OptionsPanel* options_ = nullptr;
     AuxGridView* auxGrid_ = nullptr;
     QScrollBar* rightScroll_ = nullptr;
+    // The application's focus changes; cut before the children go, which moves the focus.
+    QMetaObject::Connection focusFollower_;
 };
 
 }  // namespace vpe::editor
