@@ -2,8 +2,10 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QTest>
 #include <memory>
 
+#include "editor/client_area.h"
 #include "editor/main_window.h"
 #include "editor/editor_context.h"
 #include "fake_hid.h"
@@ -25,6 +27,24 @@ struct EditorFixture {
         form = std::make_unique<MainWindow>(context);
         form->Doc().Clear();
         form->BuildInputGrid();
+    }
+
+    // Shows the window at `size`; false when it never came on screen.
+    [[nodiscard]] bool Show(QSize size)
+    {
+        form->resize(size);
+        form->show();
+        return QTest::qWaitForWindowExposed(form.get());
+    }
+
+    // Shows the window with a client area of exactly `client`, whatever the menu bar takes.
+    [[nodiscard]] bool ShowWithClient(QSize client)
+    {
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get()))
+            return false;
+        form->resize(client + (form->size() - form->ClientPanel()->size()));
+        return QTest::qWaitFor([&] { return form->ClientPanel()->size() == client; });
     }
 
     int endStatus = -1;

@@ -251,9 +251,7 @@ void GridTest::scrollRange()
     QFETCH(int, largeStep);
     EditorFixture f;
     MainWindow& form = *f.form;
-    form.resize(1200, 1200);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(f.Show({1200, 1200}));
 
     form.InputPanel()->resize(form.InputPanel()->width(), outer);
 
@@ -275,9 +273,7 @@ void GridTest::shrinkingKeepsTheValueInRange()
 {
     EditorFixture f;
     MainWindow& form = *f.form;
-    form.resize(1200, 1200);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(f.Show({1200, 1200}));
     form.InputPanel()->resize(form.InputPanel()->width(), 504);
     form.InputScrollBar()->setValue(10);
     QCOMPARE(form.InputRowsPanel()->y(), -250);
@@ -292,9 +288,7 @@ void GridTest::wheelOverTheRowsScrolls()
 {
     EditorFixture f;
     MainWindow& form = *f.form;
-    form.resize(1200, 1200);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(f.Show({1200, 1200}));
     form.InputPanel()->resize(form.InputPanel()->width(), 504);
     QCheckBox* box = form.InputCtrlBox(2);
     const QPointF at = box->rect().center();
@@ -331,9 +325,7 @@ void GridTest::focusedRowComesIntoView()
     QFETCH(int, value);
     EditorFixture f;
     MainWindow& form = *f.form;
-    form.resize(1200, 1200);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(f.Show({1200, 1200}));
     QApplication::setActiveWindow(&form);
     form.InputPanel()->resize(form.InputPanel()->width(), 504);
     QCOMPARE(form.InputScrollBar()->pageStep(), 20);

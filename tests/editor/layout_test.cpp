@@ -142,9 +142,7 @@ void LayoutTest::windowFollowsTheRules()
     EditorFixture f;
     MainWindow& form = *f.form;
     form.Rotary5OnAuxBox()->click();
-    form.resize(size);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(f.Show(size));
     QTRY_COMPARE(form.size(), size);
 
     const QSize client = form.ClientPanel()->size();
@@ -182,10 +180,7 @@ void LayoutTest::allAuxRowsInView()
     EditorFixture f;
     MainWindow& form = *f.form;
     form.Rotary5OnAuxBox()->click();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.resize(client + (form.size() - form.ClientPanel()->size()));
-    QTRY_COMPARE(form.ClientPanel()->size(), client);
+    QVERIFY(f.ShowWithClient(client));
 
     QCOMPARE(form.RightScrollBar()->isVisible(), scrolls);
     const QRect inView = form.ClientPanel()->rect();
@@ -216,11 +211,8 @@ void LayoutTest::rightColumnFollowsWheelAndFocus()
     EditorFixture f;
     MainWindow& form = *f.form;
     form.Rotary5OnAuxBox()->click();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(f.ShowWithClient({1024, 480}));
     QApplication::setActiveWindow(&form);
-    form.resize(QSize(1024, 480) + (form.size() - form.ClientPanel()->size()));
-    QTRY_COMPARE(form.ClientPanel()->size(), QSize(1024, 480));
     QScrollBar* right = form.RightScrollBar();
     QVERIFY(right->isVisible());
     const auto wheel = [](QWidget* over, int delta) {
@@ -261,9 +253,7 @@ void LayoutTest::minimizedMovesNothing()
 {
     EditorFixture f;
     MainWindow& form = *f.form;
-    form.resize(1200, 800);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(f.Show({1200, 800}));
     const QRect banner = form.BannerView()->geometry();
 
     form.setWindowState(Qt::WindowMinimized);
@@ -279,9 +269,7 @@ void LayoutTest::minimizedMovesNothing()
 void LayoutTest::topLineIsGrey()
 {
     EditorFixture f;
-    f.form->resize(1000, 700);
-    f.form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    QVERIFY(f.Show({1000, 700}));
     const QImage image = f.form->ClientPanel()->grab().toImage();
     for (const int x : {0, 2, 700, 999})
         QCOMPARE(image.pixelColor(qRound(x * image.devicePixelRatio()), 0), QColor(190, 190, 190));

@@ -110,9 +110,7 @@ void OptionsTest::auxRowsLayout()
     EditorFixture f;
     MainWindow& form = *f.form;
     const float inputColumn = f.context.labelColumnWidth;
-    form.resize(1280, 900);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(f.Show({1280, 900}));
 
     form.Rotary5OnAuxBox()->click();
 
@@ -151,9 +149,7 @@ void OptionsTest::auxRowsFollowTheWindow()
 {
     EditorFixture f;
     MainWindow& form = *f.form;
-    form.resize(1280, 900);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(f.Show({1280, 900}));
     form.Rotary5OnAuxBox()->click();
     for (const QSize size : {QSize(1000, 700), QSize(1600, 1000), QSize(1280, 900)}) {
         form.resize(size);

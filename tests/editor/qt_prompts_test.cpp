@@ -48,6 +48,20 @@ void WhenModal(std::function<void(T*)> act)
     poll->start(10);
 }
 
+// A main window as start-up leaves it, on the real dialogs.
+struct RealDialogsWindow {
+    QtPrompts prompts;
+    FakeHid hid;
+    EditorContext context{prompts, hid};
+    MainWindow form{context};
+
+    RealDialogsWindow()
+    {
+        form.Doc().Clear();
+        form.BuildInputGrid();
+    }
+};
+
 // A Verify-like report of `rows` rows whose board values are `value`.
 Prompts::Report SampleReport(int rows, const QString& value)
 {
@@ -185,12 +199,8 @@ void QtPromptsTest::keyButtonThroughTheKeyboard()
 {
     QFETCH(int, index);
     QFETCH(QString, caption);
-    QtPrompts prompts;
-    FakeHid hid;
-    EditorContext context(prompts, hid);
-    MainWindow form(context);
-    form.Doc().Clear();
-    form.BuildInputGrid();
+    RealDialogsWindow window;
+    MainWindow& form = window.form;
     vpe::ConfigImage held = form.Doc().Image();
     held[vpe::KeyOffset(3)] = 62;
     form.Doc().Replace(held);
@@ -216,12 +226,8 @@ void QtPromptsTest::keyButtonThroughTheKeyboard()
 
 void QtPromptsTest::doubleClickOnAKeyStaysInTheDialog()
 {
-    QtPrompts prompts;
-    FakeHid hid;
-    EditorContext context(prompts, hid);
-    MainWindow form(context);
-    form.Doc().Clear();
-    form.BuildInputGrid();
+    RealDialogsWindow window;
+    MainWindow& form = window.form;
     // Filling the screen, so that the dialog, as wide as the screen, lies over the grid.
     form.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     form.show();
