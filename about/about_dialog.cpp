@@ -3,8 +3,8 @@
 
 #include "data/artwork.h"
 #include "about/logo_box.h"
-#include "core/control_names.h"
-#include "core/twips.h"
+#include "ui/control_names.h"
+#include "ui/twips.h"
 
 #include <QFont>
 #include <QFrame>

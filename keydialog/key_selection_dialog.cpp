@@ -12,7 +12,7 @@
 #include <QScreen>
 #include <algorithm>
 
-#include "core/control_names.h"
+#include "ui/control_names.h"
 #include "data/artwork.h"
 #include "keydialog/click_through_guard.h"
 #include "keydialog/screen_key.h"

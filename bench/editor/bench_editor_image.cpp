@@ -9,9 +9,9 @@
 
 #include "core/config_image.h"
 #include "device/units.h"
-#include "editor/main_window.h"
-#include "editor/editor_context.h"
-#include "editor/prompts.h"
+#include "editor/views/main_window.h"
+#include "editor/views/editor_context.h"
+#include "editor/dialogs/prompts.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 

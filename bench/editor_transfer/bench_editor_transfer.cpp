@@ -17,10 +17,10 @@
 #include "device/hid_library.h"
 #include "device/transfer.h"
 #include "device/units.h"
-#include "editor/device_commands.h"
-#include "editor/main_window.h"
-#include "editor/editor_context.h"
-#include "editor/prompts.h"
+#include "editor/commands/device_commands.h"
+#include "editor/views/main_window.h"
+#include "editor/views/editor_context.h"
+#include "editor/dialogs/prompts.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 

@@ -4,7 +4,7 @@
 //   show_about about                     the About box, modal
 #include "data/artwork.h"
 #include "about/about_dialog.h"
-#include "editor/banner.h"
+#include "editor/widgets/banner.h"
 
 #include <QApplication>
 #include <QVBoxLayout>

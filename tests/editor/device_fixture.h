@@ -14,11 +14,11 @@
 
 #include "core/config_image.h"
 #include "device/hid_library.h"
-#include "editor/device_commands.h"
-#include "editor/main_window.h"
-#include "editor/unit_choice_dialog.h"
-#include "editor/transfer_status_window.h"
-#include "editor/editor_context.h"
+#include "editor/commands/device_commands.h"
+#include "editor/views/main_window.h"
+#include "editor/dialogs/unit_choice_dialog.h"
+#include "editor/transfer/transfer_status_window.h"
+#include "editor/views/editor_context.h"
 #include "fake_prompts.h"
 #include "support/sim_fixture.h"
 

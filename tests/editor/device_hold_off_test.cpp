@@ -6,8 +6,8 @@
 #include <QtTest>
 
 #include "device_fixture.h"
-#include "editor/document_commands.h"
-#include "editor/menus.h"
+#include "editor/commands/document_commands.h"
+#include "editor/views/menus.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 

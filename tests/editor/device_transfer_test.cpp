@@ -4,7 +4,7 @@
 #include <QtTest>
 
 #include "device_fixture.h"
-#include "editor/key_button.h"
+#include "editor/widgets/key_button.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 

@@ -8,7 +8,7 @@
 
 #include "device_fixture.h"
 #include "device/transfer.h"
-#include "editor/qt_prompts.h"
+#include "editor/dialogs/qt_prompts.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 

@@ -8,7 +8,7 @@
 
 #include "core/config_text.h"
 #include "document_fixture.h"
-#include "editor/key_button.h"
+#include "editor/widgets/key_button.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 

@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "document_fixture.h"
-#include "editor/document_file.h"
+#include "editor/document/document_file.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 

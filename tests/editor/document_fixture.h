@@ -8,7 +8,7 @@
 
 #include "core/config_file.h"
 #include "core/config_image.h"
-#include "editor/document_commands.h"
+#include "editor/commands/document_commands.h"
 #include "editor_fixture.h"
 
 namespace vpe::editor {

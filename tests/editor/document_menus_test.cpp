@@ -15,8 +15,8 @@
 
 #include "about/about_dialog.h"
 #include "document_fixture.h"
-#include "editor/menus.h"
-#include "editor/qt_prompts.h"
+#include "editor/views/menus.h"
+#include "editor/dialogs/qt_prompts.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 

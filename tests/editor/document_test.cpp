@@ -5,7 +5,7 @@
 #include <QtTest>
 
 #include "core/config_image.h"
-#include "editor/document.h"
+#include "editor/document/document.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 

@@ -5,9 +5,9 @@
 #include <QTest>
 #include <memory>
 
-#include "editor/client_area.h"
-#include "editor/main_window.h"
-#include "editor/editor_context.h"
+#include "editor/widgets/client_area.h"
+#include "editor/views/main_window.h"
+#include "editor/views/editor_context.h"
 #include "fake_hid.h"
 #include "fake_prompts.h"
 

@@ -4,8 +4,8 @@
 #include <QtTest>
 #include <random>
 
-#include "editor/border_panel.h"
-#include "editor/key_button.h"
+#include "editor/widgets/border_panel.h"
+#include "editor/widgets/key_button.h"
 #include "editor_fixture.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)

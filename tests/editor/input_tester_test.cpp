@@ -11,12 +11,12 @@
 #include <QtTest>
 
 #include "core/config_image.h"
-#include "core/control_names.h"
-#include "editor/border_panel.h"
-#include "editor/drawing_panel.h"
-#include "editor/input_tester_window.h"
-#include "editor/menus.h"
-#include "editor/row_label.h"
+#include "ui/control_names.h"
+#include "editor/widgets/border_panel.h"
+#include "editor/widgets/drawing_panel.h"
+#include "editor/views/input_tester_window.h"
+#include "editor/views/menus.h"
+#include "editor/widgets/row_label.h"
 #include "tester_fixture.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)

@@ -9,10 +9,10 @@
 
 #include "core/config_text.h"
 #include "document_fixture.h"
-#include "editor/document.h"
-#include "editor/key_button.h"
-#include "editor/qt_prompts.h"
-#include "editor/row_label.h"
+#include "editor/document/document.h"
+#include "editor/widgets/key_button.h"
+#include "editor/dialogs/qt_prompts.h"
+#include "editor/widgets/row_label.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 

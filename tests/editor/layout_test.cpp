@@ -7,12 +7,12 @@
 #include <QtTest>
 #include <algorithm>
 
-#include "editor/drawing_panel.h"
-#include "editor/banner.h"
-#include "editor/border_panel.h"
-#include "editor/client_area.h"
-#include "editor/key_button.h"
-#include "editor/layout_rules.h"
+#include "editor/widgets/drawing_panel.h"
+#include "editor/widgets/banner.h"
+#include "editor/widgets/border_panel.h"
+#include "editor/widgets/client_area.h"
+#include "editor/widgets/key_button.h"
+#include "editor/views/layout_rules.h"
 #include "editor_fixture.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)

@@ -4,11 +4,11 @@
 #include <QScrollBar>
 #include <QtTest>
 
-#include "editor/border_panel.h"
-#include "editor/client_area.h"
-#include "editor/drawing_panel.h"
-#include "editor/key_button.h"
-#include "editor/row_label.h"
+#include "editor/widgets/border_panel.h"
+#include "editor/widgets/client_area.h"
+#include "editor/widgets/drawing_panel.h"
+#include "editor/widgets/key_button.h"
+#include "editor/widgets/row_label.h"
 #include "editor_fixture.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)

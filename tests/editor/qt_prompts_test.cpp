@@ -15,11 +15,11 @@
 #include <QtTest>
 #include <functional>
 
-#include "core/control_names.h"
-#include "editor/key_button.h"
-#include "editor/qt_prompts.h"
-#include "editor/report_dialog.h"
-#include "editor/startup.h"
+#include "ui/control_names.h"
+#include "editor/widgets/key_button.h"
+#include "editor/dialogs/qt_prompts.h"
+#include "editor/dialogs/report_dialog.h"
+#include "editor/app/startup.h"
 #include "editor_fixture.h"
 #include "keydialog/key_selection_dialog.h"
 

@@ -7,13 +7,13 @@
 #include <QTimer>
 
 #include "device/hid_library.h"
-#include "editor/device_commands.h"
-#include "editor/document_commands.h"
-#include "editor/main_window.h"
-#include "editor/menus.h"
-#include "editor/editor_context.h"
-#include "editor/qt_prompts.h"
-#include "editor/startup.h"
+#include "editor/commands/device_commands.h"
+#include "editor/commands/document_commands.h"
+#include "editor/views/main_window.h"
+#include "editor/views/menus.h"
+#include "editor/views/editor_context.h"
+#include "editor/dialogs/qt_prompts.h"
+#include "editor/app/startup.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 

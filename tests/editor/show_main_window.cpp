@@ -7,10 +7,10 @@
 #include <QCheckBox>
 
 #include "core/config_image.h"
-#include "editor/main_window.h"
-#include "editor/editor_context.h"
-#include "editor/input_tester_window.h"
-#include "editor/startup.h"
+#include "editor/views/main_window.h"
+#include "editor/views/editor_context.h"
+#include "editor/views/input_tester_window.h"
+#include "editor/app/startup.h"
 #include "fake_hid.h"
 #include "fake_prompts.h"
 

@@ -5,7 +5,7 @@
 #include <QtTest>
 
 #include "core/config_image.h"
-#include "editor/startup.h"
+#include "editor/app/startup.h"
 #include "editor_fixture.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)

@@ -7,8 +7,8 @@
 #include <QtTest>
 
 #include "core/config_image.h"
-#include "editor/input_tester_window.h"
-#include "editor/menus.h"
+#include "editor/views/input_tester_window.h"
+#include "editor/views/menus.h"
 #include "editor_fixture.h"
 
 namespace vpe::editor {

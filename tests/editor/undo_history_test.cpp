@@ -9,12 +9,12 @@
 #include <QtTest>
 
 #include "device_fixture.h"
-#include "editor/border_panel.h"
-#include "editor/drawing_panel.h"
-#include "editor/document_commands.h"
-#include "editor/key_button.h"
-#include "editor/menus.h"
-#include "editor/image_history.h"
+#include "editor/widgets/border_panel.h"
+#include "editor/widgets/drawing_panel.h"
+#include "editor/commands/document_commands.h"
+#include "editor/widgets/key_button.h"
+#include "editor/views/menus.h"
+#include "editor/document/image_history.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 

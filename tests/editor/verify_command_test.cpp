@@ -5,8 +5,8 @@
 #include <QtTest>
 
 #include "device_fixture.h"
-#include "editor/menus.h"
-#include "editor/verify_command.h"
+#include "editor/views/menus.h"
+#include "editor/commands/verify_command.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 

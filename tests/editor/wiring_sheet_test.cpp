@@ -9,12 +9,12 @@
 #include <QtTest>
 
 #include "core/config_text.h"
-#include "core/control_names.h"
+#include "ui/control_names.h"
 #include "document_fixture.h"
-#include "editor/document.h"
-#include "editor/menus.h"
-#include "editor/qt_prompts.h"
-#include "editor/wiring_sheet_command.h"
+#include "editor/document/document.h"
+#include "editor/views/menus.h"
+#include "editor/dialogs/qt_prompts.h"
+#include "editor/commands/wiring_sheet_command.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 
