@@ -62,7 +62,7 @@ inline constexpr char kStatusWindow[] = "frmStatus";
 inline constexpr char kStatusLabel[] = "lblStatus";
 inline constexpr char kUnitChoice[] = "frmMultiUnits";
 inline constexpr char kUnitButton[] = "SerialNo";  // "SerialNo1".."SerialNo4"
-inline constexpr char kUnitLabel[] = "Label1";
+inline constexpr char kUnitPrompt[] = "Label1";
 inline constexpr char kUnitCancel[] = "Cancel";
 
 // A report in columns (what Verify found), and its table.
@@ -78,13 +78,18 @@ inline constexpr char kTesterHistory[] = "lstHistory";
 // Key selection dialog and About box.
 inline constexpr char kKeyDialog[] = "Form2";
 inline constexpr char kKeyDialogKey[] = "CKey";  // "CKey0".."CKeyN"
-inline constexpr char kKeyDialogPicture[] = "Picture1";
-inline constexpr char kKeyDialogLabel[] = "Label1";
+inline constexpr char kKeyDialogFocusHolder[] = "Picture1";
+inline constexpr char kKeyDialogMouseHeading[] = "Label1";
 // Says which input the key is chosen for and what it holds now.
 inline constexpr char kKeyDialogFor[] = "ChoosingFor";
 inline constexpr char kAboutBox[] = "Form3";
 inline constexpr char kAboutOk[] = "Command1";
 inline constexpr char kAboutLogo[] = "Picture1";
+inline constexpr char kAboutCompany[] = "Label1";
+inline constexpr char kAboutProgram[] = "Label2";
+inline constexpr char kAboutVersion[] = "Label3";
+inline constexpr char kAboutLicence[] = "Label4";
+inline constexpr char kAboutRule[] = "Frame1";
 
 // "ChkRepeat(3)".
 inline std::string Indexed(std::string_view base, int index)

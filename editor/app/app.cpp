@@ -31,20 +31,20 @@ int RunEditor(QApplication& app, const QByteArray& commandLineFile)
     // During start-up the failure is reported and start-up says to end; later it ends at once.
     shared.endProgram = [](int) {};
 
-    const std::unique_ptr<MainWindow> form = StartEditor(shared, SystemEnvironment());
-    if (!form)
+    const std::unique_ptr<MainWindow> window = StartEditor(shared, SystemEnvironment());
+    if (!window)
         return 1;
     shared.endProgram = [](int status) { std::exit(status); };
 
-    const MainMenu menu = CreateMainMenu(*form);
-    DocumentCommands documents(*form);
+    const MainMenu menu = CreateMainMenu(*window);
+    DocumentCommands documents(*window);
     documents.ConnectMenu(menu);
-    DeviceCommands devices(*form, documents.SaveCommand());
-    ConnectDeviceCommands(menu.fsend, menu.freceive, devices);
-    VerifyCommand verify(*form);
-    ConnectVerifyCommand(menu.fverify, verify);
-    ConnectEditMenu(menu, *form);
-    QObject::connect(menu.fwiring, &QAction::triggered, form.get(), [&form] { PrintWiringSheet(*form); });
+    DeviceCommands devices(*window, documents.SaveCommand());
+    ConnectDeviceCommands(menu.writeAction, menu.readAction, devices);
+    VerifyCommand verify(*window);
+    ConnectVerifyCommand(menu.verifyAction, verify);
+    ConnectEditMenu(menu, *window);
+    QObject::connect(menu.wiringSheetAction, &QAction::triggered, window.get(), [&window] { PrintWiringSheet(*window); });
     // A close asked for during a transfer takes effect once the transfer has ended.
     QObject::connect(&devices, &DeviceCommands::finished, &documents, &DocumentCommands::TransferEnded);
     QObject::connect(&verify, &VerifyCommand::finished, &documents, &DocumentCommands::TransferEnded);

@@ -110,17 +110,17 @@ std::unique_ptr<MainWindow> StartEditor(EditorContext& context, const StartupEnv
     // The first use of the board library binds it and opens unit 1; it runs while the
     // window is built, and nothing else touches the library until it has ended.
     std::future<bool> probe = std::async(std::launch::async, [&context] { return BoardPresent(context.hid); });
-    auto form = std::make_unique<MainWindow>(context);
-    form->setWindowState(Qt::WindowNoState);
+    auto window = std::make_unique<MainWindow>(context);
+    window->setWindowState(Qt::WindowNoState);
     // The restored size fills the screen too, so that a desktop without a window manager
     // (which ignores the maximized state) still gets a usable window.
     const int top = TwipsToPixelsY(100);
-    const QRect screen = form->screen()->availableGeometry();
-    form->setGeometry(screen.x(), screen.y() + top, screen.width(), screen.height() - top);
-    form->setWindowState(Qt::WindowMaximized);
+    const QRect screen = window->screen()->availableGeometry();
+    window->setGeometry(screen.x(), screen.y() + top, screen.width(), screen.height() - top);
+    window->setWindowState(Qt::WindowMaximized);
     context.screenRatio = HorizontalTwipsPerPixel();
-    form->Doc().Clear();
-    form->BuildInputGrid();
+    window->Doc().Clear();
+    window->BuildInputGrid();
 
     const bool present = probe.get();
     if (context.pendingBindFailure) {
@@ -138,13 +138,13 @@ std::unique_ptr<MainWindow> StartEditor(EditorContext& context, const StartupEnv
         return nullptr;
     }
 
-    form->show();
+    window->show();
 
     const QString label = environment.volumeLabel ? environment.volumeLabel(environment.currentDirectory) : QString();
     if (IsDistributionCdLabel(label))
-        context.prompts.Message(form.get(), CdWarningMessage(), QString::fromLatin1(kAppTitle),
+        context.prompts.Message(window.get(), CdWarningMessage(), QString::fromLatin1(kAppTitle),
                                Prompts::Icon::Exclamation);
-    return form;
+    return window;
 }
 
 }  // namespace vpe::editor

@@ -12,8 +12,8 @@
 
 namespace vpe::editor {
 
-DeviceCommands::DeviceCommands(MainWindow& form, std::function<void()> save, QObject* parent)
-    : QObject(parent), form_(form), save_(std::move(save))
+DeviceCommands::DeviceCommands(MainWindow& window, std::function<void()> save, QObject* parent)
+    : QObject(parent), window_(window), save_(std::move(save))
 {
 }
 
@@ -21,13 +21,13 @@ DeviceCommands::~DeviceCommands() = default;
 
 void DeviceCommands::SendConfiguration(std::int32_t productId)
 {
-    if (form_.TransferRunning())
+    if (window_.TransferRunning())
         return;
-    session_ = std::make_unique<DeviceSession>(form_);
-    const bool started = session_->ChooseAndWrite(productId, form_.Doc().Image(), [this](const TransferOutcome& outcome) {
+    session_ = std::make_unique<DeviceSession>(window_);
+    const bool started = session_->ChooseAndWrite(productId, window_.Doc().Image(), [this](const TransferOutcome& outcome) {
         session_->Finish(outcome.result);
         if (outcome.result == DeviceResult::Success)
-            form_.Context().prompts.Message(&form_, QStringLiteral("VELMOR-PE Programmed Successfully"),
+            window_.Context().prompts.Message(&window_, QStringLiteral("VELMOR-PE Programmed Successfully"),
                                             QStringLiteral("Programmed"), Prompts::Icon::Information);
         EndSession();
     });
@@ -37,12 +37,12 @@ void DeviceCommands::SendConfiguration(std::int32_t productId)
 
 void DeviceCommands::ReceiveConfiguration(std::int32_t productId)
 {
-    if (form_.TransferRunning())
+    if (window_.TransferRunning())
         return;
-    Document& document = form_.Doc();
+    Document& document = window_.Doc();
     if (document.Modified()) {
         const Prompts::Answer answer =
-            form_.Context().prompts.Message(&form_, QStringLiteral("Do You Want To Save This File?"),
+            window_.Context().prompts.Message(&window_, QStringLiteral("Do You Want To Save This File?"),
                                             QStringLiteral("Save File?"), Prompts::Icon::Question,
                                             Prompts::Buttons::YesNoCancel);
         if (answer == Prompts::Answer::Cancel)
@@ -55,14 +55,14 @@ void DeviceCommands::ReceiveConfiguration(std::int32_t productId)
         }
     }
     // Started only now: Save itself refuses to start while a device command runs.
-    session_ = std::make_unique<DeviceSession>(form_);
+    session_ = std::make_unique<DeviceSession>(window_);
     const bool started = session_->ChooseAndRead(productId, [this, &document](const TransferOutcome& outcome) {
         if (outcome.result == DeviceResult::Success)
             document.Replace(outcome.image);
         session_->Finish(outcome.result);
         if (outcome.result == DeviceResult::Success)
-            form_.Context().prompts.Message(
-                &form_, QStringLiteral("Configuration File Read Successfully From The VELMORPE Device"),
+            window_.Context().prompts.Message(
+                &window_, QStringLiteral("Configuration File Read Successfully From The VELMORPE Device"),
                 QStringLiteral("Successful Read"), Prompts::Icon::Information);
         // Also after a failure: the document is a new one, held by no file.
         document.MarkUnsaved();
@@ -81,11 +81,11 @@ void DeviceCommands::EndSession()
     emit finished();
 }
 
-void ConnectDeviceCommands(QAction* fsend, QAction* freceive, DeviceCommands& commands)
+void ConnectDeviceCommands(QAction* writeAction, QAction* readAction, DeviceCommands& commands)
 {
-    QObject::connect(fsend, &QAction::triggered, &commands,
+    QObject::connect(writeAction, &QAction::triggered, &commands,
                      [&commands] { commands.SendConfiguration(kProductId); });
-    QObject::connect(freceive, &QAction::triggered, &commands,
+    QObject::connect(readAction, &QAction::triggered, &commands,
                      [&commands] { commands.ReceiveConfiguration(kProductId); });
 }
 

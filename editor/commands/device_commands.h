@@ -20,7 +20,7 @@ class DeviceCommands final : public QObject {
     Q_OBJECT
 public:
     // `save` is the document's Save command; the read runs it under the save prompt's Yes.
-    DeviceCommands(MainWindow& form, std::function<void()> save, QObject* parent = nullptr);
+    DeviceCommands(MainWindow& window, std::function<void()> save, QObject* parent = nullptr);
     ~DeviceCommands() override;
 
     void SendConfiguration(std::int32_t productId);
@@ -32,12 +32,12 @@ signals:
 private:
     void EndSession();
 
-    MainWindow& form_;
+    MainWindow& window_;
     std::function<void()> save_;
     std::unique_ptr<DeviceSession> session_;
 };
 
-// fsend and freceive run the two commands with the board's product id.
-void ConnectDeviceCommands(QAction* fsend, QAction* freceive, DeviceCommands& commands);
+// writeAction and readAction run the two commands with the board's product id.
+void ConnectDeviceCommands(QAction* writeAction, QAction* readAction, DeviceCommands& commands);
 
 }  // namespace vpe::editor

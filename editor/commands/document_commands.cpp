@@ -58,19 +58,19 @@ QString ShowOpenDialog(EditorContext& context, QWidget* owner) { return context.
 
 QString ShowSaveDialog(EditorContext& context, QWidget* owner) { return context.prompts.SaveFileName(owner); }
 
-DocumentCommands::DocumentCommands(MainWindow& form, QObject* parent)
-    : QObject(parent), form_(form), context_(form.Context()), document_(form.Doc())
+DocumentCommands::DocumentCommands(MainWindow& window, QObject* parent)
+    : QObject(parent), window_(window), context_(window.Context()), document_(window.Doc())
 {
-    form_.installEventFilter(this);
+    window_.installEventFilter(this);
 }
 
 void DocumentCommands::ConnectMenu(const MainMenu& menu)
 {
-    connect(menu.fnew, &QAction::triggered, this, &DocumentCommands::New);
-    connect(menu.fopen, &QAction::triggered, this, &DocumentCommands::Open);
-    connect(menu.fsave, &QAction::triggered, this, &DocumentCommands::Save);
-    connect(menu.fsaveas, &QAction::triggered, this, &DocumentCommands::SaveAs);
-    connect(menu.fexit, &QAction::triggered, this, &DocumentCommands::Exit);
+    connect(menu.newAction, &QAction::triggered, this, &DocumentCommands::New);
+    connect(menu.openAction, &QAction::triggered, this, &DocumentCommands::Open);
+    connect(menu.saveAction, &QAction::triggered, this, &DocumentCommands::Save);
+    connect(menu.saveAsAction, &QAction::triggered, this, &DocumentCommands::SaveAs);
+    connect(menu.exitAction, &QAction::triggered, this, &DocumentCommands::Exit);
 }
 
 bool DocumentCommands::Busy() const { return context_.transferRunning; }
@@ -79,7 +79,7 @@ bool DocumentCommands::SavePromptAllows()
 {
     if (!document_.Modified())
         return true;
-    switch (context_.prompts.Message(&form_, QStringLiteral("Do You Want To Save This File?"),
+    switch (context_.prompts.Message(&window_, QStringLiteral("Do You Want To Save This File?"),
                                     QStringLiteral("Save File?"), Prompts::Icon::Question,
                                     Prompts::Buttons::YesNoCancel)) {
     case Prompts::Answer::Yes:
@@ -105,7 +105,7 @@ void DocumentCommands::Open()
 {
     if (Busy() || !SavePromptAllows())
         return;
-    const QString path = TakeDialogName(ShowOpenDialog(context_, &form_));
+    const QString path = TakeDialogName(ShowOpenDialog(context_, &window_));
     if (path.isEmpty())
         return;
     OpenPath(path);
@@ -129,7 +129,7 @@ void DocumentCommands::Save()
 void DocumentCommands::SaveDocument()
 {
     if (document_.FileName().isEmpty()) {
-        const QString path = TakeDialogName(ShowSaveDialog(context_, &form_));
+        const QString path = TakeDialogName(ShowSaveDialog(context_, &window_));
         if (path.isEmpty())
             return;
         // The name becomes the document's only once the file holds the document.
@@ -157,7 +157,7 @@ std::function<void()> DocumentCommands::SaveCommand()
     return [this] { SaveDocument(); };
 }
 
-void DocumentCommands::Exit() { form_.close(); }
+void DocumentCommands::Exit() { window_.close(); }
 
 void DocumentCommands::OpenCommandLine(const QByteArray& nativeName)
 {
@@ -180,7 +180,7 @@ bool DocumentCommands::ReadConfigFile(const QString& path) { return ApplyFileHea
 bool DocumentCommands::ApplyFileHead(const QString& path, const FileHead& head)
 {
     if (head.error) {
-        context_.prompts.Message(&form_, CannotReadFileMessage(path, head.error->reason), QStringLiteral("Open File"),
+        context_.prompts.Message(&window_, CannotReadFileMessage(path, head.error->reason), QStringLiteral("Open File"),
                                 Prompts::Icon::Exclamation);
         return false;
     }
@@ -190,7 +190,7 @@ bool DocumentCommands::ApplyFileHead(const QString& path, const FileHead& head)
     const vpe::DecodedFile decoded =
         vpe::DecodeConfigFile(std::span(data, static_cast<std::size_t>(head.bytes.size())));
     if (std::holds_alternative<vpe::RefusedFile>(decoded)) {
-        context_.prompts.Message(&form_, CannotOpenFileTypeMessage(), QStringLiteral("Open File"),
+        context_.prompts.Message(&window_, CannotOpenFileTypeMessage(), QStringLiteral("Open File"),
                                 Prompts::Icon::Exclamation);
         return false;
     }
@@ -211,7 +211,7 @@ bool DocumentCommands::ReadReadableFile(const QString& path, const QByteArray& b
         const QString reason = error->line > 0
                                    ? QStringLiteral("Line %1, column %2: %3").arg(error->line).arg(error->column).arg(what)
                                    : what;
-        context_.prompts.Message(&form_, CannotReadFileMessage(path, reason), QStringLiteral("Open File"),
+        context_.prompts.Message(&window_, CannotReadFileMessage(path, reason), QStringLiteral("Open File"),
                                 Prompts::Icon::Exclamation);
         return false;
     }
@@ -233,14 +233,14 @@ bool DocumentCommands::WriteConfigFile(const QString& path)
     }
     const std::optional<FileError> error = ReplaceFileContent(path, content);
     if (error) {
-        context_.prompts.Message(&form_, CannotWriteFileMessage(path, error->reason), QStringLiteral("Save File"),
+        context_.prompts.Message(&window_, CannotWriteFileMessage(path, error->reason), QStringLiteral("Save File"),
                                 Prompts::Icon::Exclamation);
         return false;
     }
     const bool labelled = std::ranges::any_of(document_.Labels(), [](const std::string& l) { return !l.empty(); });
     if (!readable && labelled && !labelsNoticeGiven_) {
         labelsNoticeGiven_ = true;
-        context_.prompts.Message(&form_, VpeHoldsNoLabelsMessage(), QStringLiteral("Save File"),
+        context_.prompts.Message(&window_, VpeHoldsNoLabelsMessage(), QStringLiteral("Save File"),
                                 Prompts::Icon::Information);
     }
     return true;
@@ -251,7 +251,7 @@ void DocumentCommands::TransferEnded()
     if (!closeDeferred_ || Busy())
         return;
     closeDeferred_ = false;
-    form_.close();
+    window_.close();
 }
 
 bool DocumentCommands::CloseAllowed()
@@ -266,7 +266,7 @@ bool DocumentCommands::CloseAllowed()
 
 bool DocumentCommands::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == &form_ && event->type() == QEvent::Close && !CloseAllowed()) {
+    if (watched == &window_ && event->type() == QEvent::Close && !CloseAllowed()) {
         event->ignore();
         return true;
     }

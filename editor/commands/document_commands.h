@@ -36,7 +36,7 @@ QString TakeDialogName(const QString& buffer);
 class DocumentCommands final : public QObject {
     Q_OBJECT
 public:
-    explicit DocumentCommands(MainWindow& form, QObject* parent = nullptr);
+    explicit DocumentCommands(MainWindow& window, QObject* parent = nullptr);
 
     void ConnectMenu(const MainMenu& menu);
 
@@ -74,7 +74,7 @@ private:
     // The close handling: false cancels the close.
     bool CloseAllowed();
 
-    MainWindow& form_;
+    MainWindow& window_;
     EditorContext& context_;
     Document& document_;
     // `shownName` names the file in messages; true when `head` became the document.

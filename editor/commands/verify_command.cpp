@@ -28,25 +28,25 @@ Prompts::Report VerifyDifferencesReport(const std::vector<vpe::ConfigDifference>
     return report;
 }
 
-VerifyCommand::VerifyCommand(MainWindow& form, QObject* parent) : QObject(parent), form_(form) {}
+VerifyCommand::VerifyCommand(MainWindow& window, QObject* parent) : QObject(parent), window_(window) {}
 
 VerifyCommand::~VerifyCommand() = default;
 
 void VerifyCommand::VerifyConfiguration(std::int32_t productId)
 {
-    if (form_.TransferRunning())
+    if (window_.TransferRunning())
         return;
-    session_ = std::make_unique<DeviceSession>(form_);
+    session_ = std::make_unique<DeviceSession>(window_);
     const bool started = session_->ChooseAndRead(productId, [this](const TransferOutcome& outcome) {
         session_->Finish(outcome.result);
         if (outcome.result == DeviceResult::Success) {
             // Compared with the window as it is now, which is what the user sees beside the answer.
-            const std::vector<ConfigDifference> differences = DiffImages(form_.Doc().Image(), outcome.image);
+            const std::vector<ConfigDifference> differences = DiffImages(window_.Doc().Image(), outcome.image);
             if (differences.empty())
-                form_.Context().prompts.Message(&form_, VerifyEqualMessage(), QStringLiteral("Verify"),
+                window_.Context().prompts.Message(&window_, VerifyEqualMessage(), QStringLiteral("Verify"),
                                                 Prompts::Icon::Information);
             else
-                form_.Context().prompts.ShowReport(&form_, VerifyDifferencesReport(differences));
+                window_.Context().prompts.ShowReport(&window_, VerifyDifferencesReport(differences));
         }
         EndSession();
     });
@@ -62,9 +62,9 @@ void VerifyCommand::EndSession()
     emit finished();
 }
 
-void ConnectVerifyCommand(QAction* fverify, VerifyCommand& command)
+void ConnectVerifyCommand(QAction* verifyAction, VerifyCommand& command)
 {
-    QObject::connect(fverify, &QAction::triggered, &command,
+    QObject::connect(verifyAction, &QAction::triggered, &command,
                      [&command] { command.VerifyConfiguration(vpe::kProductId); });
 }
 

@@ -28,7 +28,7 @@ Prompts::Report VerifyDifferencesReport(const std::vector<vpe::ConfigDifference>
 class VerifyCommand final : public QObject {
     Q_OBJECT
 public:
-    explicit VerifyCommand(MainWindow& form, QObject* parent = nullptr);
+    explicit VerifyCommand(MainWindow& window, QObject* parent = nullptr);
     ~VerifyCommand() override;
 
     void VerifyConfiguration(std::int32_t productId);
@@ -40,11 +40,11 @@ signals:
 private:
     void EndSession();
 
-    MainWindow& form_;
+    MainWindow& window_;
     std::unique_ptr<DeviceSession> session_;
 };
 
-// fverify runs the command with the board's product id.
-void ConnectVerifyCommand(QAction* fverify, VerifyCommand& command);
+// verifyAction runs the command with the board's product id.
+void ConnectVerifyCommand(QAction* verifyAction, VerifyCommand& command);
 
 }  // namespace vpe::editor

@@ -56,17 +56,17 @@ std::variant<LabelledConfig, QString> LoadConfiguration(const QString& path)
 
 QString WiringSheetDate() { return QDate::currentDate().toString(Qt::ISODate); }
 
-void PrintWiringSheet(MainWindow& form)
+void PrintWiringSheet(MainWindow& window)
 {
-    EditorContext& context = form.Context();
-    const QString path = TakeDialogName(context.prompts.PdfFileName(&form));
+    EditorContext& context = window.Context();
+    const QString path = TakeDialogName(context.prompts.PdfFileName(&window));
     if (path.isEmpty())
         return;
-    const Document& document = form.Doc();
+    const Document& document = window.Doc();
     const WiringSheet sheet = MakeWiringSheet(document.Image(), document.Labels(), ShownFileName(document.FileName()),
                                               WiringSheetDate().toStdString());
     if (const std::optional<QString> error = WriteWiringSheetPdf(sheet, path))
-        context.prompts.Message(&form, CannotWriteFileMessage(path, *error), QStringLiteral("Print Wiring Sheet"),
+        context.prompts.Message(&window, CannotWriteFileMessage(path, *error), QStringLiteral("Print Wiring Sheet"),
                                 Prompts::Icon::Exclamation);
 }
 

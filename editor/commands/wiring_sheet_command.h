@@ -10,7 +10,7 @@ class MainWindow;
 
 // "Print Wiring Sheet...": asks for a PDF file name and writes the sheet of the document shown,
 // labels included. A failure is reported in a message box and leaves no file behind.
-void PrintWiringSheet(MainWindow& form);
+void PrintWiringSheet(MainWindow& window);
 
 // The sheet's title line date, as printed: today in ISO form.
 QString WiringSheetDate();

@@ -15,13 +15,13 @@ namespace {
 
 
 // Two rows of two, units 1 and 2 above, 3 and 4 below, the label between the rows.
-constexpr std::array<TwipsRect, kMaxUnits> kSerialNo{{
+constexpr std::array<TwipsRect, kMaxUnits> kUnitButtons{{
     {360, 360, 1455, 495},
     {2400, 360, 1695, 495},
     {360, 1440, 1455, 495},
     {2400, 1440, 1575, 495},
 }};
-constexpr TwipsRect kLabel1{1440, 1080, 1815, 255};
+constexpr TwipsRect kPrompt{1440, 1080, 1815, 255};
 // The way out sits below the lower row, right-aligned with the widest button's column;
 // the client grows by 360 twips to make room for it.
 constexpr TwipsRect kCancel{2880, 2100, 1215, 375};
@@ -49,15 +49,15 @@ UnitChoiceDialog::UnitChoiceDialog(TwipsPerPixel ratio, QWidget* parent)
     for (int unit = 1; unit <= vpe::kMaxUnits; ++unit) {
         auto* button = new QPushButton(QStringLiteral("SN"), this);
         button->setObjectName(QString::fromLatin1(names::kUnitButton) + QString::number(unit));
-        button->setGeometry(Place(kSerialNo.at(static_cast<std::size_t>(unit - 1)), ratio));
+        button->setGeometry(Place(kUnitButtons.at(static_cast<std::size_t>(unit - 1)), ratio));
         button->setAutoDefault(false);
         button->hide();
         connect(button, &QPushButton::clicked, this, [this, unit] { PickUnit(unit); });
-        serialNo_.at(static_cast<std::size_t>(unit - 1)) = button;
+        unitButtons_.at(static_cast<std::size_t>(unit - 1)) = button;
     }
-    label1_ = new QLabel(QStringLiteral(" "), this);
-    label1_->setObjectName(QString::fromLatin1(names::kUnitLabel));
-    label1_->setGeometry(Place(kLabel1, ratio));
+    prompt_ = new QLabel(QStringLiteral(" "), this);
+    prompt_->setObjectName(QString::fromLatin1(names::kUnitPrompt));
+    prompt_->setGeometry(Place(kPrompt, ratio));
 
     cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
     cancel_->setObjectName(QString::fromLatin1(names::kUnitCancel));
@@ -67,8 +67,8 @@ UnitChoiceDialog::UnitChoiceDialog(TwipsPerPixel ratio, QWidget* parent)
     connect(cancel_, &QPushButton::clicked, this, &UnitChoiceDialog::reject);
 
     for (int unit = 1; unit < vpe::kMaxUnits; ++unit)
-        setTabOrder(SerialNo(unit), SerialNo(unit + 1));
-    setTabOrder(SerialNo(vpe::kMaxUnits), cancel_);
+        setTabOrder(UnitButton(unit), UnitButton(unit + 1));
+    setTabOrder(UnitButton(vpe::kMaxUnits), cancel_);
 }
 
 // The choice is a modal dialog of its own: nothing needs to be pumped between the probes.
@@ -76,7 +76,7 @@ void UnitChoiceDialog::ProcessEvents() {}
 
 void UnitChoiceDialog::ShowDetecting()
 {
-    label1_->setText(QStringLiteral(" "));
+    prompt_->setText(QStringLiteral(" "));
     setWindowTitle(QStringLiteral("Detecting Multiple Units ..."));
     ShowCentred();
 }
@@ -84,9 +84,9 @@ void UnitChoiceDialog::ShowDetecting()
 int UnitChoiceDialog::Choose(const std::array<std::string, kMaxUnits>& texts, int found)
 {
     for (int unit = 1; unit <= kMaxUnits; ++unit)
-        SerialNo(unit)->setText(QStringLiteral("Unit ") +
+        UnitButton(unit)->setText(QStringLiteral("Unit ") +
                                 QString::fromLatin1(texts.at(static_cast<std::size_t>(unit - 1))));
-    label1_->setText(QStringLiteral("Select Unit to Read"));
+    prompt_->setText(QStringLiteral("Select Unit to Read"));
     return ChooseAmong(found);
 }
 
@@ -96,7 +96,7 @@ int UnitChoiceDialog::ChooseAmong(int found)
     unitChoice_ = 0;
     cancelled_ = false;
     for (int unit = 1; unit <= kMaxUnits; ++unit)
-        SerialNo(unit)->setVisible(unit <= 2 || unit <= found);
+        UnitButton(unit)->setVisible(unit <= 2 || unit <= found);
     cancel_->show();
 
     // Shown again as a modal dialog where the detecting window stood.
@@ -113,7 +113,7 @@ int UnitChoiceDialog::ChooseAmong(int found)
     waiting_ = false;
 
     hide();
-    for (QPushButton* button : serialNo_)
+    for (QPushButton* button : unitButtons_)
         button->hide();
     cancel_->hide();
     return cancelled_ ? 0 : unitChoice_;

@@ -20,12 +20,9 @@ class UnitChoiceDialog final : public QDialog, public vpe::UnitChooser {
 public:
     explicit UnitChoiceDialog(TwipsPerPixel ratio, QWidget* parent = nullptr);
 
-    QPushButton* SerialNo(int unit) const { return serialNo_.at(static_cast<std::size_t>(unit - 1)); }
-    QPushButton* SerialNo1() const { return SerialNo(1); }
-    QPushButton* SerialNo2() const { return SerialNo(2); }
-    QPushButton* SerialNo3() const { return SerialNo(3); }
-    QPushButton* SerialNo4() const { return SerialNo(4); }
-    QLabel* Label1() const { return label1_; }
+    QPushButton* UnitButton(int unit) const { return unitButtons_.at(static_cast<std::size_t>(unit - 1)); }
+    // Says what the choice is for.
+    QLabel* Prompt() const { return prompt_; }
     QPushButton* CancelButton() const { return cancel_; }
 
     // 0 while no unit is picked, else the picked unit 1..4.
@@ -51,8 +48,8 @@ private:
     void ShowCentred();
     void PickUnit(int unit);
 
-    std::array<QPushButton*, vpe::kMaxUnits> serialNo_{};
-    QLabel* label1_ = nullptr;
+    std::array<QPushButton*, vpe::kMaxUnits> unitButtons_{};
+    QLabel* prompt_ = nullptr;
     QPushButton* cancel_ = nullptr;
     int unitChoice_ = 0;
     bool waiting_ = false;

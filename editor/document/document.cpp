@@ -123,7 +123,7 @@ void Document::Clear()
     history_.Reset(State());
     history_.MarkSaved();
     SetModified(false);
-    emit replaced(true);
+    emit replaced();
     emit undoAvailabilityChanged(CanUndo(), CanRedo());
 }
 
@@ -186,7 +186,7 @@ void Document::Restart()
     history_.Reset(State());
     if (!modified_)
         history_.MarkSaved();
-    emit replaced(false);
+    emit replaced();
     emit undoAvailabilityChanged(CanUndo(), CanRedo());
 }
 
@@ -208,7 +208,7 @@ void Document::Show(const DocumentState& state)
     const EntryLabels before = labels_;
     labels_ = state.labels;
     SetModified(!history_.AtSaved());
-    emit replaced(false);
+    emit replaced();
     for (int e = 0; e < kEntryCount; ++e)
         if (before.at(static_cast<std::size_t>(e)) != labels_.at(static_cast<std::size_t>(e)))
             emit labelChanged(e);

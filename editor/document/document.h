@@ -76,8 +76,8 @@ signals:
     void entryChanged(int entry);
     void labelChanged(int entry);
     void optionsChanged();
-    // The whole configuration changed; `blank` after New, when the key buttons start unset.
-    void replaced(bool blank);
+    // The whole configuration changed.
+    void replaced();
     void fileNameChanged(const QString& fileName);
     void modifiedChanged(bool modified);
     void undoAvailabilityChanged(bool canUndo, bool canRedo);

@@ -11,12 +11,12 @@
 
 namespace vpe::editor {
 
-DeviceSession::DeviceSession(MainWindow& form)
-    : form_(form),
-      status_(std::make_unique<TransferStatusWindow>(form.Context().screenRatio, &form)),
-      runner_(form.Context().hid)
+DeviceSession::DeviceSession(MainWindow& window)
+    : window_(window),
+      status_(std::make_unique<TransferStatusWindow>(window.Context().screenRatio, &window)),
+      runner_(window.Context().hid)
 {
-    form_.SetTransferRunning(true);
+    window_.SetTransferRunning(true);
     connect(&runner_, &TransferRunner::progress, status_.get(), &TransferStatusWindow::SetStatus);
     status_->ShowModeless();
 }
@@ -25,7 +25,7 @@ DeviceSession::~DeviceSession() { End(); }
 
 int DeviceSession::ChooseUnit(std::int32_t productId)
 {
-    EditorContext& context = form_.Context();
+    EditorContext& context = window_.Context();
     return SelectUnit(context.hid, productId, context.prompts.Units());
 }
 
@@ -62,7 +62,7 @@ void DeviceSession::Await(Done done)
 
 void DeviceSession::Finish(DeviceResult result)
 {
-    Prompts& prompts = form_.Context().prompts;
+    Prompts& prompts = window_.Context().prompts;
     if (status_ && result == DeviceResult::NotFound)
         prompts.Message(status_.get(), QStringLiteral("Device Not Found"), QStringLiteral("Error"),
                         Prompts::Icon::Exclamation);
@@ -78,7 +78,7 @@ void DeviceSession::End()
         return;
     ended_ = true;
     status_.reset();
-    form_.SetTransferRunning(false);
+    window_.SetTransferRunning(false);
 }
 
 }  // namespace vpe::editor

@@ -22,7 +22,7 @@ class DeviceSession final : public QObject {
 public:
     using Done = std::function<void(const TransferOutcome& outcome)>;
 
-    explicit DeviceSession(MainWindow& form);
+    explicit DeviceSession(MainWindow& window);
     // Ends the session if End() has not.
     ~DeviceSession() override;
     DeviceSession(const DeviceSession&) = delete;
@@ -44,7 +44,7 @@ private:
     int ChooseUnit(std::int32_t productId);
     void Await(Done done);
 
-    MainWindow& form_;
+    MainWindow& window_;
     std::unique_ptr<TransferStatusWindow> status_;
     TransferRunner runner_;
     bool ended_ = false;

@@ -26,11 +26,11 @@ TransferStatusWindow::TransferStatusWindow(TwipsPerPixel ratio, QWidget* owner)
     setFont(WindowFont());
     setFixedSize(TwipsToPixels(3120, ratio), TwipsToPixels(630, ratio));
 
-    lblStatus_ = new QLabel(QStringLiteral("Initializing..."), this);
-    lblStatus_->setObjectName(QString::fromLatin1(names::kStatusLabel));
-    lblStatus_->setGeometry(TwipsToPixels(120, ratio), TwipsToPixels(120, ratio),
+    statusLabel_ = new QLabel(QStringLiteral("Initializing..."), this);
+    statusLabel_->setObjectName(QString::fromLatin1(names::kStatusLabel));
+    statusLabel_->setGeometry(TwipsToPixels(120, ratio), TwipsToPixels(120, ratio),
                             TwipsToPixels(2895, ratio), TwipsToPixels(495, ratio));
-    lblStatus_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    statusLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     nextFrame_.setSingleShot(true);
     connect(&nextFrame_, &QTimer::timeout, this, &TransferStatusWindow::PaintLabelNow);
@@ -39,8 +39,8 @@ TransferStatusWindow::TransferStatusWindow(TwipsPerPixel ratio, QWidget* owner)
 void TransferStatusWindow::SetStatus(const QString& text)
 {
     const bool frameDue = !sinceFrame_.isValid() || sinceFrame_.elapsed() >= kFrameMs;
-    lblStatus_->setUpdatesEnabled(frameDue);
-    lblStatus_->setText(text);
+    statusLabel_->setUpdatesEnabled(frameDue);
+    statusLabel_->setText(text);
     if (frameDue) {
         sinceFrame_.start();
         nextFrame_.stop();
@@ -52,7 +52,7 @@ void TransferStatusWindow::SetStatus(const QString& text)
 
 void TransferStatusWindow::PaintLabelNow()
 {
-    lblStatus_->setUpdatesEnabled(true);  // repaints the label with its latest text
+    statusLabel_->setUpdatesEnabled(true);  // repaints the label with its latest text
     sinceFrame_.start();
 }
 

@@ -19,7 +19,7 @@ class TransferStatusWindow final : public QDialog {
 public:
     TransferStatusWindow(TwipsPerPixel ratio, QWidget* owner);
 
-    QLabel* StatusLabel() const { return lblStatus_; }
+    QLabel* StatusLabel() const { return statusLabel_; }
 
     // A transfer's progress text; the label repaints at most once a frame.
     void SetStatus(const QString& text);
@@ -41,7 +41,7 @@ protected:
 private:
     void PaintLabelNow();
 
-    QLabel* lblStatus_ = nullptr;
+    QLabel* statusLabel_ = nullptr;
     // A board takes about a millisecond a register, far faster than a screen shows frames:
     // the label repaints at most once a frame, and a held-back text follows at the next one.
     QElapsedTimer sinceFrame_;

@@ -59,7 +59,7 @@ void AuxGridView::LayoutRows(const QRect& optionsFrame, const LabelMeasure& meas
     context_.screenRatio = HorizontalTwipsPerPixel();
 
     const layout::Rect origin =
-        layout::AuxInnerOrigin({static_cast<double>(optionsFrame.x()), static_cast<double>(optionsFrame.y()),
+        layout::AuxRowsOrigin({static_cast<double>(optionsFrame.x()), static_cast<double>(optionsFrame.y()),
                                 static_cast<double>(optionsFrame.width()), static_cast<double>(optionsFrame.height())});
     rowsPanel_->move(static_cast<int>(origin.left), static_cast<int>(origin.top));
 
@@ -82,8 +82,8 @@ void AuxGridView::MeasureLabels(const LabelMeasure& measure)
 {
     int widest = 0;
     for (int k = 0; k < kAuxCount; ++k) {
-        Row(k).label->SetTag(QString::fromLatin1(EntryLabel(kInputCount + k)));
-        widest = std::max(widest, measure(Row(k).label->Tag()));
+        Row(k).label->SetEntryName(QString::fromLatin1(EntryName(kInputCount + k)));
+        widest = std::max(widest, measure(Row(k).label->EntryName()));
     }
     labelColumnWidth_ = static_cast<float>(widest + 1);
     context_.labelColumnWidth = labelColumnWidth_;
@@ -133,11 +133,11 @@ void AuxGridView::RefreshEntry(int entry)
         row.key->SetKey(document_.EntryKey(entry));
 }
 
-void AuxGridView::RefreshAll(bool blank)
+void AuxGridView::RefreshAll()
 {
     for (int k = 0; k < kAuxCount; ++k) {
         Row(k).ShowFlags(document_.EntryFlags(kInputCount + k));
-        Row(k).ShowKey(document_.EntryKey(kInputCount + k), blank);
+        Row(k).key->SetKey(document_.EntryKey(kInputCount + k));
     }
     RefreshVisibility();
 }

@@ -14,7 +14,7 @@ class QGroupBox;
 
 namespace vpe::editor {
 
-// The ten rotary rows below the options (Frame2), shown while Rotary-5 is on the AUX port.
+// The ten rotary rows below the options, in a frame of their own, shown while Rotary-5 is on the AUX port.
 // Their Repeat boxes stay disabled, and their modifiers are not exclusive.
 class AuxGridView final : public QObject {
     Q_OBJECT
@@ -45,7 +45,7 @@ signals:
 
 private:
     void RefreshEntry(int entry);
-    void RefreshAll(bool blank);
+    void RefreshAll();
     void RefreshVisibility();
 
     Document& document_;

@@ -78,14 +78,6 @@ void GridRow::ShowFlags(const RowFlags& flags) const
     show(shift, flags.shift);
 }
 
-void GridRow::ShowKey(std::uint8_t code, bool blank) const
-{
-    if (blank)
-        key->Reset();
-    else
-        key->SetKey(code);
-}
-
 void GridRow::SetHighlighted(bool on) const { label->SetHighlighted(on); }
 
 bool GridRow::Highlighted() const { return label->Highlighted(); }

@@ -30,8 +30,6 @@ public:
     void Place(int index, int keyHeight, int labelColumnWidth, DrawingPanel* panel) const;
     // Shows `flags` in the boxes without running their reactions.
     void ShowFlags(const RowFlags& flags) const;
-    // Shows the key; `blank` leaves the button unset ("Not Used", empty Tag).
-    void ShowKey(std::uint8_t code, bool blank) const;
     // Marks the row's label, as the input tester does for the rows a press matches.
     void SetHighlighted(bool on) const;
     bool Highlighted() const;

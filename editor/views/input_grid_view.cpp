@@ -87,8 +87,8 @@ void InputGridView::Build(const LabelMeasure& measure)
 {
     int widest = 0;
     for (int i = 0; i < kInputCount; ++i) {
-        Row(i).label->SetTag(QString::fromLatin1(EntryLabel(i)));
-        widest = std::max(widest, measure(Row(i).label->Tag()));
+        Row(i).label->SetEntryName(QString::fromLatin1(EntryName(i)));
+        widest = std::max(widest, measure(Row(i).label->EntryName()));
     }
     labelColumnWidth_ = static_cast<float>(widest + 1);
     context_.labelColumnWidth = labelColumnWidth_;
@@ -138,11 +138,11 @@ void InputGridView::RefreshEntry(int entry)
         row.key->SetKey(document_.EntryKey(entry));
 }
 
-void InputGridView::RefreshAll(bool blank)
+void InputGridView::RefreshAll()
 {
     for (int i = 0; i < kInputCount; ++i) {
         Row(i).ShowFlags(document_.EntryFlags(i));
-        Row(i).ShowKey(document_.EntryKey(i), blank);
+        Row(i).key->SetKey(document_.EntryKey(i));
     }
 }
 

@@ -23,7 +23,7 @@ using KeyChoice = std::function<void(int entry, QWidget* focusAfter)>;
 // Width in pixels of a label text as the grids measure it.
 using LabelMeasure = std::function<int(const QString& text)>;
 
-// The 36 input rows in a scrolling, bordered panel (PicEdge). A Repeat box and the modifier
+// The 36 input rows in a scrolling, bordered panel. A Repeat box and the modifier
 // boxes of the same row exclude each other; the document holds that rule.
 class InputGridView final : public QObject {
     Q_OBJECT
@@ -51,7 +51,7 @@ protected:
 private:
     void ShowFocusedRow(QWidget* focused);
     void RefreshEntry(int entry);
-    void RefreshAll(bool blank);
+    void RefreshAll();
     void FitScrollBar();
     void Scroll(int value);
 

@@ -53,7 +53,7 @@ void NoFocus(QWidget* widget) { widget->setFocusPolicy(Qt::NoFocus); }
 
 }  // namespace
 
-InputTesterWindow::InputTesterWindow(MainWindow& form) : QWidget(&form, Qt::Window), form_(form)
+InputTesterWindow::InputTesterWindow(MainWindow& window) : QWidget(&window, Qt::Window), window_(window)
 {
     setObjectName(QString::fromLatin1(names::kTesterWindow));
     setWindowTitle(QStringLiteral("Test Inputs"));
@@ -153,7 +153,7 @@ void InputTesterWindow::mouseDoubleClickEvent(QMouseEvent* event)
 
 void InputTesterWindow::closeEvent(QCloseEvent* event)
 {
-    form_.HighlightEntries({});
+    window_.HighlightEntries({});
     QWidget::closeEvent(event);
 }
 
@@ -190,7 +190,7 @@ void InputTesterWindow::TestButton(Qt::MouseButton button, Qt::KeyboardModifiers
 
 void InputTesterWindow::TestKeyCode(int keyCode, Qt::KeyboardModifiers modifiers)
 {
-    const Document& document = form_.Doc();
+    const Document& document = window_.Doc();
     const PressedKey press{keyCode, ModifierBits(modifiers)};
     const PressMatch match = MatchPress(document.Image(), press);
     Report(QString::fromStdString(PressReport(press, match, document.Labels())), match.entries);
@@ -202,15 +202,15 @@ void InputTesterWindow::Report(const QString& text, const std::vector<int>& entr
     history_->insertItem(0, text);
     if (history_->count() > kHistoryLength)
         history_->model()->removeRows(kHistoryLength, history_->count() - kHistoryLength);
-    form_.HighlightEntries(entries);
+    window_.HighlightEntries(entries);
 }
 
-InputTesterWindow* ShowInputTester(MainWindow& form)
+InputTesterWindow* ShowInputTester(MainWindow& window)
 {
-    auto* tester = form.findChild<InputTesterWindow*>(QString::fromLatin1(names::kTesterWindow),
+    auto* tester = window.findChild<InputTesterWindow*>(QString::fromLatin1(names::kTesterWindow),
                                                       Qt::FindDirectChildrenOnly);
     if (tester == nullptr)
-        tester = new InputTesterWindow(form);
+        tester = new InputTesterWindow(window);
     tester->show();
     tester->raise();
     tester->activateWindow();

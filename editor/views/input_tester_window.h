@@ -22,7 +22,7 @@ class InputTesterWindow final : public QWidget {
 public:
     static constexpr int kHistoryLength = 50;
 
-    explicit InputTesterWindow(MainWindow& form);
+    explicit InputTesterWindow(MainWindow& window);
 
     QString LastText() const;
     // Newest first.
@@ -41,12 +41,12 @@ private:
     void TestKeyCode(int keyCode, Qt::KeyboardModifiers modifiers);
     void Report(const QString& text, const std::vector<int>& entries);
 
-    MainWindow& form_;
+    MainWindow& window_;
     QLabel* last_ = nullptr;
     QListWidget* history_ = nullptr;
 };
 
-// The tester of `form`, made on first use, brought to the front with the keyboard.
-InputTesterWindow* ShowInputTester(MainWindow& form);
+// The tester of `window`, made on first use, brought to the front with the keyboard.
+InputTesterWindow* ShowInputTester(MainWindow& window);
 
 }  // namespace vpe::editor

@@ -15,10 +15,10 @@ struct ScrollRange {
     friend bool operator==(const ScrollRange&, const ScrollRange&) = default;
 };
 
-// VScroll1's range for PicEdge's outer and inner heights in pixels.
+// The input grid's scroll range for its panel's outer and inner heights in pixels.
 ScrollRange ScrollRangeFor(int outerHeight, int innerHeight);
 
-// Top of PicInner for scroll value v.
+// Top of the input rows' panel for scroll value v.
 constexpr int InnerTopForValue(int value) { return -kRowPitch * value; }
 
 // Width of a grid: its first row's four boxes, the label column and 132 pixels.
@@ -43,20 +43,20 @@ inline constexpr double kMinBannerHeight = 57;
 inline constexpr double kRightColumnMargin = 4;
 
 struct MainLayout {
-    Rect picEdge;
+    Rect inputPanel;
     Rect banner;
-    Rect frame1;  // its size is the design size handed in
-    Rect rPicEdge;
-    Rect frame2;
+    Rect optionsFrame;  // its size is the design size handed in
+    Rect auxPanel;
+    Rect auxFrame;
     double rightColumnBottom = 0;  // what the right column needs; beyond the client it scrolls
 };
 
 // Placement of the four regions in a client area of w x h pixels. The banner keeps its
 // 454:141 height unless that would push the AUX area out of a client tall enough to hold it.
 MainLayout ComputeMainLayout(double clientWidth, double clientHeight, double inputRowWidth,
-                             double auxRowWidth, double frame1Width, double frame1Height);
+                             double auxRowWidth, double optionsWidth, double optionsHeight);
 
-// Where LayoutAuxRows puts RPicInner, in client coordinates, for Frame1's rectangle.
-constexpr Rect AuxInnerOrigin(const Rect& frame1) { return {frame1.left + 10, frame1.bottom() + 29, 0, 0}; }
+// Where the AUX rows' panel goes, in client coordinates, for the options frame's rectangle.
+constexpr Rect AuxRowsOrigin(const Rect& optionsFrame) { return {optionsFrame.left + 10, optionsFrame.bottom() + 29, 0, 0}; }
 
 }  // namespace vpe::editor::layout

@@ -120,7 +120,7 @@ void MainWindow::ApplyLayout()
     const layout::MainLayout l = layout::ComputeMainLayout(client_->width(), client_->height(), InputRowWidth(),
                                                            AuxRowWidth(), OptionsFrame()->width(),
                                                            OptionsFrame()->height());
-    InputPanel()->setGeometry(Pixels(l.picEdge));
+    InputPanel()->setGeometry(Pixels(l.inputPanel));
     // A client too short for the options and the whole AUX area scrolls the right column.
     const int overflow = static_cast<int>(std::ceil(l.rightColumnBottom)) - client_->height();
     const QSignalBlocker quiet(rightScroll_);
@@ -133,9 +133,9 @@ void MainWindow::ApplyLayout()
     QRect banner = Pixels(l.banner).translated(up);
     banner.setWidth(std::max(banner.width() - barWidth, 1));
     banner_->setGeometry(banner);
-    OptionsFrame()->move(Pixels(l.frame1).topLeft() + up);
-    AuxPanel()->setGeometry(Pixels(l.rPicEdge).translated(up));
-    AuxFrame()->setGeometry(Pixels(l.frame2).translated(up));
+    OptionsFrame()->move(Pixels(l.optionsFrame).topLeft() + up);
+    AuxPanel()->setGeometry(Pixels(l.auxPanel).translated(up));
+    AuxFrame()->setGeometry(Pixels(l.auxFrame).translated(up));
     LayoutAuxRows();
 }
 
@@ -157,7 +157,7 @@ void MainWindow::SetTransferRunning(bool running)
 
 void MainWindow::ChooseKey(int entry, QWidget* focusAfter)
 {
-    const Prompts::KeyRequest request{QString::fromLatin1(EntryLabel(entry)), document_.EntryKey(entry)};
+    const Prompts::KeyRequest request{QString::fromLatin1(EntryName(entry)), document_.EntryKey(entry)};
     if (const std::optional<int> code = context_.prompts.ChooseKey(this, request)) {
         document_.SetKey(entry, *code);
         const GridRow& row = entry < kInputCount ? InputRow(entry) : AuxRow(entry - kInputCount);

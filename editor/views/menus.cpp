@@ -28,69 +28,69 @@ void AddSeparator(QMenu* menu, const char* name)
     menu->addSeparator()->setObjectName(QString::fromLatin1(name));
 }
 
-void ShowAboutBox(MainWindow& form)
+void ShowAboutBox(MainWindow& window)
 {
-    AboutDialog box(&form);
+    AboutDialog box(&window);
     box.exec();
 }
 
 }  // namespace
 
-MainMenu CreateMainMenu(MainWindow& form)
+MainMenu CreateMainMenu(MainWindow& window)
 {
     MainMenu menu;
-    QMenuBar* bar = form.menuBar();
+    QMenuBar* bar = window.menuBar();
 
-    menu.file = bar->addMenu(QStringLiteral("&File"));
-    menu.file->setObjectName(QString::fromLatin1(names::kFileMenu));
-    menu.fnew = AddItem(menu.file, names::kNew, QStringLiteral("New"), QKeySequence(Qt::CTRL | Qt::Key_N));
-    menu.fopen = AddItem(menu.file, names::kOpen, QStringLiteral("Open..."), QKeySequence(Qt::CTRL | Qt::Key_O));
-    menu.fsave = AddItem(menu.file, names::kSave, QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    menu.fsaveas = AddItem(menu.file, names::kSaveAs, QStringLiteral("Save As..."));
-    menu.fwiring = AddItem(menu.file, names::kWiringSheet, QStringLiteral("Print Wiring Sheet..."));
-    AddSeparator(menu.file, "fspc1");
-    menu.fsend = AddItem(menu.file, names::kWrite, QStringLiteral("Write To VELMORPE"));
-    AddSeparator(menu.file, "fspc2");
-    menu.freceive = AddItem(menu.file, names::kRead, QStringLiteral("Read From VELMORPE"));
-    menu.fverify = AddItem(menu.file, names::kVerify, QStringLiteral("Verify Against VELMORPE"));
-    AddSeparator(menu.file, "fspc3");
-    menu.fexit = AddItem(menu.file, names::kExit, QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    menu.fileMenu = bar->addMenu(QStringLiteral("&File"));
+    menu.fileMenu->setObjectName(QString::fromLatin1(names::kFileMenu));
+    menu.newAction = AddItem(menu.fileMenu, names::kNew, QStringLiteral("New"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    menu.openAction = AddItem(menu.fileMenu, names::kOpen, QStringLiteral("Open..."), QKeySequence(Qt::CTRL | Qt::Key_O));
+    menu.saveAction = AddItem(menu.fileMenu, names::kSave, QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    menu.saveAsAction = AddItem(menu.fileMenu, names::kSaveAs, QStringLiteral("Save As..."));
+    menu.wiringSheetAction = AddItem(menu.fileMenu, names::kWiringSheet, QStringLiteral("Print Wiring Sheet..."));
+    AddSeparator(menu.fileMenu, "fspc1");
+    menu.writeAction = AddItem(menu.fileMenu, names::kWrite, QStringLiteral("Write To VELMORPE"));
+    AddSeparator(menu.fileMenu, "fspc2");
+    menu.readAction = AddItem(menu.fileMenu, names::kRead, QStringLiteral("Read From VELMORPE"));
+    menu.verifyAction = AddItem(menu.fileMenu, names::kVerify, QStringLiteral("Verify Against VELMORPE"));
+    AddSeparator(menu.fileMenu, "fspc3");
+    menu.exitAction = AddItem(menu.fileMenu, names::kExit, QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-    menu.edit = bar->addMenu(QStringLiteral("&Edit"));
-    menu.edit->setObjectName(QString::fromLatin1(names::kEditMenu));
-    menu.eundo = AddItem(menu.edit, names::kUndo, QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    menu.eredo = AddItem(menu.edit, names::kRedo, QStringLiteral("Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-    menu.eredo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    menu.eundo->setEnabled(false);
-    menu.eredo->setEnabled(false);
+    menu.editMenu = bar->addMenu(QStringLiteral("&Edit"));
+    menu.editMenu->setObjectName(QString::fromLatin1(names::kEditMenu));
+    menu.undoAction = AddItem(menu.editMenu, names::kUndo, QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    menu.redoAction = AddItem(menu.editMenu, names::kRedo, QStringLiteral("Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    menu.redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    menu.undoAction->setEnabled(false);
+    menu.redoAction->setEnabled(false);
 
-    menu.tools = bar->addMenu(QStringLiteral("&Tools"));
-    menu.tools->setObjectName(QString::fromLatin1(names::kToolsMenu));
-    menu.ttest = AddItem(menu.tools, names::kTestInputs, QStringLiteral("Test Inputs"), QKeySequence(Qt::CTRL | Qt::Key_T));
-    QObject::connect(menu.ttest, &QAction::triggered, &form, [&form] { ShowInputTester(form); });
+    menu.toolsMenu = bar->addMenu(QStringLiteral("&Tools"));
+    menu.toolsMenu->setObjectName(QString::fromLatin1(names::kToolsMenu));
+    menu.testInputsAction = AddItem(menu.toolsMenu, names::kTestInputs, QStringLiteral("Test Inputs"), QKeySequence(Qt::CTRL | Qt::Key_T));
+    QObject::connect(menu.testInputsAction, &QAction::triggered, &window, [&window] { ShowInputTester(window); });
 
-    menu.about = bar->addMenu(QStringLiteral("&About"));
-    menu.about->setObjectName(QString::fromLatin1(names::kAboutMenu));
-    menu.aabout = AddItem(menu.about, names::kAboutItem, QStringLiteral("About..."));
-    QObject::connect(menu.aabout, &QAction::triggered, &form, [&form] { ShowAboutBox(form); });
+    menu.aboutMenu = bar->addMenu(QStringLiteral("&About"));
+    menu.aboutMenu->setObjectName(QString::fromLatin1(names::kAboutMenu));
+    menu.aboutAction = AddItem(menu.aboutMenu, names::kAboutItem, QStringLiteral("About..."));
+    QObject::connect(menu.aboutAction, &QAction::triggered, &window, [&window] { ShowAboutBox(window); });
     return menu;
 }
 
-void ConnectEditMenu(const MainMenu& menu, MainWindow& form)
+void ConnectEditMenu(const MainMenu& menu, MainWindow& window)
 {
-    Document& document = form.Doc();
-    const auto refresh = [menu, &form, &document] {
-        const bool idle = !form.TransferRunning();
-        for (QAction* waiting : {menu.fnew, menu.fopen, menu.fsave, menu.fsaveas, menu.fwiring, menu.fsend,
-                                 menu.freceive, menu.fverify})
+    Document& document = window.Doc();
+    const auto refresh = [menu, &window, &document] {
+        const bool idle = !window.TransferRunning();
+        for (QAction* waiting : {menu.newAction, menu.openAction, menu.saveAction, menu.saveAsAction, menu.wiringSheetAction, menu.writeAction,
+                                 menu.readAction, menu.verifyAction})
             waiting->setEnabled(idle);
-        menu.eundo->setEnabled(idle && document.CanUndo());
-        menu.eredo->setEnabled(idle && document.CanRedo());
+        menu.undoAction->setEnabled(idle && document.CanUndo());
+        menu.redoAction->setEnabled(idle && document.CanRedo());
     };
-    QObject::connect(menu.eundo, &QAction::triggered, &document, &Document::Undo);
-    QObject::connect(menu.eredo, &QAction::triggered, &document, &Document::Redo);
-    QObject::connect(&document, &Document::undoAvailabilityChanged, menu.eundo, refresh);
-    QObject::connect(&form, &MainWindow::transferRunningChanged, menu.eundo, refresh);
+    QObject::connect(menu.undoAction, &QAction::triggered, &document, &Document::Undo);
+    QObject::connect(menu.redoAction, &QAction::triggered, &document, &Document::Redo);
+    QObject::connect(&document, &Document::undoAvailabilityChanged, menu.undoAction, refresh);
+    QObject::connect(&window, &MainWindow::transferRunningChanged, menu.undoAction, refresh);
     refresh();
 }
 

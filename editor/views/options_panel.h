@@ -13,7 +13,7 @@ namespace vpe::editor {
 
 class Document;
 
-// "Trackball/AUX Controls:" (Frame1) with its five option boxes. While Rotary-5 or Relay-8
+// The frame "Trackball/AUX Controls:" with its five option boxes. While Rotary-5 or Relay-8
 // uses the AUX port, the reverse and active-high options do not apply and are disabled.
 class OptionsPanel final : public QObject {
     Q_OBJECT

@@ -2,6 +2,7 @@
 #include "editor/widgets/banner.h"
 
 #include "data/artwork.h"
+#include "ui/control_names.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -44,7 +45,7 @@ BannerLayout LayoutBanner(int h)
 
 Banner::Banner(QWidget* parent) : QWidget(parent)
 {
-    setObjectName("Picture2");
+    setObjectName(QString::fromLatin1(names::kBanner));
     QFont verdana("Verdana");
     verdana.setBold(true);
     setFont(verdana);

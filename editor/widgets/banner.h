@@ -27,7 +27,7 @@ struct BannerLayout {
 
 [[nodiscard]] BannerLayout LayoutBanner(int h);
 
-// The banner across the top of the main window (Picture2): logo and three texts scaled to
+// The banner across the top of the main window: logo and three texts scaled to
 // its height, drawn afresh on every resize and kept until the next one.
 class Banner final : public QWidget {
     Q_OBJECT

@@ -5,7 +5,7 @@
 
 namespace vpe::editor {
 
-// A panel with a sunken single border (PicEdge, RPicEdge). Children go into Inside(), whose
+// A panel with a sunken single border, as the grids sit in. Children go into Inside(), whose
 // origin is the inside of the border, so that they are clipped by it.
 class BorderPanel final : public QFrame {
     Q_OBJECT

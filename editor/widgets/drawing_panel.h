@@ -7,7 +7,7 @@
 
 namespace vpe::editor {
 
-// A panel that keeps the lines drawn on it (PicInner, RPicInner) and paints them again on
+// A panel that keeps the lines drawn on it (the grids' lines) and paints them again on
 // every repaint. Drawing a line it already holds changes nothing.
 class DrawingPanel final : public QWidget {
     Q_OBJECT

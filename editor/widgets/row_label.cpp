@@ -10,11 +10,11 @@ namespace vpe::editor {
 
 RowLabel::RowLabel(QWidget* parent) : QWidget(parent) { setFont(LabelFont()); }
 
-void RowLabel::SetTag(const QString& text)
+void RowLabel::SetEntryName(const QString& name)
 {
-    if (tag_ == text)
+    if (entryName_ == name)
         return;
-    tag_ = text;
+    entryName_ = name;
     update();
 }
 
@@ -29,7 +29,7 @@ void RowLabel::SetUserLabel(const QString& label)
 
 QString RowLabel::FullText() const
 {
-    return userLabel_.isEmpty() ? tag_ : QStringLiteral("%1 \u2014 %2").arg(tag_, userLabel_);
+    return userLabel_.isEmpty() ? entryName_ : QStringLiteral("%1 \u2014 %2").arg(entryName_, userLabel_);
 }
 
 void RowLabel::SetHighlighted(bool on)

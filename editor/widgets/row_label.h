@@ -5,16 +5,16 @@
 
 namespace vpe::editor {
 
-// A row label cell (LabelI, RLabelI): its Tag holds the entry's plain name, drawn at (1, 1) on
-// every paint, followed by the user's label when there is one; a label too long for the column
+// A row's label cell: the entry's plain name ("Input7"), drawn at (1, 1) on every paint,
+// followed by the user's label when there is one; a label too long for the column
 // is cut with an ellipsis and shown whole in the tooltip.
 class RowLabel final : public QWidget {
     Q_OBJECT
 public:
     explicit RowLabel(QWidget* parent = nullptr);
 
-    const QString& Tag() const { return tag_; }
-    void SetTag(const QString& text);
+    const QString& EntryName() const { return entryName_; }
+    void SetEntryName(const QString& name);
     const QString& UserLabel() const { return userLabel_; }
     void SetUserLabel(const QString& label);
     // What the cell shows before any cutting: "Input7" or "Input7 — P1 Up".
@@ -32,7 +32,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    QString tag_;
+    QString entryName_;
     QString userLabel_;
     bool highlighted_ = false;
 };

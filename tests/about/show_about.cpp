@@ -17,8 +17,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() >= 2 && args[1] == "about") {
-        AboutDialog form;
-        return form.exec() == QDialog::Accepted ? 0 : 1;
+        AboutDialog dialog;
+        return dialog.exec() == QDialog::Accepted ? 0 : 1;
     }
     QWidget host;
     host.setWindowIcon(AppIcon());

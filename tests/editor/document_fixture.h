@@ -49,7 +49,7 @@ inline QByteArray ReadBytes(const QString& path)
 // The editor of start-up with the document commands on it and a scratch folder.
 struct DocumentFixture : EditorFixture {
     QTemporaryDir dir;
-    DocumentCommands commands{*form};
+    DocumentCommands commands{*window};
 
     QString Path(const QString& name) const { return dir.filePath(name); }
 
@@ -73,8 +73,8 @@ struct DocumentFixture : EditorFixture {
     // A user's change: one box clicked.
     void Modify() const
     {
-        form->InputRepeatBox(5)->click();
-        QVERIFY(form->Doc().Modified());
+        window->InputRepeatBox(5)->click();
+        QVERIFY(window->Doc().Modified());
     }
 };
 

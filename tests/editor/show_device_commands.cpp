@@ -28,14 +28,14 @@ int main(int argc, char** argv)
     const auto hid = vpe::MakeRuntimeHidLibrary(VELMORPE_LIBRARY_FILE, [](const std::string&) {});
     EditorContext context(prompts, *hid);
     context.endProgram = [](int) {};
-    const std::unique_ptr<MainWindow> form = StartEditor(context, SystemEnvironment());
-    if (!form)
+    const std::unique_ptr<MainWindow> window = StartEditor(context, SystemEnvironment());
+    if (!window)
         return 1;
-    const MainMenu menu = CreateMainMenu(*form);
-    DocumentCommands documents(*form);
+    const MainMenu menu = CreateMainMenu(*window);
+    DocumentCommands documents(*window);
     documents.ConnectMenu(menu);
-    DeviceCommands devices(*form, documents.SaveCommand());
-    ConnectDeviceCommands(menu.fsend, menu.freceive, devices);
-    QTimer::singleShot(delay, form.get(), [&] { (read ? menu.freceive : menu.fsend)->trigger(); });
+    DeviceCommands devices(*window, documents.SaveCommand());
+    ConnectDeviceCommands(menu.writeAction, menu.readAction, devices);
+    QTimer::singleShot(delay, window.get(), [&] { (read ? menu.readAction : menu.writeAction)->trigger(); });
     return app.exec();
 }
