@@ -6,7 +6,7 @@ namespace vpe {
 SerialBytes ReadSerialNumber(HidLibrary& lib, DeviceHandle& handle)
 {
     std::array<std::uint8_t, VELMORPE_SERIAL_ANSWER_SIZE> answer{};
-    if (lib.Write(handle, SerialQueryReport(), answer) != 0)
+    if (lib.Exchange(handle, SerialQueryReport(), answer) != 0)
         answer.fill(0);  // a failed query may have left a partial answer behind
     return {answer[0], answer[1], answer[2], answer[3]};
 }

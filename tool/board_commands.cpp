@@ -83,9 +83,9 @@ public:
     {
         return lib_.Open(productId, handle, unit);
     }
-    std::int32_t Write(DeviceHandle& handle, const Report& report, std::span<std::uint8_t> answer) override
+    std::int32_t Exchange(DeviceHandle& handle, const Report& report, std::span<std::uint8_t> answer) override
     {
-        const std::int32_t result = lib_.Write(handle, report, answer);
+        const std::int32_t result = lib_.Exchange(handle, report, answer);
         delivered_ += result == 0 ? 1 : 0;
         return result;
     }

@@ -35,7 +35,7 @@ TEST_F(RuntimeBinding, BindsTheRealLibraryByPath)
     DeviceHandle handle{};
     ASSERT_EQ(lib->Open(kProductId, handle, 1), 0);
     std::array<std::uint8_t, VELMORPE_SERIAL_ANSWER_SIZE> answer{};
-    EXPECT_EQ(lib->Write(handle, SerialQueryReport(), answer), 0);
+    EXPECT_EQ(lib->Exchange(handle, SerialQueryReport(), answer), 0);
     lib->Close(handle);
     EXPECT_EQ(lib->LastError(), VELMORPE_ERROR_NONE);
     EXPECT_NE(lib->Open(kProductId, handle, 2), 0) << "no board at unit 2";
@@ -74,7 +74,7 @@ TEST_F(RuntimeBinding, MissingFunctionFailsAtItsFirstCallNamingIt)
     EXPECT_TRUE(failures.empty()) << "functions that exist bind without complaint";
 
     std::array<std::uint8_t, VELMORPE_REPORT_SIZE> answer{};
-    EXPECT_NE(lib->Write(handle, WriteRegisterReport(1, 8), answer), 0);
+    EXPECT_NE(lib->Exchange(handle, WriteRegisterReport(1, 8), answer), 0);
     lib->Close(handle);
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_NE(failures[0].find("WriteHidDevice"), std::string::npos) << failures[0];
@@ -88,7 +88,7 @@ TEST_F(RuntimeBinding, OlderLibraryWithoutTheReasonCallWorksAndTellsNoReason)
     EXPECT_EQ(lib->LastError(), std::nullopt);
     ASSERT_EQ(lib->Open(kProductId, handle, 1), 0);
     std::array<std::uint8_t, VELMORPE_REPORT_SIZE> answer{};
-    EXPECT_EQ(lib->Write(handle, ReadRegisterReport(1), answer), 0);
+    EXPECT_EQ(lib->Exchange(handle, ReadRegisterReport(1), answer), 0);
     lib->Close(handle);
     EXPECT_EQ(lib->LastError(), std::nullopt);
     EXPECT_TRUE(failures.empty()) << "a missing reason call is no failure: " << failures.front();

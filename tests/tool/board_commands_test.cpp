@@ -372,9 +372,9 @@ public:
     {
         return inner_.Open(productId, handle, unit);
     }
-    std::int32_t Write(DeviceHandle& handle, const Report& report, std::span<std::uint8_t> answer) override
+    std::int32_t Exchange(DeviceHandle& handle, const Report& report, std::span<std::uint8_t> answer) override
     {
-        const std::int32_t result = inner_.Write(handle, report, answer);
+        const std::int32_t result = inner_.Exchange(handle, report, answer);
         if (result == 0 && report == ReadRegisterReport(report[3]))
             if (const auto it = drift_.find(report[3]); it != drift_.end())
                 answer[4] = it->second;
