@@ -119,6 +119,20 @@ INSTANTIATE_TEST_SUITE_P(, ListBoards,
                                            ListCase{"control_characters", {{1, "\x1B]2\a"}}, {}, "1 \\x1B]2\\x072\n"}),
                          [](const auto& test) { return std::string(test.param.name); });
 
+TEST_F(BoardCommands, ListShowsAnUnansweredSerialQueryAsUnknownNotAsZero)
+{
+    dir.WriteBoard(1, SimBoard::WithSerial("0123"));
+    SimBoard silent = SimBoard::WithSerial("0456");
+    silent.failSerialQuery = true;
+    dir.WriteBoard(2, silent);
+    const auto run = Run({"list"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "1 1236\n2 unknown\n");
+    EXPECT_EQ(run.err, "velmorpe-tool list: warning: board 2 did not answer the serial-number query; its serial "
+                       "number is unknown\n");
+    EXPECT_EQ(dir.LogLines(2), (std::vector<std::string>{"open", SerialQueryLine(true), "close"}));
+}
+
 // --- read --------------------------------------------------------------------
 
 TEST_F(BoardCommands, ReadSavesTheFirstBoardReadingEachRegisterOnce)
@@ -314,7 +328,7 @@ TEST_F(BoardCommands, WriteOfAMissingFileSaysSo)
 {
     const auto run = Run({"write", PathOf("absent.VPE")});
     EXPECT_EQ(run.code, 1);
-    EXPECT_NE(run.err.find("cannot open"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("absent.VPE does not exist"), std::string::npos) << run.err;
 }
 
 TEST_F(BoardCommands, WriteWithoutABoardFails)
