@@ -9,7 +9,7 @@
 
 #include "core/files/replace_file.h"
 #include "core/printable_text.h"
-#include "device/lib/board_file.h"
+#include "device/lib/sim/board_file.h"
 #include "device/units.h"
 
 namespace vpe {
