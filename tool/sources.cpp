@@ -10,6 +10,7 @@
 #include "core/files/replace_file.h"
 #include "core/printable_text.h"
 #include "device/lib/sim/board_file.h"
+#include "device/lib/sim/unit_problem.h"
 #include "device/units.h"
 
 namespace vpe {
@@ -64,19 +65,16 @@ std::string OpenFailure(int unit, const std::optional<std::string>& serial)
 {
     const std::string board = serial ? "board " + PrintableText(*serial) : "board " + std::to_string(unit);
     if (const char* simulator = std::getenv("VELMORPE_SIMULATOR")) {
-        const std::filesystem::path file = lib::BoardFilePath(simulator, unit);
         std::error_code error;
-        if (!std::filesystem::exists(file, error))
+        if (!std::filesystem::exists(lib::BoardFilePath(simulator, unit), error))
             return serial ? board + " could not be opened" : std::string("no board found");
-        const auto loaded = lib::BoardFile::Load(file);
-        if (!loaded)
-            return board + " could not be opened: its board file " + PrintableText(file.string()) + " cannot be read";
-        if (loaded->FailOpen())
-            return board + " could not be opened: its board file makes every open fail";
+        if (const std::string problem = lib::UnitProblem(simulator, unit); !problem.empty())
+            return board + " could not be opened: " + problem;
         return board + " could not be opened: another program holds it";
     }
     return board + " could not be opened: none is connected, or another program holds it";
 }
+
 std::optional<BoardSource> ParseBoardSource(std::string_view argument)
 {
     if (argument == "board")

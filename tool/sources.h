@@ -59,8 +59,8 @@ std::optional<std::string> WriteOutput(const std::string& target, std::span<cons
                                        ToolContext& context);
 
 // Why unit `unit` (or the board with `serial`) could not be opened: "no board found" only
-// when there is none; a board another program holds or a simulated board whose file cannot
-// be read says so.
+// when there is none; a simulated board says what is wrong with its folder or its files,
+// and only when nothing is, that another program holds it.
 std::string OpenFailure(int unit, const std::optional<std::string>& serial);
 
 // Prints transfer progress on standard error when asked to, on one rewritten line.

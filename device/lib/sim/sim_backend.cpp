@@ -117,21 +117,20 @@ std::unique_ptr<OpenUnit> SimBackend::Open(std::int32_t productId, int unit)
         return nullptr;
     if (!FolderProblem(dir_).empty())
         return nullptr;  // others could swap the board or plant links in it
-    const std::filesystem::path stem = dir_ / ("unit" + std::to_string(unit));
     const std::filesystem::path file = BoardFilePath(dir_, unit);
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error))
         return nullptr;  // no file, no board: and no lock file left behind for it
 
     // The json is replaced on every write, so the lock lives in a file of its own.
-    SimFile lock = SimFile::LockExclusive(std::filesystem::path(stem) += ".lock");
+    SimFile lock = SimFile::LockExclusive(LockFilePath(dir_, unit));
     if (!lock.Valid())
         return nullptr;
     // Read under the lock: the previous holder's last write is complete.
     auto board = BoardFile::Load(file);
     if (!board || board->FailOpen())
         return nullptr;
-    SimFile log = SimFile::OpenForAppend(std::filesystem::path(stem) += ".log");
+    SimFile log = SimFile::OpenForAppend(LogFilePath(dir_, unit));
     if (!log.Valid())
         return nullptr;
     return std::make_unique<SimUnit>(file, std::move(*board), std::move(lock), std::move(log));
