@@ -294,8 +294,10 @@ std::string JsonLayout::PointerOf(std::size_t value) const
     for (std::size_t v = value; v != 0; v = values_[v].parent)
         chain.push_back(v);
     std::string pointer;
-    for (auto v = chain.rbegin(); v != chain.rend(); ++v)
-        pointer += "/" + EscapePointerToken(values_[*v].token);
+    for (auto v = chain.rbegin(); v != chain.rend(); ++v) {
+        pointer += '/';
+        pointer += EscapePointerToken(values_[*v].token);
+    }
     return pointer;
 }
 

@@ -39,6 +39,15 @@ std::size_t PrintableSequence(std::string_view text)
     return length;
 }
 
+// Whether the byte at `i` is written as an escape.
+bool Escaped(std::string_view text, std::size_t i)
+{
+    const auto byte = static_cast<std::uint8_t>(text[i]);
+    if (byte < 0x20 || byte == 0x7F)
+        return true;
+    return byte >= 0x80 && PrintableSequence(text.substr(i)) == 0;
+}
+
 }  // namespace
 
 std::string PrintableText(std::string_view text)
@@ -49,10 +58,12 @@ std::string PrintableText(std::string_view text)
     for (std::size_t i = 0; i < text.size();) {
         const auto byte = static_cast<std::uint8_t>(text[i]);
         if (byte == '\\') {
-            printable += "\\\\";
-        } else if (byte >= 0x20 && byte < 0x7F) {
-            printable += text[i];
-        } else if (const std::size_t length = byte >= 0x80 ? PrintableSequence(text.substr(i)) : 0; length > 0) {
+            // Doubled only where it could be read as the start of an escape, so that a
+            // Windows path keeps its separators and the text still reads one way only.
+            const bool next = i + 1 < text.size();
+            printable += next && (text[i + 1] == '\\' || text[i + 1] == 'x' || Escaped(text, i + 1)) ? "\\\\" : "\\";
+        } else if (!Escaped(text, i)) {
+            const std::size_t length = byte >= 0x80 ? PrintableSequence(text.substr(i)) : 1;
             printable += text.substr(i, length);
             i += length;
             continue;

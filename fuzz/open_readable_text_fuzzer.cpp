@@ -17,13 +17,11 @@
 
 namespace {
 
-// Escaping changes nothing in `text` but its backslashes: it holds nothing a terminal obeys.
-bool Printable(const std::string& text)
+// Backslashes aside, escaping finds nothing to escape in `text`: it holds nothing a terminal obeys.
+bool Printable(std::string text)
 {
-    std::string doubled;
-    for (const char c : text)
-        doubled += c == '\\' ? std::string("\\\\") : std::string(1, c);
-    return vpe::PrintableText(text) == doubled;
+    std::replace(text.begin(), text.end(), '\\', '/');
+    return vpe::PrintableText(text) == text;
 }
 
 }  // namespace

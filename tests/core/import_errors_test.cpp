@@ -163,8 +163,10 @@ TEST_P(ImportErrors, NameTheLineAndTheReason)
     }
     EXPECT_NE(error.message.find(GetParam().message), std::string::npos) << error.message;
     EXPECT_EQ(error.message.find("json.exception"), std::string::npos) << error.message;
-    // Nothing from the text reaches a terminal raw.
-    EXPECT_EQ(PrintableText(error.message), ReplacedAll(error.message, "\\", "\\\\")) << error.message;
+    // Nothing from the text reaches a terminal raw: escaping finds nothing to escape but
+    // backslashes, which are taken out of the comparison.
+    const std::string slashed = ReplacedAll(error.message, "\\", "/");
+    EXPECT_EQ(PrintableText(slashed), slashed) << error.message;
 }
 
 INSTANTIATE_TEST_SUITE_P(, ImportErrors, ::testing::ValuesIn(Cases()),

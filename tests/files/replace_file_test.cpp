@@ -73,8 +73,18 @@ std::vector<Target> Targets()
              return f / "target";
          },
          "is a folder, not a regular file", [](const ScratchFolder& f) { EXPECT_TRUE(fs::is_directory(f / "target")); }},
+        {"read_only_even_for_root",
+         [](const ScratchFolder& f) {
+             Old(f);
+             fs::permissions(f / "target", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+             return f / "target";
+         },
+         "is read-only", HoldsOld},
     };
-#ifndef _WIN32
+#ifdef _WIN32
+    rows.push_back({"device", [](const ScratchFolder&) { return fs::path("NUL"); }, "is not a regular file",
+                    [](const ScratchFolder&) {}});
+#else
     rows.push_back({"missing_folder", [](const ScratchFolder& f) { return f / "gone" / "target"; },
                     "cannot be created: " + std::string(std::strerror(ENOENT)), [](const ScratchFolder&) {}});
     auto mode = [](const fs::path& file) {
@@ -93,13 +103,6 @@ std::vector<Target> Targets()
                         HoldsNew(f);
                         EXPECT_EQ(mode(f / "target"), 0600u);
                     }});
-    rows.push_back({"read_only_even_for_root",
-                    [](const ScratchFolder& f) {
-                        Old(f);
-                        ::chmod((f / "target").c_str(), 0444);
-                        return f / "target";
-                    },
-                    "is read-only", HoldsOld});
     rows.push_back({"chain_of_links_to_a_file",
                     [](const ScratchFolder& f) {
                         Old(f);

@@ -4,6 +4,7 @@
 // escaped, so that a hostile name cannot clear the screen or retitle the window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -54,10 +55,9 @@ TEST_P(EchoedText, IsEscapedOnStandardError)
     EXPECT_NE(run.err.find(GetParam().escaped), std::string::npos) << run.err;
     std::istringstream lines(run.err);
     for (std::string line; std::getline(lines, line);) {
-        std::string doubled;
-        for (const char c : line)
-            doubled += c == '\\' ? std::string("\\\\") : std::string(1, c);
-        EXPECT_EQ(PrintableText(line), doubled) << "printed raw: " << PrintableText(line);
+        std::string slashed = line;  // backslashes aside, escaping must find nothing to escape
+        std::replace(slashed.begin(), slashed.end(), '\\', '/');
+        EXPECT_EQ(PrintableText(slashed), slashed) << "printed raw: " << PrintableText(line);
     }
 }
 
