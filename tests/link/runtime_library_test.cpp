@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,25 @@ TEST_F(RuntimeBinding, MissingFunctionFailsAtItsFirstCallNamingIt)
     lib->Close(handle);
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_NE(failures[0].find("WriteHidDevice"), std::string::npos) << failures[0];
+}
+
+// A library that only the current folder holds, as one planted there by someone else would be,
+// is not bound by its bare name.
+TEST_F(RuntimeBinding, ABareNameIsNotLookedForInTheCurrentFolder)
+{
+    const std::filesystem::path library(PARTIAL_LIBRARY_FILE);
+    const std::filesystem::path planted = sim.Path() / ("planted-" + library.filename().string());
+    std::filesystem::copy_file(library, planted);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(sim.Path());
+    const auto lib = Bind(planted.filename().string());
+    DeviceHandle handle{};
+    const std::int32_t opened = lib->Open(kProductId, handle, 1);
+    std::filesystem::current_path(previous);
+
+    EXPECT_NE(opened, 0);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find(planted.filename().string()), std::string::npos) << failures[0];
 }
 
 }  // namespace
