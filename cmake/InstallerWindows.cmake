@@ -21,3 +21,7 @@ add_custom_command(OUTPUT ${VELMORPE_INSTALLER}
   DEPENDS ${programs} ${documents} ${VELMORPE_WINDOWS_ICON} ${PROJECT_SOURCE_DIR}/packaging/windows/installer.nsi
   VERBATIM)
 add_custom_target(installer ALL DEPENDS ${VELMORPE_INSTALLER})
+
+if(VELMORPE_BUILD_TESTS AND VELMORPE_WINE)
+  add_subdirectory(tests/installer)
+endif()
