@@ -52,7 +52,7 @@ std::unique_ptr<HidLibrary> MakeLinkedHidLibrary();
 using BindFailureHandler = std::function<void(const std::string& what)>;
 
 // Binds each function by library file name and function name at its first call and keeps
-// the binding. `libraryFile` is tried as given (dlopen search rules).
+// the binding. `libraryFile` is looked for as DynamicLibrary::Load says.
 std::unique_ptr<HidLibrary> MakeRuntimeHidLibrary(std::string libraryFile, BindFailureHandler onFailure);
 
 }  // namespace vpe
