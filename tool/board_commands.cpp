@@ -6,6 +6,7 @@
 #include "core/config_diff.h"
 #include "core/config_file.h"
 #include "core/printable_text.h"
+#include "device/permission_help.h"
 #include "device/units.h"
 #include "tool/atomic_file.h"
 #include "tool/commands.h"
@@ -17,16 +18,23 @@ namespace {
 int RunList(const Arguments&, ToolContext& context)
 {
     int found = 0;
+    int refused = 0;  // the first unit that is there but that this user may not open
     for (int unit = 1; unit <= kMaxUnits; ++unit) {
         DeviceHandle handle{};
-        if (context.lib.Open(kProductId, handle, unit) != 0)
+        if (context.lib.Open(kProductId, handle, unit) != 0) {
+            if (refused == 0 && context.lib.LastError() == VELMORPE_ERROR_NO_PERMISSION)
+                refused = unit;
             continue;
+        }
         const std::string text = SerialNumberText(ReadSerialNumber(context.lib, handle));
         context.lib.Close(handle);
         context.out << unit << ' ' << PrintableText(text) << '\n';
         ++found;
     }
-    if (found == 0)
+    if (refused != 0)
+        context.err << "velmorpe-tool list: no permission to open board " << refused << '\n'
+                    << NoPermissionHelp() << '\n';
+    else if (found == 0)
         context.err << "velmorpe-tool list: no board found\n";
     return kExitOk;
 }
@@ -90,6 +98,7 @@ public:
         return result;
     }
     void Close(DeviceHandle& handle) override { lib_.Close(handle); }
+    std::optional<std::int32_t> LastError() override { return lib_.LastError(); }
     int Delivered() const { return delivered_; }
 
 private:
@@ -131,7 +140,7 @@ int RunWrite(const Arguments& args, ToolContext& context)
         result = WriteDevice(counting, std::get<int>(unit), image, printer.Sink(), NoYield);
     }
     if (result == DeviceResult::NotFound) {
-        Complain(context, "write", OpenFailure(std::get<int>(unit), serial));
+        Complain(context, "write", OpenFailure(std::get<int>(unit), serial, counting.LastError()));
         return kExitFailure;
     }
     if (result == DeviceResult::IoError) {

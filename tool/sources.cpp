@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "device/lib/sim/board_file.h"
+#include "device/permission_help.h"
 #include "device/units.h"
 #include "tool/atomic_file.h"
 
@@ -55,9 +56,11 @@ std::optional<std::string> WriteOutput(const std::string& target, std::span<cons
     return WriteFileAtomically(target, bytes);
 }
 
-std::string OpenFailure(int unit, const std::optional<std::string>& serial)
+std::string OpenFailure(int unit, const std::optional<std::string>& serial, std::optional<std::int32_t> reason)
 {
     const std::string board = serial ? "board " + *serial : "board " + std::to_string(unit);
+    if (reason == VELMORPE_ERROR_NO_PERMISSION)
+        return "no permission to open " + board + "\n" + NoPermissionHelp();
     if (const char* simulator = std::getenv("VELMORPE_SIMULATOR")) {
         const std::filesystem::path file = lib::BoardFilePath(simulator, unit);
         std::error_code error;
@@ -70,6 +73,10 @@ std::string OpenFailure(int unit, const std::optional<std::string>& serial)
             return board + " could not be opened: its board file makes every open fail";
         return board + " could not be opened: another program holds it";
     }
+    if (reason == VELMORPE_ERROR_NO_BOARD)
+        return serial ? board + " could not be opened: it is no longer connected" : std::string("no board found");
+    if (reason)
+        return board + " could not be opened: " + VelmorpeErrorText(*reason);
     return board + " could not be opened: none is connected, or another program holds it";
 }
 std::optional<BoardSource> ParseBoardSource(std::string_view argument)
@@ -100,7 +107,7 @@ Outcome<ConfigImage> ReadBoard(HidLibrary& lib, const std::optional<std::string>
     case DeviceResult::Success:
         return image;
     case DeviceResult::NotFound:
-        return Failure{OpenFailure(std::get<int>(unit), serial)};
+        return Failure{OpenFailure(std::get<int>(unit), serial, lib.LastError())};
     case DeviceResult::IoError:
         break;
     }

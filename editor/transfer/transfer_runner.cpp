@@ -23,7 +23,7 @@ TransferRunner::~TransferRunner()
 bool TransferRunner::StartWrite(int unit, const ConfigImage& image)
 {
     return Start([this, unit, image](const ProgressSink& progress) {
-        return TransferOutcome{WriteDevice(hid_, unit, image, progress, [] {}), image};
+        return TransferOutcome{WriteDevice(hid_, unit, image, progress, [] {}), image, std::nullopt};
     });
 }
 
@@ -45,7 +45,12 @@ bool TransferRunner::Start(std::function<TransferOutcome(const ProgressSink&)> w
     const ProgressSink progressSink = [this](const std::string& text) {
         emit progress(QString::fromStdString(text));
     };
-    thread_ = QThread::create([this, work = std::move(work), progressSink] { outcome_ = work(progressSink); });
+    thread_ = QThread::create([this, work = std::move(work), progressSink] {
+        outcome_ = work(progressSink);
+        // The reason belongs to the thread whose open failed: this one.
+        if (outcome_.result == DeviceResult::NotFound)
+            outcome_.openFailure = hid_.LastError();
+    });
     thread_->setParent(this);
     connect(thread_, &QThread::finished, this, [this] {
         // Queued after every progress text the thread sent, so the window shows the last one first.
