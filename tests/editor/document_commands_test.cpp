@@ -149,7 +149,7 @@ void DocumentCommandsTest::saveWithoutNameAsksForOne()
     QCOMPARE(ReadBytes(path), FileBytesOf(f.window->Doc().Image()));
 
     // Named now: the next Save writes straight to it and asks nothing.
-    f.window->ReverseYBox()->click();
+    Control<QCheckBox>(*f.window, vpe::names::kReverseY)->click();
     f.commands.Save();
     QCOMPARE(f.prompts.saveAsked, 1);
     QVERIFY(f.prompts.messages.empty());
@@ -267,7 +267,7 @@ void DocumentCommandsTest::savedFileOpensToTheSameControls()
     f.commands.Save();
     QStringList captions;
     for (int i = 0; i < vpe::kInputCount; ++i)
-        captions << f.window->InputKeyButton(i)->text();
+        captions << RowOf(*f.window, i).key->text();
 
     f.commands.New();
     QCOMPARE(f.window->Doc().Image(), vpe::DefaultImage());
@@ -277,9 +277,9 @@ void DocumentCommandsTest::savedFileOpensToTheSameControls()
 
     QCOMPARE(f.window->Doc().Image(), SampleImage());
     for (int i = 0; i < vpe::kInputCount; ++i)
-        QCOMPARE(f.window->InputKeyButton(i)->text(), captions.at(i));
-    QVERIFY(f.window->Rotary5OnAuxBox()->isChecked());
-    QVERIFY(f.window->AuxKeyButton(0)->isVisibleTo(f.window.get()));
+        QCOMPARE(RowOf(*f.window, i).key->text(), captions.at(i));
+    QVERIFY(Control<QCheckBox>(*f.window, vpe::names::kRotary5OnAux)->isChecked());
+    QVERIFY(RowOf(*f.window, vpe::kInputCount + 0).key->isVisibleTo(f.window));
     QCOMPARE(f.window->Doc().FileName(), path);
     QVERIFY(!f.window->Doc().Modified());
 }
@@ -315,7 +315,7 @@ void DocumentCommandsTest::earlierFormatOpens()
         QCOMPARE(image[vpe::FlagsOffset(e)], vpe::DefaultImage()[vpe::FlagsOffset(e)]);
         QCOMPARE(image[vpe::KeyOffset(e)], std::uint8_t{0});
     }
-    QVERIFY(!f.window->Rotary5OnAuxBox()->isChecked());
+    QVERIFY(!Control<QCheckBox>(*f.window, vpe::names::kRotary5OnAux)->isChecked());
 }
 
 void DocumentCommandsTest::dialogName_data()
@@ -347,7 +347,7 @@ void DocumentCommandsTest::busyDeviceCommandBlocksEverything()
     f.window->Doc().SetFileName(path);
     f.Modify();
     const vpe::ConfigImage before = f.window->Doc().Image();
-    f.context.transferRunning = true;
+    f.editor.Gate().SetBusy(true);
     // Answers that would let every command through, were it asked.
     for (int n = 0; n < 4; ++n) {
         f.prompts.answers.push_back(Prompts::Answer::No);
@@ -371,7 +371,7 @@ void DocumentCommandsTest::busyDeviceCommandBlocksEverything()
     QCOMPARE(ReadBytes(path), FileBytesOf(SampleImage()));
 
     // Refused, not remembered: once the transfer ends nothing closes by itself.
-    f.context.transferRunning = false;
+    f.editor.Gate().SetBusy(false);
     QCoreApplication::processEvents();
     QVERIFY(f.window->isVisible());
 }
@@ -382,10 +382,10 @@ void DocumentCommandsTest::deviceReadSaveRunsWhileBusy()
     const QString path = f.Path(QStringLiteral("before-read.VPE"));
     f.Modify();
     f.prompts.saveNames.push_back(path);
-    const std::function<void()> save = f.commands.SaveCommand();
-    f.context.transferRunning = true;
+    f.prompts.answers.push_back(Prompts::Answer::Yes);
+    f.editor.Gate().SetBusy(true);
 
-    save();
+    QVERIFY(f.commands.AskToSave().Allows());
 
     QVERIFY(!f.window->Doc().Modified());
     QCOMPARE(f.window->Doc().FileName(), path);

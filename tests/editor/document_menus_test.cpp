@@ -91,7 +91,7 @@ private slots:
 void DocumentMenusTest::menusInOrder()
 {
     EditorFixture f;
-    const MainMenu menu = CreateMainMenu(*f.window);
+    const MainMenu& menu = f.window->Menu();
     const QList<QAction*> bar = f.window->menuBar()->actions();
     QCOMPARE(bar.size(), 4);
     QCOMPARE(bar.at(0)->menu<QMenu*>(), menu.fileMenu);
@@ -133,7 +133,7 @@ void DocumentMenusTest::fileItems()
     QFETCH(QString, caption);
     QFETCH(QKeySequence, shortcut);
     EditorFixture f;
-    const MainMenu menu = CreateMainMenu(*f.window);
+    const MainMenu& menu = f.window->Menu();
     const QAction* action = menu.fileMenu->findChild<QAction*>(name);
     QVERIFY(action == nullptr || action->parent() == menu.fileMenu);
     action = f.window->findChild<QAction*>(name);
@@ -145,8 +145,7 @@ void DocumentMenusTest::fileItems()
 void DocumentMenusTest::itemsRunTheirCommands()
 {
     DocumentFixture f;
-    const MainMenu menu = CreateMainMenu(*f.window);
-    f.commands.ConnectMenu(menu);
+    const MainMenu& menu = f.window->Menu();
     f.window->show();
 
     f.Modify();
@@ -168,19 +167,18 @@ void DocumentMenusTest::itemsRunTheirCommands()
 void DocumentMenusTest::shortcutsReachTheCommands()
 {
     DocumentFixture f;
-    f.commands.ConnectMenu(CreateMainMenu(*f.window));
     f.window->show();
-    QApplication::setActiveWindow(f.window.get());
-    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    QApplication::setActiveWindow(f.window);
+    QVERIFY(QTest::qWaitForWindowActive(f.window));
 
-    QTest::keyClick(f.window.get(), Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(f.window, Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(f.prompts.openAsked, 1);
-    QTest::keyClick(f.window.get(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(f.window, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(f.prompts.saveAsked, 1);
     f.Modify();
-    QTest::keyClick(f.window.get(), Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(f.window, Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(f.SavePrompts(), 1);
-    QTest::keyClick(f.window.get(), Qt::Key_Q, Qt::ControlModifier);
+    QTest::keyClick(f.window, Qt::Key_Q, Qt::ControlModifier);
     QCOMPARE(f.SavePrompts(), 2);
     QVERIFY(f.window->isVisible());  // the fake's empty queue answers Cancel
 }
@@ -188,7 +186,7 @@ void DocumentMenusTest::shortcutsReachTheCommands()
 void DocumentMenusTest::aboutOpensTheAboutBoxModally()
 {
     EditorFixture f;
-    const MainMenu menu = CreateMainMenu(*f.window);
+    const MainMenu& menu = f.window->Menu();
     f.window->show();
     QWidget* owner = nullptr;
     bool modal = false;
@@ -200,7 +198,7 @@ void DocumentMenusTest::aboutOpensTheAboutBoxModally()
 
     menu.aboutAction->trigger();
 
-    QCOMPARE(owner, f.window.get());
+    QCOMPARE(owner, f.window);
     QVERIFY(modal);
     // Each opening starts afresh: nothing of the closed box stays behind.
     QVERIFY(f.window->findChildren<vpe::AboutDialog*>().isEmpty());

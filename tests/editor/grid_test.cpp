@@ -17,10 +17,10 @@ namespace {
 QString StateOf(const MainWindow& window, int i)
 {
     QString s;
-    s += window.InputRepeatBox(i)->isChecked() ? "R" : "";
-    s += window.InputCtrlBox(i)->isChecked() ? "C" : "";
-    s += window.InputAltBox(i)->isChecked() ? "A" : "";
-    s += window.InputShiftBox(i)->isChecked() ? "S" : "";
+    s += RowOf(window, i).repeat->isChecked() ? "R" : "";
+    s += RowOf(window, i).ctrl->isChecked() ? "C" : "";
+    s += RowOf(window, i).alt->isChecked() ? "A" : "";
+    s += RowOf(window, i).shift->isChecked() ? "S" : "";
     return s;
 }
 
@@ -28,13 +28,13 @@ QCheckBox* BoxOf(const MainWindow& window, int i, QChar letter)
 {
     switch (letter.toLatin1()) {
     case 'R':
-        return window.InputRepeatBox(i);
+        return RowOf(window, i).repeat;
     case 'C':
-        return window.InputCtrlBox(i);
+        return RowOf(window, i).ctrl;
     case 'A':
-        return window.InputAltBox(i);
+        return RowOf(window, i).alt;
     default:
-        return window.InputShiftBox(i);
+        return RowOf(window, i).shift;
     }
 }
 
@@ -71,41 +71,41 @@ void GridTest::rowsSitOnTheDesignGrid()
 {
     EditorFixture f;
     const MainWindow& window = *f.window;
-    const int lcw = static_cast<int>(f.context.labelColumnWidth);
+    const int lcw = RowOf(window, 0).label->width();  // the label column
     for (int i : {0, 1, 35}) {
-        QCOMPARE(window.InputLabel(i)->EntryName(), QStringLiteral("Input%1").arg(i + 1));
-        QCOMPARE(window.InputRepeatBox(i)->geometry(), QRect(1, 25 * i + 4, 65, 17));
-        QCOMPARE(window.InputCtrlBox(i)->geometry(), QRect(66, 25 * i + 4, 66, 17));
-        QCOMPARE(window.InputAltBox(i)->geometry(), QRect(132, 25 * i + 4, 41, 17));
-        QCOMPARE(window.InputShiftBox(i)->geometry(), QRect(173, 25 * i + 4, 50, 17));
-        QCOMPARE(window.InputLabel(i)->geometry(), QRect(224, 25 * i + 4, lcw, 17));
-        QCOMPARE(window.InputKeyButton(i)->geometry(), QRect(226 + lcw, 25 * i + 1, 107, 24));
+        QCOMPARE(RowOf(window, i).label->EntryName(), QStringLiteral("Input%1").arg(i + 1));
+        QCOMPARE(RowOf(window, i).repeat->geometry(), QRect(1, 25 * i + 4, 65, 17));
+        QCOMPARE(RowOf(window, i).ctrl->geometry(), QRect(66, 25 * i + 4, 66, 17));
+        QCOMPARE(RowOf(window, i).alt->geometry(), QRect(132, 25 * i + 4, 41, 17));
+        QCOMPARE(RowOf(window, i).shift->geometry(), QRect(173, 25 * i + 4, 50, 17));
+        QCOMPARE(RowOf(window, i).label->geometry(), QRect(224, 25 * i + 4, lcw, 17));
+        QCOMPARE(RowOf(window, i).key->geometry(), QRect(226 + lcw, 25 * i + 1, 107, 24));
     }
     // The inner panel ends exactly at the key buttons' right edge; 36 rows and one line.
-    QCOMPARE(window.InputRowsPanel()->size(), QSize(lcw + 333, 901));
-    QVERIFY(window.InputRowsPanel()->Lines().contains(QLine(223, 0, 223, 901)));
-    QVERIFY(window.InputRowsPanel()->Lines().contains(QLine(0, 900, lcw + 333, 900)));
-    QCOMPARE(window.InputRowsPanel()->Lines().size(), 37);
+    QCOMPARE(Control<DrawingPanel>(window, vpe::names::kInputRowsPanel)->size(), QSize(lcw + 333, 901));
+    QVERIFY(Control<DrawingPanel>(window, vpe::names::kInputRowsPanel)->Lines().contains(QLine(223, 0, 223, 901)));
+    QVERIFY(Control<DrawingPanel>(window, vpe::names::kInputRowsPanel)->Lines().contains(QLine(0, 900, lcw + 333, 900)));
+    QCOMPARE(Control<DrawingPanel>(window, vpe::names::kInputRowsPanel)->Lines().size(), 37);
     // Every label fits its column.
     for (int i = 0; i < 36; ++i)
-        QVERIFY(window.InputLabel(i)->fontMetrics().horizontalAdvance(window.InputLabel(i)->EntryName()) + 1 <= lcw);
+        QVERIFY(RowOf(window, i).label->fontMetrics().horizontalAdvance(RowOf(window, i).label->EntryName()) + 1 <= lcw);
 }
 
 void GridTest::drawingSurvivesRepaints()
 {
     EditorFixture f;
     f.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(f.window));
     for (int pass = 0; pass < 2; ++pass) {
-        f.window->InputRowsPanel()->repaint();
-        const QImage image = f.window->InputRowsPanel()->grab().toImage();
+        Control<DrawingPanel>(*f.window, vpe::names::kInputRowsPanel)->repaint();
+        const QImage image = Control<DrawingPanel>(*f.window, vpe::names::kInputRowsPanel)->grab().toImage();
         const qreal dpr = image.devicePixelRatio();
         const auto at = [&](int x, int y) { return image.pixelColor(qRound(x * dpr), qRound(y * dpr)); };
         // The vertical rule left of the labels and a row line under row 2.
         QCOMPARE(at(223, 12), QColor(170, 170, 170));
         QCOMPARE(at(20, 75), QColor(170, 170, 170));
         // Some ink of "Input3" in its cell.
-        const QImage label = f.window->InputLabel(2)->grab().toImage();
+        const QImage label = RowOf(*f.window, 2).label->grab().toImage();
         bool ink = false;
         for (int y = 0; y < label.height() && !ink; ++y)
             for (int x = 0; x < label.width() && !ink; ++x)
@@ -166,7 +166,7 @@ void GridTest::everyBoxMarksModified()
     QFETCH(QString, name);
     EditorFixture f;
     if (name.startsWith('R'))
-        f.window->Rotary5OnAuxBox()->setChecked(true);  // AUX rows on screen
+        Control<QCheckBox>(*f.window, vpe::names::kRotary5OnAux)->setChecked(true);  // AUX rows on screen
     auto* box = f.window->findChild<QCheckBox*>(name);
     QVERIFY(box != nullptr);
     for (bool state : {true, false}) {
@@ -198,12 +198,12 @@ void GridTest::keyButton()
     QFETCH(int, code);
     EditorFixture f;
     MainWindow& window = *f.window;
-    window.Rotary5OnAuxBox()->setChecked(true);
+    Control<QCheckBox>(window, vpe::names::kRotary5OnAux)->setChecked(true);
     auto* key = window.findChild<KeyButton*>(button);
     QVERIFY(key != nullptr);
     const int index = button.section('(', 1).chopped(1).toInt();
     window.Doc().SetKey(button.startsWith('R') ? vpe::kInputCount + index : index, 62);  // what a cancel must leave alone
-    window.InputCtrlBox(1)->setChecked(true);
+    RowOf(window, 1).ctrl->setChecked(true);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     f.window->Doc().SetModified(false);
@@ -216,7 +216,7 @@ void GridTest::keyButton()
     QCOMPARE(int{key->KeyCode()}, code);
     QCOMPARE(f.window->Doc().Modified(), answer >= 0);
     QCOMPARE(StateOf(window, 1), QStringLiteral("C"));
-    QWidget* panel = button.startsWith('R') ? static_cast<QWidget*>(window.AuxPanel()) : window.InputPanel();
+    QWidget* panel = button.startsWith('R') ? static_cast<QWidget*>(Control<BorderPanel>(window, vpe::names::kAuxPanel)) : Control<BorderPanel>(window, vpe::names::kInputPanel);
     QCOMPARE(QApplication::focusWidget(), panel);
 }
 
@@ -225,9 +225,9 @@ void GridTest::ampersandCaptionIsLiteral()
 {
     EditorFixture f;
     f.prompts.keys = {36};
-    f.window->InputKeyButton(4)->click();
-    QCOMPARE(f.window->InputKeyButton(4)->text(), QStringLiteral("&&7"));
-    QCOMPARE(f.window->InputKeyButton(4)->shortcut(), QKeySequence());
+    RowOf(*f.window, 4).key->click();
+    QCOMPARE(RowOf(*f.window, 4).key->text(), QStringLiteral("&&7"));
+    QCOMPARE(RowOf(*f.window, 4).key->shortcut(), QKeySequence());
     QCOMPARE(f.window->Doc().Image()[vpe::KeyOffset(4)], 36);
 }
 
@@ -253,18 +253,18 @@ void GridTest::scrollRange()
     MainWindow& window = *f.window;
     QVERIFY(f.Show({1200, 1200}));
 
-    window.InputPanel()->resize(window.InputPanel()->width(), outer);
+    Control<BorderPanel>(window, vpe::names::kInputPanel)->resize(Control<BorderPanel>(window, vpe::names::kInputPanel)->width(), outer);
 
-    QScrollBar* bar = window.InputScrollBar();
-    QCOMPARE(bar->geometry(), QRect(window.InputPanel()->width() - 4 - 17, 0, 17, outer - 4));
+    QScrollBar* bar = Control<QScrollBar>(window, vpe::names::kInputScrollBar);
+    QCOMPARE(bar->geometry(), QRect(Control<BorderPanel>(window, vpe::names::kInputPanel)->width() - 4 - 17, 0, 17, outer - 4));
     QCOMPARE(bar->maximum(), maximum);
     if (largeStep > 0)
         QCOMPARE(bar->pageStep(), largeStep);
     bar->setValue(maximum);
-    QCOMPARE(window.InputRowsPanel()->pos(), QPoint(0, -25 * maximum));
+    QCOMPARE(Control<DrawingPanel>(window, vpe::names::kInputRowsPanel)->pos(), QPoint(0, -25 * maximum));
     // At the end of the range the last row's key button is in view.
     if (maximum > 0 && maximum < 36) {
-        const QRect key = window.InputKeyButton(35)->geometry().translated(window.InputRowsPanel()->pos());
+        const QRect key = RowOf(window, 35).key->geometry().translated(Control<DrawingPanel>(window, vpe::names::kInputRowsPanel)->pos());
         QVERIFY(key.bottom() < outer - 4);
     }
 }
@@ -274,14 +274,14 @@ void GridTest::shrinkingKeepsTheValueInRange()
     EditorFixture f;
     MainWindow& window = *f.window;
     QVERIFY(f.Show({1200, 1200}));
-    window.InputPanel()->resize(window.InputPanel()->width(), 504);
-    window.InputScrollBar()->setValue(10);
-    QCOMPARE(window.InputRowsPanel()->y(), -250);
+    Control<BorderPanel>(window, vpe::names::kInputPanel)->resize(Control<BorderPanel>(window, vpe::names::kInputPanel)->width(), 504);
+    Control<QScrollBar>(window, vpe::names::kInputScrollBar)->setValue(10);
+    QCOMPARE(Control<DrawingPanel>(window, vpe::names::kInputRowsPanel)->y(), -250);
 
-    window.InputPanel()->resize(window.InputPanel()->width(), 950);
+    Control<BorderPanel>(window, vpe::names::kInputPanel)->resize(Control<BorderPanel>(window, vpe::names::kInputPanel)->width(), 950);
 
-    QCOMPARE(window.InputScrollBar()->value(), 0);
-    QCOMPARE(window.InputRowsPanel()->y(), 0);
+    QCOMPARE(Control<QScrollBar>(window, vpe::names::kInputScrollBar)->value(), 0);
+    QCOMPARE(Control<DrawingPanel>(window, vpe::names::kInputRowsPanel)->y(), 0);
 }
 
 void GridTest::wheelOverTheRowsScrolls()
@@ -289,21 +289,21 @@ void GridTest::wheelOverTheRowsScrolls()
     EditorFixture f;
     MainWindow& window = *f.window;
     QVERIFY(f.Show({1200, 1200}));
-    window.InputPanel()->resize(window.InputPanel()->width(), 504);
-    QCheckBox* box = window.InputCtrlBox(2);
+    Control<BorderPanel>(window, vpe::names::kInputPanel)->resize(Control<BorderPanel>(window, vpe::names::kInputPanel)->width(), 504);
+    QCheckBox* box = RowOf(window, 2).ctrl;
     const QPointF at = box->rect().center();
 
     QWheelEvent down(at, box->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(box, &down);
 
-    const int value = window.InputScrollBar()->value();
+    const int value = Control<QScrollBar>(window, vpe::names::kInputScrollBar)->value();
     QVERIFY(value > 0);
-    QCOMPARE(window.InputRowsPanel()->y(), -25 * value);
+    QCOMPARE(Control<DrawingPanel>(window, vpe::names::kInputRowsPanel)->y(), -25 * value);
     QVERIFY(!box->isChecked());
 
     QWheelEvent up(at, box->mapToGlobal(at), {}, {0, 120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(window.InputRowsPanel(), &up);
-    QCOMPARE(window.InputScrollBar()->value(), 0);
+    QApplication::sendEvent(Control<DrawingPanel>(window, vpe::names::kInputRowsPanel), &up);
+    QCOMPARE(Control<QScrollBar>(window, vpe::names::kInputScrollBar)->value(), 0);
 }
 
 void GridTest::focusedRowComesIntoView_data()
@@ -327,18 +327,18 @@ void GridTest::focusedRowComesIntoView()
     MainWindow& window = *f.window;
     QVERIFY(f.Show({1200, 1200}));
     QApplication::setActiveWindow(&window);
-    window.InputPanel()->resize(window.InputPanel()->width(), 504);
-    QCOMPARE(window.InputScrollBar()->pageStep(), 20);
-    window.InputScrollBar()->setValue(start);
+    Control<BorderPanel>(window, vpe::names::kInputPanel)->resize(Control<BorderPanel>(window, vpe::names::kInputPanel)->width(), 504);
+    QCOMPARE(Control<QScrollBar>(window, vpe::names::kInputScrollBar)->pageStep(), 20);
+    Control<QScrollBar>(window, vpe::names::kInputScrollBar)->setValue(start);
     // Tab from the row before lands on this row's first box.
-    window.InputKeyButton(row - 1)->setFocus(Qt::OtherFocusReason);
-    window.InputScrollBar()->setValue(start);
+    RowOf(window, row - 1).key->setFocus(Qt::OtherFocusReason);
+    Control<QScrollBar>(window, vpe::names::kInputScrollBar)->setValue(start);
 
-    QTest::keyClick(window.InputKeyButton(row - 1), Qt::Key_Tab);
+    QTest::keyClick(RowOf(window, row - 1).key, Qt::Key_Tab);
 
-    QVERIFY(window.InputRowsPanel()->isAncestorOf(QApplication::focusWidget()));
+    QVERIFY(Control<DrawingPanel>(window, vpe::names::kInputRowsPanel)->isAncestorOf(QApplication::focusWidget()));
     QCOMPARE(QApplication::focusWidget()->y() / 25, row);
-    QCOMPARE(window.InputScrollBar()->value(), value);
+    QCOMPARE(Control<QScrollBar>(window, vpe::names::kInputScrollBar)->value(), value);
 }
 
 QTEST_MAIN(GridTest)

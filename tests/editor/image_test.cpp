@@ -22,11 +22,6 @@ QString StateOf(const GridRow& row)
     return s;
 }
 
-const GridRow& RowOf(const MainWindow& window, int entry)
-{
-    return entry < vpe::kInputCount ? window.InputRow(entry) : window.AuxRow(entry - vpe::kInputCount);
-}
-
 // An image the editor could have built: input flags 0 or 8..15, AUX flags 0..15, options 0..31.
 vpe::ConfigImage BuildableImage(unsigned seed)
 {
@@ -162,13 +157,13 @@ void ImageTest::applyOptions()
 
     window.Doc().Replace(image);
 
-    const QCheckBox* boxes[] = {window.ReverseXBox(), window.ReverseYBox(), window.ActiveHighBox(), window.Rotary5OnAuxBox(), window.Relay8OnAuxBox()};
+    const std::array<QCheckBox*, 5> boxes = OptionBoxes(window);
     for (int n = 0; n < 5; ++n)
         QCOMPARE(boxes[n]->isChecked(), checked.contains(QString::number(n + 1)));
-    QCOMPARE(window.ReverseXBox()->isEnabled(), threeEnabled);
-    QCOMPARE(window.ActiveHighBox()->isEnabled(), threeEnabled);
-    QCOMPARE(window.AuxFrame()->isVisibleTo(&window), auxShown);
-    QCOMPARE(window.AuxKeyButton(9)->isVisibleTo(&window), auxShown);
+    QCOMPARE(Control<QCheckBox>(window, vpe::names::kReverseX)->isEnabled(), threeEnabled);
+    QCOMPARE(Control<QCheckBox>(window, vpe::names::kActiveHigh)->isEnabled(), threeEnabled);
+    QCOMPARE(Control<QGroupBox>(window, vpe::names::kAuxFrame)->isVisibleTo(&window), auxShown);
+    QCOMPARE(RowOf(window, vpe::kInputCount + 9).key->isVisibleTo(&window), auxShown);
     QCOMPARE(window.Doc().Image()[vpe::kOptionsOffset], options & 31);
 }
 
@@ -208,10 +203,10 @@ void ImageTest::rotaryOptionShowsTheRowsJustApplied()
 
     f.window->Doc().Replace(image);
 
-    QVERIFY(f.window->AuxKeyButton(5)->isVisibleTo(f.window.get()));
-    QCOMPARE(f.window->AuxKeyButton(5)->text(), QStringLiteral("Esc"));
-    QVERIFY(f.window->AuxCtrlBox(5)->isChecked());
-    QVERIFY(!f.window->AuxRepeatBox(5)->isChecked());
+    QVERIFY(RowOf(*f.window, vpe::kInputCount + 5).key->isVisibleTo(f.window));
+    QCOMPARE(RowOf(*f.window, vpe::kInputCount + 5).key->text(), QStringLiteral("Esc"));
+    QVERIFY(RowOf(*f.window, vpe::kInputCount + 5).ctrl->isChecked());
+    QVERIFY(!RowOf(*f.window, vpe::kInputCount + 5).repeat->isChecked());
 }
 
 void ImageTest::earlierFormat_data()
@@ -256,13 +251,13 @@ void ImageTest::earlierFormat()
             QCOMPARE(built[vpe::FlagsOffset(e)], e % 2 ? 13 : 0);
             QCOMPARE(built[vpe::KeyOffset(e)], 4 + e);
         }
-        QCOMPARE(window.ReverseXBox()->isChecked(), x);
-        QCOMPARE(window.ReverseYBox()->isChecked(), y);
-        QVERIFY(!window.ActiveHighBox()->isChecked());
-        QVERIFY(!window.Rotary5OnAuxBox()->isChecked());
-        QVERIFY(!window.Relay8OnAuxBox()->isChecked());
-        QVERIFY(window.ReverseXBox()->isEnabled());
-        QVERIFY(!window.AuxFrame()->isVisibleTo(&window));
+        QCOMPARE(Control<QCheckBox>(window, vpe::names::kReverseX)->isChecked(), x);
+        QCOMPARE(Control<QCheckBox>(window, vpe::names::kReverseY)->isChecked(), y);
+        QVERIFY(!Control<QCheckBox>(window, vpe::names::kActiveHigh)->isChecked());
+        QVERIFY(!Control<QCheckBox>(window, vpe::names::kRotary5OnAux)->isChecked());
+        QVERIFY(!Control<QCheckBox>(window, vpe::names::kRelay8OnAux)->isChecked());
+        QVERIFY(Control<QCheckBox>(window, vpe::names::kReverseX)->isEnabled());
+        QVERIFY(!Control<QGroupBox>(window, vpe::names::kAuxFrame)->isVisibleTo(&window));
         // The previous document's AUX rows are gone: the file opens onto the default configuration.
         for (int e = vpe::kInputCount; e < vpe::kEntryCount; ++e) {
             QCOMPARE(built[vpe::FlagsOffset(e)], vpe::DefaultImage()[vpe::FlagsOffset(e)]);
@@ -280,15 +275,15 @@ void ImageTest::clearVariablesFromEverythingSet()
     window.Doc().Replace(image);
     f.window->Doc().SetFileName(QStringLiteral("/tmp/cabinet.VPE"));
     f.window->Doc().SetModified(true);
-    QVERIFY(window.AuxFrame()->isVisibleTo(&window));
+    QVERIFY(Control<QGroupBox>(window, vpe::names::kAuxFrame)->isVisibleTo(&window));
 
     window.Doc().Clear();
 
     QVERIFY(f.window->Doc().FileName().isEmpty());
     QVERIFY(!f.window->Doc().Modified());
-    QVERIFY(!window.AuxFrame()->isVisibleTo(&window));
-    QVERIFY(!window.AuxPanel()->isVisibleTo(&window));
-    for (QCheckBox* box : {window.ReverseXBox(), window.ReverseYBox(), window.ActiveHighBox(), window.Rotary5OnAuxBox(), window.Relay8OnAuxBox()}) {
+    QVERIFY(!Control<QGroupBox>(window, vpe::names::kAuxFrame)->isVisibleTo(&window));
+    QVERIFY(!Control<BorderPanel>(window, vpe::names::kAuxPanel)->isVisibleTo(&window));
+    for (QCheckBox* box : OptionBoxes(window)) {
         QVERIFY(box->isEnabled());
         QVERIFY(!box->isChecked());
     }

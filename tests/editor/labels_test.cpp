@@ -123,7 +123,7 @@ void LabelsTest::rowShowsLabelAndPlainNameWhenEmpty()
 {
     EditorFixture f;
     Document& document = f.window->Doc();
-    RowLabel* row = f.window->InputLabel(7);
+    RowLabel* row = RowOf(*f.window, 7).label;
 
     QVERIFY(!document.SetLabel(7, "P1 Up"));
     QCOMPARE(row->FullText(), row->EntryName() + QStringLiteral(" \u2014 P1 Up"));
@@ -138,7 +138,7 @@ void LabelsTest::rowShowsLabelAndPlainNameWhenEmpty()
     QVERIFY(row->toolTip().isEmpty());
 
     document.Replace(SampleImage(), SampleLabels());
-    QCOMPARE(f.window->AuxLabel(2)->FullText(), QStringLiteral("%1 \u2014 Spinner left").arg(f.window->AuxLabel(2)->EntryName()));
+    QCOMPARE(RowOf(*f.window, vpe::kInputCount + 2).label->FullText(), QStringLiteral("%1 \u2014 Spinner left").arg(RowOf(*f.window, vpe::kInputCount + 2).label->EntryName()));
 }
 
 void LabelsTest::inlineEditorKeepsOrDrops_data()
@@ -158,11 +158,11 @@ void LabelsTest::inlineEditorKeepsOrDrops()
     QFETCH(QString, expected);
     EditorFixture f;
     f.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(f.window));
     Document& document = f.window->Doc();
     QVERIFY(!document.SetLabel(4, "Start"));
     document.SetModified(false);
-    RowLabel* row = f.window->InputLabel(4);
+    RowLabel* row = RowOf(*f.window, 4).label;
 
     QTest::mouseDClick(row, Qt::LeftButton);
     const QPointer<QLineEdit> editor = OpenEditor(*f.window);
@@ -183,14 +183,14 @@ void LabelsTest::f2OnRowOpensEditorThatRefusesControlCharacters()
 {
     EditorFixture f;
     f.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
-    KeyButton* key = f.window->InputRow(9).key;
+    QVERIFY(QTest::qWaitForWindowExposed(f.window));
+    KeyButton* key = RowOf(*f.window, 9).key;
     key->setFocus();
 
     QTest::keyClick(key, Qt::Key_F2);
     QLineEdit* editor = OpenEditor(*f.window);
     QVERIFY(editor != nullptr);
-    QCOMPARE(editor->geometry().x(), f.window->InputLabel(9)->x());
+    QCOMPARE(editor->geometry().x(), RowOf(*f.window, 9).label->x());
     QString pasted = QStringLiteral("Big\tred");
     int position = 0;
     QCOMPARE(editor->validator()->validate(pasted, position), QValidator::Invalid);

@@ -141,25 +141,25 @@ void LayoutTest::windowFollowsTheRules()
     QFETCH(QSize, size);
     EditorFixture f;
     MainWindow& window = *f.window;
-    window.Rotary5OnAuxBox()->click();
+    Control<QCheckBox>(window, vpe::names::kRotary5OnAux)->click();
     QVERIFY(f.Show(size));
     QTRY_COMPARE(window.size(), size);
 
-    const QSize client = window.ClientPanel()->size();
-    const layout::MainLayout l = layout::ComputeMainLayout(client.width(), client.height(), window.InputRowWidth(),
-                                                           window.AuxRowWidth(), 153, 193);
-    QCOMPARE(window.InputPanel()->geometry(), Pixels(l.inputPanel));
+    const QSize client = Control<ClientArea>(window, vpe::names::kClient)->size();
+    const layout::MainLayout l = layout::ComputeMainLayout(client.width(), client.height(), GridWidth(window, 0),
+                                                           GridWidth(window, vpe::kInputCount), 153, 193);
+    QCOMPARE(Control<BorderPanel>(window, vpe::names::kInputPanel)->geometry(), Pixels(l.inputPanel));
     QRect banner = Pixels(l.banner);
     // A right column that scrolls gives its scroll bar's width up from the banner.
-    if (window.RightScrollBar()->isVisible())
-        banner.setWidth(std::max(banner.width() - window.RightScrollBar()->width(), 1));
-    QCOMPARE(window.BannerView()->geometry(), banner);
-    QCOMPARE(window.OptionsFrame()->geometry(), Pixels(l.optionsFrame));
-    QCOMPARE(window.AuxPanel()->geometry(), Pixels(l.auxPanel));
-    QCOMPARE(window.AuxFrame()->geometry(), Pixels(l.auxFrame));
+    if (Control<QScrollBar>(window, vpe::names::kRightScrollBar)->isVisible())
+        banner.setWidth(std::max(banner.width() - Control<QScrollBar>(window, vpe::names::kRightScrollBar)->width(), 1));
+    QCOMPARE(Control<Banner>(window, vpe::names::kBanner)->geometry(), banner);
+    QCOMPARE(Control<QGroupBox>(window, vpe::names::kOptionsFrame)->geometry(), Pixels(l.optionsFrame));
+    QCOMPARE(Control<BorderPanel>(window, vpe::names::kAuxPanel)->geometry(), Pixels(l.auxPanel));
+    QCOMPARE(Control<QGroupBox>(window, vpe::names::kAuxFrame)->geometry(), Pixels(l.auxFrame));
     // The scroll bar runs down the grid panel's right inner edge.
-    QCOMPARE(window.InputScrollBar()->geometry().right(), window.InputPanel()->width() - 4 - 1);
-    QCOMPARE(window.InputScrollBar()->height(), window.InputPanel()->height() - 4);
+    QCOMPARE(Control<QScrollBar>(window, vpe::names::kInputScrollBar)->geometry().right(), Control<BorderPanel>(window, vpe::names::kInputPanel)->width() - 4 - 1);
+    QCOMPARE(Control<QScrollBar>(window, vpe::names::kInputScrollBar)->height(), Control<BorderPanel>(window, vpe::names::kInputPanel)->height() - 4);
 }
 
 void LayoutTest::allAuxRowsInView_data()
@@ -179,29 +179,29 @@ void LayoutTest::allAuxRowsInView()
     QFETCH(bool, scrolls);
     EditorFixture f;
     MainWindow& window = *f.window;
-    window.Rotary5OnAuxBox()->click();
+    Control<QCheckBox>(window, vpe::names::kRotary5OnAux)->click();
     QVERIFY(f.ShowWithClient(client));
 
-    QCOMPARE(window.RightScrollBar()->isVisible(), scrolls);
-    const QRect inView = window.ClientPanel()->rect();
+    QCOMPARE(Control<QScrollBar>(window, vpe::names::kRightScrollBar)->isVisible(), scrolls);
+    const QRect inView = Control<ClientArea>(window, vpe::names::kClient)->rect();
     const auto whollyInView = [&](const QWidget* shown) {
-        return inView.contains(QRect(shown->mapTo(window.ClientPanel(), QPoint(0, 0)), shown->size()));
+        return inView.contains(QRect(shown->mapTo(Control<ClientArea>(window, vpe::names::kClient), QPoint(0, 0)), shown->size()));
     };
-    QVERIFY(whollyInView(window.OptionsFrame()));
+    QVERIFY(whollyInView(Control<QGroupBox>(window, vpe::names::kOptionsFrame)));
     // Too short for both at once: scrolling down brings the whole AUX area in.
     if (scrolls)
-        window.RightScrollBar()->setValue(window.RightScrollBar()->maximum());
-    QVERIFY(whollyInView(window.AuxFrame()));
+        Control<QScrollBar>(window, vpe::names::kRightScrollBar)->setValue(Control<QScrollBar>(window, vpe::names::kRightScrollBar)->maximum());
+    QVERIFY(whollyInView(Control<QGroupBox>(window, vpe::names::kAuxFrame)));
     // "Rotary 5B", the last AUX row, can be seen whole and clicked.
-    KeyButton* last = window.AuxKeyButton(9);
+    KeyButton* last = RowOf(window, vpe::kInputCount + 9).key;
     QVERIFY(last->isVisible());
-    const QRect key(last->mapTo(window.ClientPanel(), QPoint(0, 0)), last->size());
-    QVERIFY(window.AuxPanel()->geometry().contains(key));
-    QCOMPARE(window.ClientPanel()->childAt(key.center()), last);
+    const QRect key(last->mapTo(Control<ClientArea>(window, vpe::names::kClient), QPoint(0, 0)), last->size());
+    QVERIFY(Control<BorderPanel>(window, vpe::names::kAuxPanel)->geometry().contains(key));
+    QCOMPARE(Control<ClientArea>(window, vpe::names::kClient)->childAt(key.center()), last);
     // The banner keeps its drawn proportions wherever the AUX area fits below them anyway.
-    const double natural = window.BannerView()->width() * 141.0 / 454.0;
+    const double natural = Control<Banner>(window, vpe::names::kBanner)->width() * 141.0 / 454.0;
     if (client.height() >= 1 + natural + 503)
-        QVERIFY(std::abs(window.BannerView()->height() - natural) <= 1);
+        QVERIFY(std::abs(Control<Banner>(window, vpe::names::kBanner)->height() - natural) <= 1);
 }
 
 // Where the right column scrolls, the wheel over any of it scrolls it without changing a box,
@@ -210,10 +210,10 @@ void LayoutTest::rightColumnFollowsWheelAndFocus()
 {
     EditorFixture f;
     MainWindow& window = *f.window;
-    window.Rotary5OnAuxBox()->click();
+    Control<QCheckBox>(window, vpe::names::kRotary5OnAux)->click();
     QVERIFY(f.ShowWithClient({1024, 480}));
     QApplication::setActiveWindow(&window);
-    QScrollBar* right = window.RightScrollBar();
+    QScrollBar* right = Control<QScrollBar>(window, vpe::names::kRightScrollBar);
     QVERIFY(right->isVisible());
     const auto wheel = [](QWidget* over, int delta) {
         const QPointF at = over->rect().center();
@@ -222,30 +222,30 @@ void LayoutTest::rightColumnFollowsWheelAndFocus()
         QApplication::sendEvent(over, &turn);
     };
 
-    wheel(window.AuxCtrlBox(0), -120);
+    wheel(RowOf(window, vpe::kInputCount + 0).ctrl, -120);
     QVERIFY(right->value() > 0);
-    QVERIFY(!window.AuxCtrlBox(0)->isChecked());
-    wheel(window.BannerView(), 120);
+    QVERIFY(!RowOf(window, vpe::kInputCount + 0).ctrl->isChecked());
+    wheel(Control<Banner>(window, vpe::names::kBanner), 120);
     QCOMPARE(right->value(), 0);
     // The wheel over the input grid still scrolls the input grid alone.
-    wheel(window.InputCtrlBox(0), -120);
+    wheel(RowOf(window, 0).ctrl, -120);
     QCOMPARE(right->value(), 0);
 
     const auto inView = [&window](const QWidget* shown) {
-        const QRect at(shown->mapTo(window.ClientPanel(), QPoint(0, 0)), shown->size());
-        return window.ClientPanel()->rect().contains(at);
+        const QRect at(shown->mapTo(Control<ClientArea>(window, vpe::names::kClient), QPoint(0, 0)), shown->size());
+        return Control<ClientArea>(window, vpe::names::kClient)->rect().contains(at);
     };
-    QWidget* last = window.AuxRepeatBox(9);
+    QWidget* last = RowOf(window, vpe::kInputCount + 9).repeat;
     QVERIFY(!inView(last));
-    window.AuxKeyButton(8)->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(window.AuxKeyButton(8), Qt::Key_Tab);
+    RowOf(window, vpe::kInputCount + 8).key->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(RowOf(window, vpe::kInputCount + 8).key, Qt::Key_Tab);
     QWidget* now = QApplication::focusWidget();
-    QCOMPARE(now->parentWidget(), window.AuxRowsPanel());
+    QCOMPARE(now->parentWidget(), Control<DrawingPanel>(window, vpe::names::kAuxRowsPanel));
     QCOMPARE(now->y(), last->y());  // the last row's first box
     QVERIFY(inView(now));
 
-    window.Relay8OnAuxBox()->setFocus(Qt::TabFocusReason);
-    QVERIFY(inView(window.Relay8OnAuxBox()));
+    Control<QCheckBox>(window, vpe::names::kRelay8OnAux)->setFocus(Qt::TabFocusReason);
+    QVERIFY(inView(Control<QCheckBox>(window, vpe::names::kRelay8OnAux)));
     QVERIFY(right->value() < right->maximum());
 }
 
@@ -254,23 +254,23 @@ void LayoutTest::minimizedMovesNothing()
     EditorFixture f;
     MainWindow& window = *f.window;
     QVERIFY(f.Show({1200, 800}));
-    const QRect banner = window.BannerView()->geometry();
+    const QRect banner = Control<Banner>(window, vpe::names::kBanner)->geometry();
 
     window.setWindowState(Qt::WindowMinimized);
-    window.ClientPanel()->resize(700, 400);
-    QCOMPARE(window.BannerView()->geometry(), banner);
+    Control<ClientArea>(window, vpe::names::kClient)->resize(700, 400);
+    QCOMPARE(Control<Banner>(window, vpe::names::kBanner)->geometry(), banner);
 
     window.setWindowState(Qt::WindowNoState);
     window.resize(1000, 700);
-    QTRY_VERIFY(window.BannerView()->geometry() != banner);
-    QCOMPARE(window.BannerView()->width(), window.ClientPanel()->width() - window.InputPanel()->geometry().right() - 1);
+    QTRY_VERIFY(Control<Banner>(window, vpe::names::kBanner)->geometry() != banner);
+    QCOMPARE(Control<Banner>(window, vpe::names::kBanner)->width(), Control<ClientArea>(window, vpe::names::kClient)->width() - Control<BorderPanel>(window, vpe::names::kInputPanel)->geometry().right() - 1);
 }
 
 void LayoutTest::topLineIsGrey()
 {
     EditorFixture f;
     QVERIFY(f.Show({1000, 700}));
-    const QImage image = f.window->ClientPanel()->grab().toImage();
+    const QImage image = Control<ClientArea>(*f.window, vpe::names::kClient)->grab().toImage();
     for (const int x : {0, 2, 700, 999})
         QCOMPARE(image.pixelColor(qRound(x * image.devicePixelRatio()), 0), QColor(190, 190, 190));
 }

@@ -48,18 +48,12 @@ void WhenModal(std::function<void(T*)> act)
     poll->start(10);
 }
 
-// A main window as start-up leaves it, on the real dialogs.
+// The editor as start-up builds it, on the real dialogs.
 struct RealDialogsWindow {
     QtPrompts prompts;
     FakeHid hid;
-    EditorContext context{prompts, hid};
-    MainWindow window{context};
-
-    RealDialogsWindow()
-    {
-        window.Doc().Clear();
-        window.BuildInputGrid();
-    }
+    Editor editor{prompts, hid};
+    MainWindow& window = editor.Window();
 };
 
 // A Verify-like report of `rows` rows whose board values are `value`.
@@ -215,9 +209,9 @@ void QtPromptsTest::keyButtonThroughTheKeyboard()
             QTest::mouseClick(dialog->Key(index), Qt::LeftButton);
     });
 
-    window.InputKeyButton(3)->click();
+    RowOf(window, 3).key->click();
 
-    QCOMPARE(window.InputKeyButton(3)->text(), caption);
+    QCOMPARE(RowOf(window, 3).key->text(), caption);
     QCOMPARE(window.Doc().Modified(), index >= 0 && index != 108);
     // The dialog named the row and marked the key it held.
     QVERIFY2(choosingFor.contains(QStringLiteral("Input4")), qPrintable(choosingFor));
@@ -257,7 +251,7 @@ void QtPromptsTest::doubleClickOnAKeyStaysInTheDialog()
         QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, onForm);
     });
 
-    window.InputKeyButton(0)->click();
+    RowOf(window, 0).key->click();
 
     QVERIFY2(underneath != nullptr, "no key of the dialog lies over a box of the main window");
     QVERIFY(!underneath->isChecked());

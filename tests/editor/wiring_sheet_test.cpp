@@ -82,8 +82,7 @@ private slots:
 void WiringSheetTest::menuPrintsTheDocumentShown()
 {
     DocumentFixture f;
-    const MainMenu menu = CreateMainMenu(*f.window);
-    QObject::connect(menu.wiringSheetAction, &QAction::triggered, f.window.get(), [&f] { PrintWiringSheet(*f.window); });
+    const MainMenu& menu = f.window->Menu();
     QCOMPARE(menu.wiringSheetAction->objectName(), QString::fromLatin1(vpe::names::kWiringSheet));
     // Just after Save As; the items around it keep their places.
     const QList<QAction*> items = menu.fileMenu->actions();
@@ -114,7 +113,7 @@ void WiringSheetTest::menuReportsAnUnwritableFile()
     const QString pdf = f.Path(QStringLiteral("missing/folder/sheet.pdf"));
     f.prompts.pdfNames.push_back(pdf);
 
-    PrintWiringSheet(*f.window);
+    PrintWiringSheet(f.document, f.prompts, f.window);
 
     QCOMPARE(f.prompts.messages.size(), std::size_t{1});
     QVERIFY(f.prompts.messages.front().text.contains(QDir::toNativeSeparators(pdf)));
