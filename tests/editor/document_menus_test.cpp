@@ -15,27 +15,13 @@
 
 #include "about/about_dialog.h"
 #include "document_fixture.h"
+#include "modal.h"
 #include "editor/views/menus.h"
 #include "editor/dialogs/qt_prompts.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 
 namespace {
-
-// Runs `act` on the first modal window of type T once it is up, from inside its event loop.
-template <class T>
-void WhenModal(std::function<void(T*)> act)
-{
-    auto* timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        if (auto* window = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            timer->deleteLater();
-            timer->stop();
-            act(window);
-        }
-    });
-    timer->start(10);
-}
 
 QStringList NamesOf(const QList<QAction*>& actions)
 {
@@ -255,13 +241,7 @@ void DocumentMenusTest::realFileDialog()
                 confirmation = box->text();
                 box->button(QMessageBox::Yes)->click();
             });
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        // As for a user typing: the name field has the focus, so the list does not rewrite it.
-        QApplication::setActiveWindow(dialog);
-        edit->setFocus();
-        edit->clear();
-        QTest::keyClicks(edit, typed);
-        QTest::keyClick(edit, Qt::Key_Return);
+        TypeFileName(*dialog, typed);
     });
 
     const QString answer = save ? prompts.SaveFileName(&owner) : prompts.OpenFileName(&owner);

@@ -9,6 +9,7 @@
 
 #include "core/config_text.h"
 #include "document_fixture.h"
+#include "modal.h"
 #include "editor/document/document.h"
 #include "editor/widgets/key_button.h"
 #include "editor/dialogs/qt_prompts.h"
@@ -256,25 +257,14 @@ void LabelsTest::saveDialogSuffixFollowsTheChosenType()
     QDir::setCurrent(dir.path());
     QtPrompts prompts;
     QStringList suffixes;
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, &suffixes] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr)
-            return;
-        poll->stop();
-        poll->deleteLater();
+    WhenModal<QFileDialog>([&suffixes](QFileDialog* dialog) {
         suffixes << dialog->defaultSuffix();
         // As the file type list does when the user picks the readable type.
         dialog->selectNameFilter(QStringLiteral("Readable Configurations (*.json)"));
         emit dialog->filterSelected(QStringLiteral("Readable Configurations (*.json)"));
         suffixes << dialog->defaultSuffix();
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        QApplication::setActiveWindow(dialog);
-        edit->setFocus();
-        edit->setText(QStringLiteral("cabinet"));
-        QTest::keyClick(edit, Qt::Key_Return);
+        TypeFileName(*dialog, QStringLiteral("cabinet"));
     });
-    poll->start(10);
 
     const QString chosen = prompts.SaveFileName(nullptr);
 

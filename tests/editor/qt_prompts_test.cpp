@@ -21,6 +21,7 @@
 #include "editor/dialogs/report_dialog.h"
 #include "editor/app/startup.h"
 #include "editor_fixture.h"
+#include "modal.h"
 #include "keydialog/key_selection_dialog.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
@@ -32,21 +33,6 @@ Q_DECLARE_METATYPE(QMessageBox::StandardButton)
 Q_DECLARE_METATYPE(QMessageBox::Icon)
 
 namespace {
-
-// Runs `act` on the first modal dialog of type T once it is up.
-template <typename T>
-void WhenModal(std::function<void(T*)> act)
-{
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            act(dialog);
-        }
-    });
-    poll->start(10);
-}
 
 // The editor as start-up builds it, on the real dialogs.
 struct RealDialogsWindow {

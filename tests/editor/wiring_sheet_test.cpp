@@ -11,6 +11,7 @@
 #include "core/config_text.h"
 #include "ui/control_names.h"
 #include "document_fixture.h"
+#include "modal.h"
 #include "editor/document/document.h"
 #include "editor/views/menus.h"
 #include "editor/dialogs/qt_prompts.h"
@@ -127,21 +128,10 @@ void WiringSheetTest::pdfDialogAsksForAPdf()
     QDir::setCurrent(dir.path());
     QtPrompts prompts;
     QStringList filters;
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, &filters] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr)
-            return;
-        poll->stop();
-        poll->deleteLater();
+    WhenModal<QFileDialog>([&filters](QFileDialog* dialog) {
         filters = dialog->nameFilters();
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        QApplication::setActiveWindow(dialog);
-        edit->setFocus();
-        edit->setText(QStringLiteral("sheet"));
-        QTest::keyClick(edit, Qt::Key_Return);
+        TypeFileName(*dialog, QStringLiteral("sheet"));
     });
-    poll->start(10);
 
     const QString chosen = prompts.PdfFileName(nullptr);
 
