@@ -138,6 +138,7 @@ void DocumentCommandsTest::savePrompt()
 void DocumentCommandsTest::saveWithoutNameAsksForOne()
 {
     DocumentFixture f;
+    const WindowParts parts(*f.window);
     const QString path = f.Path(QStringLiteral("first.VPE"));
     f.Modify();
     f.prompts.saveNames.push_back(path);
@@ -149,7 +150,7 @@ void DocumentCommandsTest::saveWithoutNameAsksForOne()
     QCOMPARE(ReadBytes(path), FileBytesOf(f.window->Doc().Image()));
 
     // Named now: the next Save writes straight to it and asks nothing.
-    Control<QCheckBox>(*f.window, vpe::names::kReverseY)->click();
+    parts.reverseY->click();
     f.commands.Save();
     QCOMPARE(f.prompts.saveAsked, 1);
     QVERIFY(f.prompts.messages.empty());
@@ -261,6 +262,7 @@ void DocumentCommandsTest::saveReplacesLongerFileWithLoaderFile()
 void DocumentCommandsTest::savedFileOpensToTheSameControls()
 {
     DocumentFixture f;
+    const WindowParts parts(*f.window);
     f.window->Doc().Replace(SampleImage());
     const QString path = f.Path(QStringLiteral("round.VPE"));
     f.prompts.saveNames.push_back(path);
@@ -278,8 +280,8 @@ void DocumentCommandsTest::savedFileOpensToTheSameControls()
     QCOMPARE(f.window->Doc().Image(), SampleImage());
     for (int i = 0; i < vpe::kInputCount; ++i)
         QCOMPARE(RowOf(*f.window, i).key->text(), captions.at(i));
-    QVERIFY(Control<QCheckBox>(*f.window, vpe::names::kRotary5OnAux)->isChecked());
-    QVERIFY(RowOf(*f.window, vpe::kInputCount + 0).key->isVisibleTo(f.window));
+    QVERIFY(parts.rotary5OnAux->isChecked());
+    QVERIFY(RowOf(*f.window, vpe::kInputCount).key->isVisibleTo(f.window));
     QCOMPARE(f.window->Doc().FileName(), path);
     QVERIFY(!f.window->Doc().Modified());
 }
@@ -287,6 +289,7 @@ void DocumentCommandsTest::savedFileOpensToTheSameControls()
 void DocumentCommandsTest::earlierFormatOpens()
 {
     DocumentFixture f;
+    const WindowParts parts(*f.window);
     // The AUX rows hold something that must not leak into the earlier-format file's document.
     f.window->Doc().Replace(SampleImage());
     QByteArray bytes(74, '\0');
@@ -315,7 +318,7 @@ void DocumentCommandsTest::earlierFormatOpens()
         QCOMPARE(image[vpe::FlagsOffset(e)], vpe::DefaultImage()[vpe::FlagsOffset(e)]);
         QCOMPARE(image[vpe::KeyOffset(e)], std::uint8_t{0});
     }
-    QVERIFY(!Control<QCheckBox>(*f.window, vpe::names::kRotary5OnAux)->isChecked());
+    QVERIFY(!parts.rotary5OnAux->isChecked());
 }
 
 void DocumentCommandsTest::dialogName_data()

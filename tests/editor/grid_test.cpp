@@ -71,6 +71,7 @@ void GridTest::rowsSitOnTheDesignGrid()
 {
     EditorFixture f;
     const MainWindow& window = *f.window;
+    const WindowParts parts(window);
     const int lcw = RowOf(window, 0).label->width();  // the label column
     for (int i : {0, 1, 35}) {
         QCOMPARE(RowOf(window, i).label->EntryName(), QStringLiteral("Input%1").arg(i + 1));
@@ -82,23 +83,26 @@ void GridTest::rowsSitOnTheDesignGrid()
         QCOMPARE(RowOf(window, i).key->geometry(), QRect(226 + lcw, 25 * i + 1, 107, 24));
     }
     // The inner panel ends exactly at the key buttons' right edge; 36 rows and one line.
-    QCOMPARE(Control<DrawingPanel>(window, vpe::names::kInputRowsPanel)->size(), QSize(lcw + 333, 901));
-    QVERIFY(Control<DrawingPanel>(window, vpe::names::kInputRowsPanel)->Lines().contains(QLine(223, 0, 223, 901)));
-    QVERIFY(Control<DrawingPanel>(window, vpe::names::kInputRowsPanel)->Lines().contains(QLine(0, 900, lcw + 333, 900)));
-    QCOMPARE(Control<DrawingPanel>(window, vpe::names::kInputRowsPanel)->Lines().size(), 37);
+    QCOMPARE(parts.inputRows->size(), QSize(lcw + 333, 901));
+    QVERIFY(parts.inputRows->Lines().contains(QLine(223, 0, 223, 901)));
+    QVERIFY(parts.inputRows->Lines().contains(QLine(0, 900, lcw + 333, 900)));
+    QCOMPARE(parts.inputRows->Lines().size(), 37);
     // Every label fits its column.
-    for (int i = 0; i < 36; ++i)
-        QVERIFY(RowOf(window, i).label->fontMetrics().horizontalAdvance(RowOf(window, i).label->EntryName()) + 1 <= lcw);
+    for (int i = 0; i < 36; ++i) {
+        const RowLabel* label = RowOf(window, i).label;
+        QVERIFY(label->fontMetrics().horizontalAdvance(label->EntryName()) + 1 <= lcw);
+    }
 }
 
 void GridTest::drawingSurvivesRepaints()
 {
     EditorFixture f;
+    const WindowParts parts(*f.window);
     f.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.window));
     for (int pass = 0; pass < 2; ++pass) {
-        Control<DrawingPanel>(*f.window, vpe::names::kInputRowsPanel)->repaint();
-        const QImage image = Control<DrawingPanel>(*f.window, vpe::names::kInputRowsPanel)->grab().toImage();
+        parts.inputRows->repaint();
+        const QImage image = parts.inputRows->grab().toImage();
         const qreal dpr = image.devicePixelRatio();
         const auto at = [&](int x, int y) { return image.pixelColor(qRound(x * dpr), qRound(y * dpr)); };
         // The vertical rule left of the labels and a row line under row 2.
@@ -165,8 +169,9 @@ void GridTest::everyBoxMarksModified()
 {
     QFETCH(QString, name);
     EditorFixture f;
+    const WindowParts parts(*f.window);
     if (name.startsWith('R'))
-        Control<QCheckBox>(*f.window, vpe::names::kRotary5OnAux)->setChecked(true);  // AUX rows on screen
+        parts.rotary5OnAux->setChecked(true);  // AUX rows on screen
     auto* box = f.window->findChild<QCheckBox*>(name);
     QVERIFY(box != nullptr);
     for (bool state : {true, false}) {
@@ -198,7 +203,8 @@ void GridTest::keyButton()
     QFETCH(int, code);
     EditorFixture f;
     MainWindow& window = *f.window;
-    Control<QCheckBox>(window, vpe::names::kRotary5OnAux)->setChecked(true);
+    const WindowParts parts(window);
+    parts.rotary5OnAux->setChecked(true);
     auto* key = window.findChild<KeyButton*>(button);
     QVERIFY(key != nullptr);
     const int index = button.section('(', 1).chopped(1).toInt();
@@ -216,7 +222,7 @@ void GridTest::keyButton()
     QCOMPARE(int{key->KeyCode()}, code);
     QCOMPARE(f.window->Doc().Modified(), answer >= 0);
     QCOMPARE(StateOf(window, 1), QStringLiteral("C"));
-    QWidget* panel = button.startsWith('R') ? static_cast<QWidget*>(Control<BorderPanel>(window, vpe::names::kAuxPanel)) : Control<BorderPanel>(window, vpe::names::kInputPanel);
+    QWidget* panel = button.startsWith('R') ? static_cast<QWidget*>(parts.auxPanel) : parts.inputPanel;
     QCOMPARE(QApplication::focusWidget(), panel);
 }
 
@@ -251,20 +257,21 @@ void GridTest::scrollRange()
     QFETCH(int, largeStep);
     EditorFixture f;
     MainWindow& window = *f.window;
+    const WindowParts parts(window);
     QVERIFY(f.Show({1200, 1200}));
 
-    Control<BorderPanel>(window, vpe::names::kInputPanel)->resize(Control<BorderPanel>(window, vpe::names::kInputPanel)->width(), outer);
+    parts.inputPanel->resize(parts.inputPanel->width(), outer);
 
-    QScrollBar* bar = Control<QScrollBar>(window, vpe::names::kInputScrollBar);
-    QCOMPARE(bar->geometry(), QRect(Control<BorderPanel>(window, vpe::names::kInputPanel)->width() - 4 - 17, 0, 17, outer - 4));
+    QScrollBar* bar = parts.inputScroll;
+    QCOMPARE(bar->geometry(), QRect(parts.inputPanel->width() - 4 - 17, 0, 17, outer - 4));
     QCOMPARE(bar->maximum(), maximum);
     if (largeStep > 0)
         QCOMPARE(bar->pageStep(), largeStep);
     bar->setValue(maximum);
-    QCOMPARE(Control<DrawingPanel>(window, vpe::names::kInputRowsPanel)->pos(), QPoint(0, -25 * maximum));
+    QCOMPARE(parts.inputRows->pos(), QPoint(0, -25 * maximum));
     // At the end of the range the last row's key button is in view.
     if (maximum > 0 && maximum < 36) {
-        const QRect key = RowOf(window, 35).key->geometry().translated(Control<DrawingPanel>(window, vpe::names::kInputRowsPanel)->pos());
+        const QRect key = RowOf(window, 35).key->geometry().translated(parts.inputRows->pos());
         QVERIFY(key.bottom() < outer - 4);
     }
 }
@@ -273,37 +280,39 @@ void GridTest::shrinkingKeepsTheValueInRange()
 {
     EditorFixture f;
     MainWindow& window = *f.window;
+    const WindowParts parts(window);
     QVERIFY(f.Show({1200, 1200}));
-    Control<BorderPanel>(window, vpe::names::kInputPanel)->resize(Control<BorderPanel>(window, vpe::names::kInputPanel)->width(), 504);
-    Control<QScrollBar>(window, vpe::names::kInputScrollBar)->setValue(10);
-    QCOMPARE(Control<DrawingPanel>(window, vpe::names::kInputRowsPanel)->y(), -250);
+    parts.inputPanel->resize(parts.inputPanel->width(), 504);
+    parts.inputScroll->setValue(10);
+    QCOMPARE(parts.inputRows->y(), -250);
 
-    Control<BorderPanel>(window, vpe::names::kInputPanel)->resize(Control<BorderPanel>(window, vpe::names::kInputPanel)->width(), 950);
+    parts.inputPanel->resize(parts.inputPanel->width(), 950);
 
-    QCOMPARE(Control<QScrollBar>(window, vpe::names::kInputScrollBar)->value(), 0);
-    QCOMPARE(Control<DrawingPanel>(window, vpe::names::kInputRowsPanel)->y(), 0);
+    QCOMPARE(parts.inputScroll->value(), 0);
+    QCOMPARE(parts.inputRows->y(), 0);
 }
 
 void GridTest::wheelOverTheRowsScrolls()
 {
     EditorFixture f;
     MainWindow& window = *f.window;
+    const WindowParts parts(window);
     QVERIFY(f.Show({1200, 1200}));
-    Control<BorderPanel>(window, vpe::names::kInputPanel)->resize(Control<BorderPanel>(window, vpe::names::kInputPanel)->width(), 504);
+    parts.inputPanel->resize(parts.inputPanel->width(), 504);
     QCheckBox* box = RowOf(window, 2).ctrl;
     const QPointF at = box->rect().center();
 
     QWheelEvent down(at, box->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(box, &down);
 
-    const int value = Control<QScrollBar>(window, vpe::names::kInputScrollBar)->value();
+    const int value = parts.inputScroll->value();
     QVERIFY(value > 0);
-    QCOMPARE(Control<DrawingPanel>(window, vpe::names::kInputRowsPanel)->y(), -25 * value);
+    QCOMPARE(parts.inputRows->y(), -25 * value);
     QVERIFY(!box->isChecked());
 
     QWheelEvent up(at, box->mapToGlobal(at), {}, {0, 120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(Control<DrawingPanel>(window, vpe::names::kInputRowsPanel), &up);
-    QCOMPARE(Control<QScrollBar>(window, vpe::names::kInputScrollBar)->value(), 0);
+    QApplication::sendEvent(parts.inputRows, &up);
+    QCOMPARE(parts.inputScroll->value(), 0);
 }
 
 void GridTest::focusedRowComesIntoView_data()
@@ -325,20 +334,21 @@ void GridTest::focusedRowComesIntoView()
     QFETCH(int, value);
     EditorFixture f;
     MainWindow& window = *f.window;
+    const WindowParts parts(window);
     QVERIFY(f.Show({1200, 1200}));
     QApplication::setActiveWindow(&window);
-    Control<BorderPanel>(window, vpe::names::kInputPanel)->resize(Control<BorderPanel>(window, vpe::names::kInputPanel)->width(), 504);
-    QCOMPARE(Control<QScrollBar>(window, vpe::names::kInputScrollBar)->pageStep(), 20);
-    Control<QScrollBar>(window, vpe::names::kInputScrollBar)->setValue(start);
+    parts.inputPanel->resize(parts.inputPanel->width(), 504);
+    QCOMPARE(parts.inputScroll->pageStep(), 20);
+    parts.inputScroll->setValue(start);
     // Tab from the row before lands on this row's first box.
     RowOf(window, row - 1).key->setFocus(Qt::OtherFocusReason);
-    Control<QScrollBar>(window, vpe::names::kInputScrollBar)->setValue(start);
+    parts.inputScroll->setValue(start);
 
     QTest::keyClick(RowOf(window, row - 1).key, Qt::Key_Tab);
 
-    QVERIFY(Control<DrawingPanel>(window, vpe::names::kInputRowsPanel)->isAncestorOf(QApplication::focusWidget()));
+    QVERIFY(parts.inputRows->isAncestorOf(QApplication::focusWidget()));
     QCOMPARE(QApplication::focusWidget()->y() / 25, row);
-    QCOMPARE(Control<QScrollBar>(window, vpe::names::kInputScrollBar)->value(), value);
+    QCOMPARE(parts.inputScroll->value(), value);
 }
 
 QTEST_MAIN(GridTest)

@@ -149,6 +149,7 @@ void ImageTest::applyOptions()
     QFETCH(bool, auxShown);
     EditorFixture f;
     MainWindow& window = *f.window;
+    const WindowParts parts(window);
     // From the opposite state, so every box that should move has to.
     vpe::ConfigImage image = vpe::DefaultImage();
     image[vpe::kOptionsOffset] = static_cast<std::uint8_t>(~options & 31);
@@ -160,9 +161,9 @@ void ImageTest::applyOptions()
     const std::array<QCheckBox*, 5> boxes = OptionBoxes(window);
     for (int n = 0; n < 5; ++n)
         QCOMPARE(boxes[n]->isChecked(), checked.contains(QString::number(n + 1)));
-    QCOMPARE(Control<QCheckBox>(window, vpe::names::kReverseX)->isEnabled(), threeEnabled);
-    QCOMPARE(Control<QCheckBox>(window, vpe::names::kActiveHigh)->isEnabled(), threeEnabled);
-    QCOMPARE(Control<QGroupBox>(window, vpe::names::kAuxFrame)->isVisibleTo(&window), auxShown);
+    QCOMPARE(parts.reverseX->isEnabled(), threeEnabled);
+    QCOMPARE(parts.activeHigh->isEnabled(), threeEnabled);
+    QCOMPARE(parts.auxFrame->isVisibleTo(&window), auxShown);
     QCOMPARE(RowOf(window, vpe::kInputCount + 9).key->isVisibleTo(&window), auxShown);
     QCOMPARE(window.Doc().Image()[vpe::kOptionsOffset], options & 31);
 }
@@ -231,6 +232,7 @@ void ImageTest::earlierFormat()
     for (const int before : {0, 1, 2, 3}) {
         EditorFixture f;
         MainWindow& window = *f.window;
+    const WindowParts parts(window);
         // Every option and an AUX row set beforehand.
         vpe::ConfigImage prior = vpe::DefaultImage();
         prior[vpe::kOptionsOffset] = static_cast<std::uint8_t>(before | 4 | 8 | 16);
@@ -251,13 +253,13 @@ void ImageTest::earlierFormat()
             QCOMPARE(built[vpe::FlagsOffset(e)], e % 2 ? 13 : 0);
             QCOMPARE(built[vpe::KeyOffset(e)], 4 + e);
         }
-        QCOMPARE(Control<QCheckBox>(window, vpe::names::kReverseX)->isChecked(), x);
-        QCOMPARE(Control<QCheckBox>(window, vpe::names::kReverseY)->isChecked(), y);
-        QVERIFY(!Control<QCheckBox>(window, vpe::names::kActiveHigh)->isChecked());
-        QVERIFY(!Control<QCheckBox>(window, vpe::names::kRotary5OnAux)->isChecked());
-        QVERIFY(!Control<QCheckBox>(window, vpe::names::kRelay8OnAux)->isChecked());
-        QVERIFY(Control<QCheckBox>(window, vpe::names::kReverseX)->isEnabled());
-        QVERIFY(!Control<QGroupBox>(window, vpe::names::kAuxFrame)->isVisibleTo(&window));
+        QCOMPARE(parts.reverseX->isChecked(), x);
+        QCOMPARE(parts.reverseY->isChecked(), y);
+        QVERIFY(!parts.activeHigh->isChecked());
+        QVERIFY(!parts.rotary5OnAux->isChecked());
+        QVERIFY(!parts.relay8OnAux->isChecked());
+        QVERIFY(parts.reverseX->isEnabled());
+        QVERIFY(!parts.auxFrame->isVisibleTo(&window));
         // The previous document's AUX rows are gone: the file opens onto the default configuration.
         for (int e = vpe::kInputCount; e < vpe::kEntryCount; ++e) {
             QCOMPARE(built[vpe::FlagsOffset(e)], vpe::DefaultImage()[vpe::FlagsOffset(e)]);
@@ -270,19 +272,20 @@ void ImageTest::clearVariablesFromEverythingSet()
 {
     EditorFixture f;
     MainWindow& window = *f.window;
+    const WindowParts parts(window);
     vpe::ConfigImage image = BuildableImage(7);
     image[vpe::kOptionsOffset] = 31;
     window.Doc().Replace(image);
     f.window->Doc().SetFileName(QStringLiteral("/tmp/cabinet.VPE"));
     f.window->Doc().SetModified(true);
-    QVERIFY(Control<QGroupBox>(window, vpe::names::kAuxFrame)->isVisibleTo(&window));
+    QVERIFY(parts.auxFrame->isVisibleTo(&window));
 
     window.Doc().Clear();
 
     QVERIFY(f.window->Doc().FileName().isEmpty());
     QVERIFY(!f.window->Doc().Modified());
-    QVERIFY(!Control<QGroupBox>(window, vpe::names::kAuxFrame)->isVisibleTo(&window));
-    QVERIFY(!Control<BorderPanel>(window, vpe::names::kAuxPanel)->isVisibleTo(&window));
+    QVERIFY(!parts.auxFrame->isVisibleTo(&window));
+    QVERIFY(!parts.auxPanel->isVisibleTo(&window));
     for (QCheckBox* box : OptionBoxes(window)) {
         QVERIFY(box->isEnabled());
         QVERIFY(!box->isChecked());

@@ -225,25 +225,26 @@ void InputTesterTest::highlightFollowsTheLastPress()
 void InputTesterTest::highlightedRowScrollsIntoView()
 {
     TesterFixture f;
+    const WindowParts parts(*f.window);
     f.window->resize(1200, 1200);
     QVERIFY(QTest::qWaitForWindowExposed(f.window));
-    Control<BorderPanel>(*f.window, vpe::names::kInputPanel)->resize(Control<BorderPanel>(*f.window, vpe::names::kInputPanel)->width(), 254);  // ten rows
-    QCOMPARE(Control<QScrollBar>(*f.window, vpe::names::kInputScrollBar)->pageStep(), 10);
+    parts.inputPanel->resize(parts.inputPanel->width(), 254);  // ten rows
+    QCOMPARE(parts.inputScroll->pageStep(), 10);
     f.window->Doc().SetKey(30, 5);
     QVERIFY(f.TesterHasKeyboard());
 
-    const auto inView = [&f](int row) {
-        const QRect label = RowOf(*f.window, row).label->geometry().translated(Control<DrawingPanel>(*f.window, vpe::names::kInputRowsPanel)->pos());
+    const auto inView = [&f, &parts](int row) {
+        const QRect label = RowOf(*f.window, row).label->geometry().translated(parts.inputRows->pos());
         return label.top() >= 0 && label.bottom() < 250;
     };
     f.PressKey(kScanB, Qt::Key_B);
     QVERIFY(inView(30));
-    QCOMPARE(Control<QScrollBar>(*f.window, vpe::names::kInputScrollBar)->value(), 21);
+    QCOMPARE(parts.inputScroll->value(), 21);
     f.PressKey(kScanA, Qt::Key_A);  // Input3 sends Control+A: Input7 is the one highlighted
     QVERIFY(inView(6));
-    QCOMPARE(Control<QScrollBar>(*f.window, vpe::names::kInputScrollBar)->value(), 6);
+    QCOMPARE(parts.inputScroll->value(), 6);
     f.PressKey(kScanEnter, Qt::Key_Return);  // Input9, in view already: nothing moves
-    QCOMPARE(Control<QScrollBar>(*f.window, vpe::names::kInputScrollBar)->value(), 6);
+    QCOMPARE(parts.inputScroll->value(), 6);
 }
 
 // The tester reads the document at each press: edits made while it is open count.
@@ -263,13 +264,14 @@ void InputTesterTest::editsCountAtOnce()
 void InputTesterTest::hiddenAuxRowsStayPlain()
 {
     TesterFixture f;
+    const WindowParts parts(*f.window);
     QVERIFY(f.TesterHasKeyboard());
-    QVERIFY(!Control<QGroupBox>(*f.window, vpe::names::kAuxFrame)->isVisible());
+    QVERIFY(!parts.auxFrame->isVisible());
     f.window->HighlightEntries({vpe::kInputCount, 6});
     QCOMPARE(f.Highlighted(), QList<int>{6});
 
     f.window->Doc().SetOption(vpe::kRotary5OnAux, true);
-    QVERIFY(Control<QGroupBox>(*f.window, vpe::names::kAuxFrame)->isVisible());
+    QVERIFY(parts.auxFrame->isVisible());
     f.PressKey(kScanA, Qt::Key_A);
     QCOMPARE(f.tester->LastText(), QStringLiteral("Input7, Rotary 1A \u2014 A"));
     QCOMPARE(f.Highlighted(), (QList<int>{6, vpe::kInputCount}));

@@ -139,7 +139,8 @@ void LabelsTest::rowShowsLabelAndPlainNameWhenEmpty()
     QVERIFY(row->toolTip().isEmpty());
 
     document.Replace(SampleImage(), SampleLabels());
-    QCOMPARE(RowOf(*f.window, vpe::kInputCount + 2).label->FullText(), QStringLiteral("%1 \u2014 Spinner left").arg(RowOf(*f.window, vpe::kInputCount + 2).label->EntryName()));
+    const RowLabel* rotary = RowOf(*f.window, vpe::kInputCount + 2).label;
+    QCOMPARE(rotary->FullText(), QStringLiteral("%1 \u2014 Spinner left").arg(rotary->EntryName()));
 }
 
 void LabelsTest::inlineEditorKeepsOrDrops_data()

@@ -141,25 +141,26 @@ void LayoutTest::windowFollowsTheRules()
     QFETCH(QSize, size);
     EditorFixture f;
     MainWindow& window = *f.window;
-    Control<QCheckBox>(window, vpe::names::kRotary5OnAux)->click();
+    const WindowParts parts(window);
+    parts.rotary5OnAux->click();
     QVERIFY(f.Show(size));
     QTRY_COMPARE(window.size(), size);
 
-    const QSize client = Control<ClientArea>(window, vpe::names::kClient)->size();
+    const QSize client = parts.client->size();
     const layout::MainLayout l = layout::ComputeMainLayout(client.width(), client.height(), GridWidth(window, 0),
                                                            GridWidth(window, vpe::kInputCount), 153, 193);
-    QCOMPARE(Control<BorderPanel>(window, vpe::names::kInputPanel)->geometry(), Pixels(l.inputPanel));
+    QCOMPARE(parts.inputPanel->geometry(), Pixels(l.inputPanel));
     QRect banner = Pixels(l.banner);
     // A right column that scrolls gives its scroll bar's width up from the banner.
-    if (Control<QScrollBar>(window, vpe::names::kRightScrollBar)->isVisible())
-        banner.setWidth(std::max(banner.width() - Control<QScrollBar>(window, vpe::names::kRightScrollBar)->width(), 1));
-    QCOMPARE(Control<Banner>(window, vpe::names::kBanner)->geometry(), banner);
-    QCOMPARE(Control<QGroupBox>(window, vpe::names::kOptionsFrame)->geometry(), Pixels(l.optionsFrame));
-    QCOMPARE(Control<BorderPanel>(window, vpe::names::kAuxPanel)->geometry(), Pixels(l.auxPanel));
-    QCOMPARE(Control<QGroupBox>(window, vpe::names::kAuxFrame)->geometry(), Pixels(l.auxFrame));
+    if (parts.rightScroll->isVisible())
+        banner.setWidth(std::max(banner.width() - parts.rightScroll->width(), 1));
+    QCOMPARE(parts.banner->geometry(), banner);
+    QCOMPARE(parts.optionsFrame->geometry(), Pixels(l.optionsFrame));
+    QCOMPARE(parts.auxPanel->geometry(), Pixels(l.auxPanel));
+    QCOMPARE(parts.auxFrame->geometry(), Pixels(l.auxFrame));
     // The scroll bar runs down the grid panel's right inner edge.
-    QCOMPARE(Control<QScrollBar>(window, vpe::names::kInputScrollBar)->geometry().right(), Control<BorderPanel>(window, vpe::names::kInputPanel)->width() - 4 - 1);
-    QCOMPARE(Control<QScrollBar>(window, vpe::names::kInputScrollBar)->height(), Control<BorderPanel>(window, vpe::names::kInputPanel)->height() - 4);
+    QCOMPARE(parts.inputScroll->geometry().right(), parts.inputPanel->width() - 4 - 1);
+    QCOMPARE(parts.inputScroll->height(), parts.inputPanel->height() - 4);
 }
 
 void LayoutTest::allAuxRowsInView_data()
@@ -179,29 +180,30 @@ void LayoutTest::allAuxRowsInView()
     QFETCH(bool, scrolls);
     EditorFixture f;
     MainWindow& window = *f.window;
-    Control<QCheckBox>(window, vpe::names::kRotary5OnAux)->click();
+    const WindowParts parts(window);
+    parts.rotary5OnAux->click();
     QVERIFY(f.ShowWithClient(client));
 
-    QCOMPARE(Control<QScrollBar>(window, vpe::names::kRightScrollBar)->isVisible(), scrolls);
-    const QRect inView = Control<ClientArea>(window, vpe::names::kClient)->rect();
+    QCOMPARE(parts.rightScroll->isVisible(), scrolls);
+    const QRect inView = parts.client->rect();
     const auto whollyInView = [&](const QWidget* shown) {
-        return inView.contains(QRect(shown->mapTo(Control<ClientArea>(window, vpe::names::kClient), QPoint(0, 0)), shown->size()));
+        return inView.contains(QRect(shown->mapTo(parts.client, QPoint(0, 0)), shown->size()));
     };
-    QVERIFY(whollyInView(Control<QGroupBox>(window, vpe::names::kOptionsFrame)));
+    QVERIFY(whollyInView(parts.optionsFrame));
     // Too short for both at once: scrolling down brings the whole AUX area in.
     if (scrolls)
-        Control<QScrollBar>(window, vpe::names::kRightScrollBar)->setValue(Control<QScrollBar>(window, vpe::names::kRightScrollBar)->maximum());
-    QVERIFY(whollyInView(Control<QGroupBox>(window, vpe::names::kAuxFrame)));
+        parts.rightScroll->setValue(parts.rightScroll->maximum());
+    QVERIFY(whollyInView(parts.auxFrame));
     // "Rotary 5B", the last AUX row, can be seen whole and clicked.
     KeyButton* last = RowOf(window, vpe::kInputCount + 9).key;
     QVERIFY(last->isVisible());
-    const QRect key(last->mapTo(Control<ClientArea>(window, vpe::names::kClient), QPoint(0, 0)), last->size());
-    QVERIFY(Control<BorderPanel>(window, vpe::names::kAuxPanel)->geometry().contains(key));
-    QCOMPARE(Control<ClientArea>(window, vpe::names::kClient)->childAt(key.center()), last);
+    const QRect key(last->mapTo(parts.client, QPoint(0, 0)), last->size());
+    QVERIFY(parts.auxPanel->geometry().contains(key));
+    QCOMPARE(parts.client->childAt(key.center()), last);
     // The banner keeps its drawn proportions wherever the AUX area fits below them anyway.
-    const double natural = Control<Banner>(window, vpe::names::kBanner)->width() * 141.0 / 454.0;
+    const double natural = parts.banner->width() * 141.0 / 454.0;
     if (client.height() >= 1 + natural + 503)
-        QVERIFY(std::abs(Control<Banner>(window, vpe::names::kBanner)->height() - natural) <= 1);
+        QVERIFY(std::abs(parts.banner->height() - natural) <= 1);
 }
 
 // Where the right column scrolls, the wheel over any of it scrolls it without changing a box,
@@ -210,10 +212,11 @@ void LayoutTest::rightColumnFollowsWheelAndFocus()
 {
     EditorFixture f;
     MainWindow& window = *f.window;
-    Control<QCheckBox>(window, vpe::names::kRotary5OnAux)->click();
+    const WindowParts parts(window);
+    parts.rotary5OnAux->click();
     QVERIFY(f.ShowWithClient({1024, 480}));
     QApplication::setActiveWindow(&window);
-    QScrollBar* right = Control<QScrollBar>(window, vpe::names::kRightScrollBar);
+    QScrollBar* right = parts.rightScroll;
     QVERIFY(right->isVisible());
     const auto wheel = [](QWidget* over, int delta) {
         const QPointF at = over->rect().center();
@@ -222,30 +225,30 @@ void LayoutTest::rightColumnFollowsWheelAndFocus()
         QApplication::sendEvent(over, &turn);
     };
 
-    wheel(RowOf(window, vpe::kInputCount + 0).ctrl, -120);
+    wheel(RowOf(window, vpe::kInputCount).ctrl, -120);
     QVERIFY(right->value() > 0);
-    QVERIFY(!RowOf(window, vpe::kInputCount + 0).ctrl->isChecked());
-    wheel(Control<Banner>(window, vpe::names::kBanner), 120);
+    QVERIFY(!RowOf(window, vpe::kInputCount).ctrl->isChecked());
+    wheel(parts.banner, 120);
     QCOMPARE(right->value(), 0);
     // The wheel over the input grid still scrolls the input grid alone.
     wheel(RowOf(window, 0).ctrl, -120);
     QCOMPARE(right->value(), 0);
 
-    const auto inView = [&window](const QWidget* shown) {
-        const QRect at(shown->mapTo(Control<ClientArea>(window, vpe::names::kClient), QPoint(0, 0)), shown->size());
-        return Control<ClientArea>(window, vpe::names::kClient)->rect().contains(at);
+    const auto inView = [&parts](const QWidget* shown) {
+        const QRect at(shown->mapTo(parts.client, QPoint(0, 0)), shown->size());
+        return parts.client->rect().contains(at);
     };
     QWidget* last = RowOf(window, vpe::kInputCount + 9).repeat;
     QVERIFY(!inView(last));
     RowOf(window, vpe::kInputCount + 8).key->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(RowOf(window, vpe::kInputCount + 8).key, Qt::Key_Tab);
     QWidget* now = QApplication::focusWidget();
-    QCOMPARE(now->parentWidget(), Control<DrawingPanel>(window, vpe::names::kAuxRowsPanel));
+    QCOMPARE(now->parentWidget(), parts.auxRows);
     QCOMPARE(now->y(), last->y());  // the last row's first box
     QVERIFY(inView(now));
 
-    Control<QCheckBox>(window, vpe::names::kRelay8OnAux)->setFocus(Qt::TabFocusReason);
-    QVERIFY(inView(Control<QCheckBox>(window, vpe::names::kRelay8OnAux)));
+    parts.relay8OnAux->setFocus(Qt::TabFocusReason);
+    QVERIFY(inView(parts.relay8OnAux));
     QVERIFY(right->value() < right->maximum());
 }
 
@@ -253,24 +256,26 @@ void LayoutTest::minimizedMovesNothing()
 {
     EditorFixture f;
     MainWindow& window = *f.window;
+    const WindowParts parts(window);
     QVERIFY(f.Show({1200, 800}));
-    const QRect banner = Control<Banner>(window, vpe::names::kBanner)->geometry();
+    const QRect banner = parts.banner->geometry();
 
     window.setWindowState(Qt::WindowMinimized);
-    Control<ClientArea>(window, vpe::names::kClient)->resize(700, 400);
-    QCOMPARE(Control<Banner>(window, vpe::names::kBanner)->geometry(), banner);
+    parts.client->resize(700, 400);
+    QCOMPARE(parts.banner->geometry(), banner);
 
     window.setWindowState(Qt::WindowNoState);
     window.resize(1000, 700);
-    QTRY_VERIFY(Control<Banner>(window, vpe::names::kBanner)->geometry() != banner);
-    QCOMPARE(Control<Banner>(window, vpe::names::kBanner)->width(), Control<ClientArea>(window, vpe::names::kClient)->width() - Control<BorderPanel>(window, vpe::names::kInputPanel)->geometry().right() - 1);
+    QTRY_VERIFY(parts.banner->geometry() != banner);
+    QCOMPARE(parts.banner->width(), parts.client->width() - parts.inputPanel->geometry().right() - 1);
 }
 
 void LayoutTest::topLineIsGrey()
 {
     EditorFixture f;
+    const WindowParts parts(*f.window);
     QVERIFY(f.Show({1000, 700}));
-    const QImage image = Control<ClientArea>(*f.window, vpe::names::kClient)->grab().toImage();
+    const QImage image = parts.client->grab().toImage();
     for (const int x : {0, 2, 700, 999})
         QCOMPARE(image.pixelColor(qRound(x * image.devicePixelRatio()), 0), QColor(190, 190, 190));
 }

@@ -18,8 +18,9 @@ namespace {
 // Whether the AUX area is shown; fails the test when its parts disagree.
 bool AuxAreaVisible(const MainWindow& window)
 {
-    const bool area = Control<QGroupBox>(window, vpe::names::kAuxFrame)->isVisibleTo(&window);
-    bool same = Control<BorderPanel>(window, vpe::names::kAuxPanel)->isVisibleTo(&window) == area && Control<DrawingPanel>(window, vpe::names::kAuxRowsPanel)->isVisibleTo(&window) == area;
+    const WindowParts parts(window);
+    const bool area = parts.auxFrame->isVisibleTo(&window);
+    bool same = parts.auxPanel->isVisibleTo(&window) == area && parts.auxRows->isVisibleTo(&window) == area;
     for (int k = 0; k < 10; ++k)
         for (QWidget* w : RowOf(window, vpe::kInputCount + k).Widgets())
             same = same && w->isVisibleTo(&window) == area;
@@ -63,15 +64,16 @@ void OptionsTest::enabling()
     for (const bool preset : {false, true}) {
         EditorFixture f;
         MainWindow& window = *f.window;
+    const WindowParts parts(window);
         if (preset)
-            for (QCheckBox* box : {Control<QCheckBox>(window, vpe::names::kReverseX), Control<QCheckBox>(window, vpe::names::kReverseY), Control<QCheckBox>(window, vpe::names::kActiveHigh)})
+            for (QCheckBox* box : {parts.reverseX, parts.reverseY, parts.activeHigh})
                 box->click();
-        QCheckBox* byDigit[] = {nullptr, Control<QCheckBox>(window, vpe::names::kReverseX), Control<QCheckBox>(window, vpe::names::kReverseY), Control<QCheckBox>(window, vpe::names::kActiveHigh), Control<QCheckBox>(window, vpe::names::kRotary5OnAux), Control<QCheckBox>(window, vpe::names::kRelay8OnAux)};
+        QCheckBox* byDigit[] = {nullptr, parts.reverseX, parts.reverseY, parts.activeHigh, parts.rotary5OnAux, parts.relay8OnAux};
 
         for (const QChar digit : clicks)
             byDigit[digit.digitValue()]->click();
 
-        for (QCheckBox* box : {Control<QCheckBox>(window, vpe::names::kReverseX), Control<QCheckBox>(window, vpe::names::kReverseY), Control<QCheckBox>(window, vpe::names::kActiveHigh)}) {
+        for (QCheckBox* box : {parts.reverseX, parts.reverseY, parts.activeHigh}) {
             QCOMPARE(box->isEnabled(), threeEnabled);
             QCOMPARE(box->isChecked(), preset);  // greyed boxes keep their state
         }
@@ -85,13 +87,14 @@ void OptionsTest::auxValuesSurviveHiding()
 {
     EditorFixture f;
     MainWindow& window = *f.window;
-    Control<QCheckBox>(window, vpe::names::kRotary5OnAux)->click();
+    const WindowParts parts(window);
+    parts.rotary5OnAux->click();
     f.prompts.keys = {7};
     RowOf(window, vpe::kInputCount + 5).key->click();
     RowOf(window, vpe::kInputCount + 5).ctrl->click();
     RowOf(window, vpe::kInputCount + 9).shift->click();
 
-    Control<QCheckBox>(window, vpe::names::kRotary5OnAux)->click();
+    parts.rotary5OnAux->click();
 
     QVERIFY(!AuxAreaVisible(window));
     const vpe::ConfigImage image = window.Doc().Image();
@@ -100,7 +103,7 @@ void OptionsTest::auxValuesSurviveHiding()
     QCOMPARE(image[vpe::FlagsOffset(45)], 10);
     QCOMPARE(image[vpe::kOptionsOffset], 0);
 
-    Control<QCheckBox>(window, vpe::names::kRotary5OnAux)->click();
+    parts.rotary5OnAux->click();
     QCOMPARE(RowOf(window, vpe::kInputCount + 5).key->text(), QStringLiteral("D"));
     QVERIFY(RowOf(window, vpe::kInputCount + 5).ctrl->isChecked());
 }
@@ -109,10 +112,11 @@ void OptionsTest::auxRowsLayout()
 {
     EditorFixture f;
     MainWindow& window = *f.window;
+    const WindowParts parts(window);
     const int inputColumn = RowOf(window, 0).label->width();
     QVERIFY(f.Show({1280, 900}));
 
-    Control<QCheckBox>(window, vpe::names::kRotary5OnAux)->click();
+    parts.rotary5OnAux->click();
 
     const QStringList labels{"Rotary 1A", "Rotary 1B", "Rotary 2A", "Rotary 2B", "Rotary 3A",
                              "Rotary 3B", "Rotary 4A", "Rotary 4B", "Rotary 5A", "Rotary 5B"};
@@ -128,36 +132,38 @@ void OptionsTest::auxRowsLayout()
         QVERIFY(RowOf(window, vpe::kInputCount + k).label->fontMetrics().horizontalAdvance(labels[k]) < lcw);
     }
     // Each key keeps its right border inside the panel, and every row's line shows, the last too.
-    QCOMPARE(Control<DrawingPanel>(window, vpe::names::kAuxRowsPanel)->size(), QSize(lcw + 333, 251));
-    QCOMPARE(RowOf(window, vpe::kInputCount + 0).key->geometry().right(), Control<DrawingPanel>(window, vpe::names::kAuxRowsPanel)->width() - 1);
+    QCOMPARE(parts.auxRows->size(), QSize(lcw + 333, 251));
+    QCOMPARE(RowOf(window, vpe::kInputCount).key->geometry().right(), parts.auxRows->width() - 1);
     for (int k = 0; k < 10; ++k)
-        QVERIFY(Control<DrawingPanel>(window, vpe::names::kAuxRowsPanel)->Lines().contains(QLine(0, 25 * k + 25, lcw + 333, 25 * k + 25)));
-    QVERIFY(RowOf(window, vpe::kInputCount + 1).key->y() > RowOf(window, vpe::kInputCount + 0).key->geometry().bottom() + 1);
+        QVERIFY(parts.auxRows->Lines().contains(QLine(0, 25 * k + 25, lcw + 333, 25 * k + 25)));
+    const KeyButton* firstKey = RowOf(window, vpe::kInputCount).key;
+    QVERIFY(RowOf(window, vpe::kInputCount + 1).key->y() > firstKey->geometry().bottom() + 1);
     // The input grid keeps its own, narrower label column: its rows still end at the scroll bar.
     QVERIFY(RowOf(window, 0).label->width() < lcw);
-    QCOMPARE(Control<DrawingPanel>(window, vpe::names::kInputRowsPanel)->width(), Control<QScrollBar>(window, vpe::names::kInputScrollBar)->x());
-    QCOMPARE(Control<BorderPanel>(window, vpe::names::kInputPanel)->width(), qRound(GridWidth(window, 0)));
-    QVERIFY(Control<DrawingPanel>(window, vpe::names::kAuxRowsPanel)->Lines().contains(QLine(223, 0, 223, 251)));
+    QCOMPARE(parts.inputRows->width(), parts.inputScroll->x());
+    QCOMPARE(parts.inputPanel->width(), qRound(GridWidth(window, 0)));
+    QVERIFY(parts.auxRows->Lines().contains(QLine(223, 0, 223, 251)));
     // Stacked front to back: rows' panel, border panel, frame.
-    const QObjectList& order = Control<ClientArea>(window, vpe::names::kClient)->children();
-    QVERIFY(order.indexOf(Control<QGroupBox>(window, vpe::names::kAuxFrame)) < order.indexOf(Control<BorderPanel>(window, vpe::names::kAuxPanel)));
-    QVERIFY(order.indexOf(Control<BorderPanel>(window, vpe::names::kAuxPanel)) < order.indexOf(Control<DrawingPanel>(window, vpe::names::kAuxRowsPanel)));
+    const QObjectList& order = parts.client->children();
+    QVERIFY(order.indexOf(parts.auxFrame) < order.indexOf(parts.auxPanel));
+    QVERIFY(order.indexOf(parts.auxPanel) < order.indexOf(parts.auxRows));
 }
 
 void OptionsTest::auxRowsFollowTheWindow()
 {
     EditorFixture f;
     MainWindow& window = *f.window;
+    const WindowParts parts(window);
     QVERIFY(f.Show({1280, 900}));
-    Control<QCheckBox>(window, vpe::names::kRotary5OnAux)->click();
+    parts.rotary5OnAux->click();
     for (const QSize size : {QSize(1000, 700), QSize(1600, 1000), QSize(1280, 900)}) {
         window.resize(size);
-        QTRY_COMPARE(Control<ClientArea>(window, vpe::names::kClient)->width(), size.width());
-        const QRect frame = Control<QGroupBox>(window, vpe::names::kOptionsFrame)->geometry();
-        QCOMPARE(Control<DrawingPanel>(window, vpe::names::kAuxRowsPanel)->pos(), QPoint(frame.x() + 10, frame.y() + frame.height() + 29));
+        QTRY_COMPARE(parts.client->width(), size.width());
+        const QRect frame = parts.optionsFrame->geometry();
+        QCOMPARE(parts.auxRows->pos(), QPoint(frame.x() + 10, frame.y() + frame.height() + 29));
         // The frame encloses the border panel, which encloses the rows.
-        QVERIFY(Control<QGroupBox>(window, vpe::names::kAuxFrame)->geometry().contains(Control<BorderPanel>(window, vpe::names::kAuxPanel)->geometry()));
-        QVERIFY(Control<BorderPanel>(window, vpe::names::kAuxPanel)->geometry().contains(Control<DrawingPanel>(window, vpe::names::kAuxRowsPanel)->geometry()));
+        QVERIFY(parts.auxFrame->geometry().contains(parts.auxPanel->geometry()));
+        QVERIFY(parts.auxPanel->geometry().contains(parts.auxRows->geometry()));
     }
 }
 

@@ -233,7 +233,8 @@ void StartupTest::endsWhenTheLibraryCannotBeBound()
     ShowRecorder recorder;
     RuntimeStartup startup(library.toStdString());
 
-    const std::unique_ptr<Editor> editor = StartEditor(startup.prompts, *startup.hid, startup.failures, LabelledAs(QString()));
+    const std::unique_ptr<Editor> editor =
+        StartEditor(startup.prompts, *startup.hid, startup.failures, LabelledAs(QString()));
     MainWindow* const window = editor ? &editor->Window() : nullptr;
 
     QVERIFY(window == nullptr);
@@ -272,7 +273,8 @@ void StartupTest::simulatedBoard()
     qputenv("VELMORPE_SIMULATOR", QFile::encodeName(boards.path()));
     RuntimeStartup startup(VELMORPE_LIBRARY_FILE);
 
-    const std::unique_ptr<Editor> editor = StartEditor(startup.prompts, *startup.hid, startup.failures, LabelledAs(QString()));
+    const std::unique_ptr<Editor> editor =
+        StartEditor(startup.prompts, *startup.hid, startup.failures, LabelledAs(QString()));
     MainWindow* const window = editor ? &editor->Window() : nullptr;
     qunsetenv("VELMORPE_SIMULATOR");
 

@@ -51,6 +51,7 @@ struct UndoFixture : DeviceFixture {
 // What a user sees of the boxes and the AUX area besides the configuration itself.
 QString Appearance(const MainWindow& window)
 {
+    const WindowParts parts(window);
     QString text;
     const auto add = [&window, &text](const QWidget* w) {
         text += QStringLiteral("%1:%2%3%4 ").arg(w->objectName()).arg(w->isEnabled()).arg(w->isVisibleTo(&window));
@@ -59,8 +60,8 @@ QString Appearance(const MainWindow& window)
         if (const auto* key = qobject_cast<const KeyButton*>(w))
             text += key->text();
     };
-    const QList<const QWidget*> fixed{Control<QCheckBox>(window, vpe::names::kReverseX), Control<QCheckBox>(window, vpe::names::kReverseY), Control<QCheckBox>(window, vpe::names::kActiveHigh), Control<QCheckBox>(window, vpe::names::kRotary5OnAux),
-                                      Control<QCheckBox>(window, vpe::names::kRelay8OnAux), Control<QGroupBox>(window, vpe::names::kAuxFrame), Control<BorderPanel>(window, vpe::names::kAuxPanel), Control<DrawingPanel>(window, vpe::names::kAuxRowsPanel)};
+    const QList<const QWidget*> fixed{parts.reverseX, parts.reverseY, parts.activeHigh, parts.rotary5OnAux,
+                                      parts.relay8OnAux, parts.auxFrame, parts.auxPanel, parts.auxRows};
     for (const QWidget* w : fixed)
         add(w);
     for (int k = 0; k < vpe::kAuxCount; ++k)
@@ -174,6 +175,7 @@ void UndoHistoryTest::oneStepPerUserChange()
 {
     QFETCH(QString, change);
     UndoFixture f;
+    const WindowParts parts(*f.window);
     // What the change needs to find first, as earlier steps.
     if (change == QLatin1String("control on repeat"))
         RowOf(*f.window, 4).repeat->click();
@@ -184,7 +186,7 @@ void UndoHistoryTest::oneStepPerUserChange()
     if (change == QLatin1String("not used"))
         f.ChooseKey(RowOf(*f.window, 7).key, 0x2C);
     if (change.startsWith(QLatin1String("aux")) || change == QLatin1String("check4 off"))
-        Control<QCheckBox>(*f.window, vpe::names::kRotary5OnAux)->click();
+        parts.rotary5OnAux->click();
     const std::size_t earlier = f.window->Doc().CanUndo() ? 1 : 0;
     const vpe::ConfigImage before = f.Image();
     const QString seenBefore = Appearance(*f.window);
@@ -200,11 +202,11 @@ void UndoHistoryTest::oneStepPerUserChange()
     else if (change == QLatin1String("not used"))
         f.ChooseKey(RowOf(*f.window, 7).key, 0);
     else if (change.startsWith(QLatin1String("check4")))
-        Control<QCheckBox>(*f.window, vpe::names::kRotary5OnAux)->click();
+        parts.rotary5OnAux->click();
     else if (change == QLatin1String("check5"))
-        Control<QCheckBox>(*f.window, vpe::names::kRelay8OnAux)->click();
+        parts.relay8OnAux->click();
     else if (change == QLatin1String("check3"))
-        Control<QCheckBox>(*f.window, vpe::names::kActiveHigh)->click();
+        parts.activeHigh->click();
     else if (change == QLatin1String("aux control"))
         RowOf(*f.window, vpe::kInputCount + 1).ctrl->click();
     else if (change == QLatin1String("aux key"))
@@ -233,7 +235,8 @@ void UndoHistoryTest::interlockByMouseIsOneStep()
     UndoFixture f;
     f.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.window));
-    QTest::mouseClick(RowOf(*f.window, 0).repeat, Qt::LeftButton, {}, QPoint(6, RowOf(*f.window, 0).repeat->height() / 2));
+    QCheckBox* repeat = RowOf(*f.window, 0).repeat;
+    QTest::mouseClick(repeat, Qt::LeftButton, {}, QPoint(6, repeat->height() / 2));
     QVERIFY(RowOf(*f.window, 0).repeat->isChecked());
 
     QTest::mouseClick(RowOf(*f.window, 0).ctrl, Qt::LeftButton, {}, QPoint(6, RowOf(*f.window, 0).ctrl->height() / 2));
@@ -273,9 +276,10 @@ void UndoHistoryTest::noStepWithoutAChange()
 void UndoHistoryTest::newChangeDropsRedo()
 {
     UndoFixture f;
-    Control<QCheckBox>(*f.window, vpe::names::kReverseX)->click();
+    const WindowParts parts(*f.window);
+    parts.reverseX->click();
     const vpe::ConfigImage first = f.Image();
-    Control<QCheckBox>(*f.window, vpe::names::kReverseY)->click();
+    parts.reverseY->click();
     f.menu.undoAction->trigger();
     QVERIFY(f.RedoEnabled());
 
@@ -287,7 +291,7 @@ void UndoHistoryTest::newChangeDropsRedo()
     QCOMPARE(f.Image(), first);
     f.menu.redoAction->trigger();
     QVERIFY(RowOf(*f.window, 9).shift->isChecked());
-    QVERIFY(!Control<QCheckBox>(*f.window, vpe::names::kReverseY)->isChecked());
+    QVERIFY(!parts.reverseY->isChecked());
 }
 
 // Save marks the state its file holds; moving away from it sets the flag, coming back
@@ -295,6 +299,7 @@ void UndoHistoryTest::newChangeDropsRedo()
 void UndoHistoryTest::modifiedFlagFollowsHistory()
 {
     UndoFixture f;
+    const WindowParts parts(*f.window);
     RowOf(*f.window, 0).repeat->click();
     QVERIFY(f.window->Doc().Modified());
     f.menu.undoAction->trigger();
@@ -324,7 +329,7 @@ void UndoHistoryTest::modifiedFlagFollowsHistory()
     QCOMPARE(f.window->Doc().FileName(), f.Path("a.VPE"));
 
     // A Save As that is cancelled saves nothing and moves no mark.
-    Control<QCheckBox>(*f.window, vpe::names::kActiveHigh)->click();
+    parts.activeHigh->click();
     f.menu.saveAsAction->trigger();
     QVERIFY(f.window->Doc().Modified());
     f.menu.undoAction->trigger();
@@ -355,6 +360,7 @@ void UndoHistoryTest::commandsStartAfresh()
     QFETCH(bool, startsAfresh);
     QFETCH(bool, modifiedAfter);
     UndoFixture f;
+    const WindowParts parts(*f.window);
     // A saved file to open, and a board holding something else.
     f.ChooseKey(RowOf(*f.window, 0).key, 0x14);
     f.SaveAs("saved.VPE");
@@ -398,7 +404,7 @@ void UndoHistoryTest::commandsStartAfresh()
         QCOMPARE(f.Image(), now);
     }
 
-    Control<QCheckBox>(*f.window, vpe::names::kReverseY)->click();
+    parts.reverseY->click();
     f.menu.undoAction->trigger();
     QCOMPARE(f.window->Doc().Modified(), modifiedAfter);
 }
@@ -407,6 +413,7 @@ void UndoHistoryTest::commandsStartAfresh()
 void UndoHistoryTest::editMenu()
 {
     UndoFixture f;
+    const WindowParts parts(*f.window);
     const QList<QAction*> bar = f.window->menuBar()->actions();
     QCOMPARE(bar.size(), 4);
     QCOMPARE(bar.at(1)->menu<QMenu*>(), f.menu.editMenu);
@@ -421,7 +428,7 @@ void UndoHistoryTest::editMenu()
     QVERIFY(!f.UndoEnabled());
     QVERIFY(!f.RedoEnabled());
 
-    Control<QCheckBox>(*f.window, vpe::names::kReverseX)->click();
+    parts.reverseX->click();
     QVERIFY(f.UndoEnabled());
     QVERIFY(!f.RedoEnabled());
     f.menu.undoAction->trigger();
@@ -433,20 +440,21 @@ void UndoHistoryTest::editMenu()
 void UndoHistoryTest::shortcutsUndoAndRedo()
 {
     UndoFixture f;
+    const WindowParts parts(*f.window);
     f.window->show();
     f.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(f.window));
-    Control<QCheckBox>(*f.window, vpe::names::kReverseX)->click();
-    Control<QCheckBox>(*f.window, vpe::names::kReverseY)->click();
+    parts.reverseX->click();
+    parts.reverseY->click();
 
     QTest::keySequence(f.window, QKeySequence(QStringLiteral("Ctrl+Z")));
     QTest::keySequence(f.window, QKeySequence(QStringLiteral("Ctrl+Z")));
-    QVERIFY(!Control<QCheckBox>(*f.window, vpe::names::kReverseX)->isChecked());
+    QVERIFY(!parts.reverseX->isChecked());
     QTest::keySequence(f.window, QKeySequence(QStringLiteral("Ctrl+Y")));
-    QVERIFY(Control<QCheckBox>(*f.window, vpe::names::kReverseX)->isChecked());
-    QVERIFY(!Control<QCheckBox>(*f.window, vpe::names::kReverseY)->isChecked());
+    QVERIFY(parts.reverseX->isChecked());
+    QVERIFY(!parts.reverseY->isChecked());
     QTest::keySequence(f.window, QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
-    QVERIFY(Control<QCheckBox>(*f.window, vpe::names::kReverseY)->isChecked());
+    QVERIFY(parts.reverseY->isChecked());
 }
 
 // Undo changes the controls, not where the user is working.
