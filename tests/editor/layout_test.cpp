@@ -53,6 +53,8 @@ private slots:
     void rightColumnFollowsWheelAndFocus();
     void minimizedMovesNothing();
     void topLineIsGrey();
+    void rowsPanelEndsOnTheKeys_data();
+    void rowsPanelEndsOnTheKeys();
 };
 
 void LayoutTest::scrollRange_data()
@@ -278,6 +280,26 @@ void LayoutTest::topLineIsGrey()
     const QImage image = parts.client->grab().toImage();
     for (const int x : {0, 2, 700, 999})
         QCOMPARE(image.pixelColor(qRound(x * image.devicePixelRatio()), 0), QColor(190, 190, 190));
+}
+
+void LayoutTest::rowsPanelEndsOnTheKeys_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::newRow("input grid") << 0;
+    QTest::newRow("AUX grid") << int{vpe::kInputCount};
+}
+
+// Whatever the screen's dpi (ctest runs this at 96 and at 120), each grid's rows panel ends
+// on its key buttons' right border: no key is cut off, and the lines run under the whole row.
+void LayoutTest::rowsPanelEndsOnTheKeys()
+{
+    QFETCH(int, first);
+    EditorFixture f;
+    const WindowParts parts(*f.window);
+    const DrawingPanel* rows = first == 0 ? parts.inputRows : parts.auxRows;
+    const KeyButton* key = RowOf(*f.window, first).key;
+    QCOMPARE(rows->width(), key->geometry().right() + 1);
+    QVERIFY(rows->Lines().contains(QLine(0, key->geometry().bottom() + 1, rows->width(), key->geometry().bottom() + 1)));
 }
 
 QTEST_MAIN(LayoutTest)
