@@ -12,8 +12,9 @@ namespace vpe {
 namespace {
 
 using OpenFn = std::int32_t (*)(std::int32_t, std::int32_t, std::int32_t, DeviceHandle*, std::int32_t);
-using WriteFn = std::int32_t (*)(DeviceHandle*, const std::uint8_t*, std::uint8_t*);
+using ExchangeFn = std::int32_t (*)(DeviceHandle*, const std::uint8_t*, std::uint8_t*);
 using CloseFn = std::int32_t (*)(DeviceHandle*);
+using LastErrorFn = std::int32_t (*)();
 
 // Directory of the running program, so that a build tree or an install prefix finds
 // the library that was built or installed beside the program first.
@@ -48,16 +49,27 @@ public:
             return -1;
         return open_(productId, VELMORPE_REPORT_SIZE, VELMORPE_REPORT_SIZE, &handle, unit);
     }
-    std::int32_t Write(DeviceHandle& handle, const Report& report, std::span<std::uint8_t> answer) override
+    std::int32_t Exchange(DeviceHandle& handle, const Report& report, std::span<std::uint8_t> answer) override
     {
-        if (answer.size() < VELMORPE_REPORT_SIZE || !Bind(write_, "WriteHidDevice"))
+        if (answer.size() < VELMORPE_REPORT_SIZE || !Bind(exchange_, "WriteHidDevice"))
             return -1;
-        return write_(&handle, report.data(), answer.data());
+        return exchange_(&handle, report.data(), answer.data());
     }
     void Close(DeviceHandle& handle) override
     {
         if (Bind(close_, "CloseHidDevice"))
             close_(&handle);
+    }
+    // Libraries before 1.1 lack the call: their reasons are unknown, which is no failure.
+    std::optional<std::int32_t> LastError() override
+    {
+        if (!lastErrorLooked_ && handle_) {
+            lastErrorLooked_ = true;
+            lastError_ = reinterpret_cast<LastErrorFn>(dlsym(handle_, "VelmorpeLastError"));
+        }
+        if (!lastError_)
+            return std::nullopt;
+        return lastError_();
     }
 
 private:
@@ -107,8 +119,10 @@ private:
     BindFailureHandler onFailure_;
     void* handle_ = nullptr;
     OpenFn open_ = nullptr;
-    WriteFn write_ = nullptr;
+    ExchangeFn exchange_ = nullptr;
     CloseFn close_ = nullptr;
+    bool lastErrorLooked_ = false;
+    LastErrorFn lastError_ = nullptr;
 };
 
 }  // namespace

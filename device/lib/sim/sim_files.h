@@ -24,9 +24,10 @@ public:
     bool Valid() const { return handle_ != kInvalid; }
 
     // `file` created if need be and locked against every other open of it, in this process
-    // or another, until the result is destroyed; invalid when it is already held.
-    // A link or anything but a regular file in its place is refused, never followed.
-    static SimFile LockExclusive(const std::filesystem::path& file);
+    // or another, until the result is destroyed; invalid, with `held` true, when it is
+    // already held. A link or anything but a regular file in its place is refused, never
+    // followed.
+    static SimFile LockExclusive(const std::filesystem::path& file, bool& held);
     // `file` opened for appending, created if need be; links refused as above.
     static SimFile OpenForAppend(const std::filesystem::path& file);
     // Appends `line` in one write, so that lines of several writers never interleave.
@@ -42,11 +43,6 @@ private:
 // part of one: written beside it, then swapped in. A leftover temporary file, or a link
 // planted in its place, is removed rather than written through.
 bool ReplaceFileContents(const std::filesystem::path& file, std::string_view text);
-
-// The text of `file`, or nothing with `why` filled in: no such file, not a regular file
-// (a FIFO would block the reader), or larger than `maxBytes`.
-std::optional<std::string> ReadRegularFile(const std::filesystem::path& file, std::size_t maxBytes,
-                                           std::string& why);
 
 // Why boards may not live in `dir`, or "" when they may: it must be a directory, and on
 // POSIX systems one owned by the user running us and not writable by others, who could

@@ -53,15 +53,18 @@ SimFile& SimFile::operator=(SimFile&& other) noexcept
 
 // A byte-range lock belongs to one handle: a second open of the file, in this process or
 // another, cannot take it until this handle is closed (or its process ends).
-SimFile SimFile::LockExclusive(const std::filesystem::path& file)
+SimFile SimFile::LockExclusive(const std::filesystem::path& file, bool& held)
 {
+    held = false;
     SimFile lock(Stored(CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, OPEN_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr)));
     if (!lock.Valid())
         return {};
     OVERLAPPED whole{};
-    if (!LockFileEx(Handle(lock.handle_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole))
+    if (!LockFileEx(Handle(lock.handle_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole)) {
+        held = GetLastError() == ERROR_LOCK_VIOLATION;
         return {};
+    }
     return lock;
 }
 
@@ -103,35 +106,6 @@ bool ReplaceFileContents(const std::filesystem::path& file, std::string_view tex
     }
     DeleteFileW(temp.c_str());
     return false;
-}
-
-std::optional<std::string> ReadRegularFile(const std::filesystem::path& file, std::size_t maxBytes,
-                                           std::string& why)
-{
-    const HANDLE in = CreateFileW(file.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (in == INVALID_HANDLE_VALUE) {
-        const DWORD error = GetLastError();
-        why = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? "does not exist" : "cannot be read";
-        return std::nullopt;
-    }
-    std::optional<std::string> text;
-    LARGE_INTEGER size{};
-    if (GetFileType(in) != FILE_TYPE_DISK || !GetFileSizeEx(in, &size)) {
-        why = "is not a regular file";
-    } else if (static_cast<std::uint64_t>(size.QuadPart) > maxBytes) {
-        why = "is larger than " + std::to_string(maxBytes / (1024 * 1024)) + " MiB";
-    } else {
-        std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
-        DWORD read = 0;
-        if (bytes.empty() || (ReadFile(in, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) &&
-                              read == bytes.size()))
-            text = std::move(bytes);
-        else
-            why = "cannot be read";
-    }
-    CloseHandle(in);
-    return text;
 }
 
 // Windows keeps who may write a folder in its access list; a folder of the user's own
