@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+#include "editor/transfer/transfer_runner.h"
+
+#include <utility>
+
+#include "device/hid_library.h"
+
+namespace vpe::editor {
+
+TransferRunner::TransferRunner(HidLibrary& hid, QObject* parent) : QObject(parent), hid_(hid)
+{
+    qRegisterMetaType<TransferOutcome>();
+}
+
+TransferRunner::~TransferRunner()
+{
+    if (thread_.joinable())
+        thread_.join();
+}
+
+bool TransferRunner::StartWrite(int unit, const ConfigImage& image)
+{
+    return Start([this, unit, image](const ProgressSink& progress) {
+        return TransferOutcome{WriteDevice(hid_, unit, image, progress, [] {}), image};
+    });
+}
+
+bool TransferRunner::StartRead(int unit)
+{
+    return Start([this, unit](const ProgressSink& progress) {
+        TransferOutcome outcome;
+        outcome.result = ReadDevice(hid_, unit, outcome.image, progress, [] {});
+        return outcome;
+    });
+}
+
+bool TransferRunner::Start(std::function<TransferOutcome(const ProgressSink&)> work)
+{
+    if (thread_.joinable())
+        return false;
+    // Emitted on the transfer's thread; the receivers live on the windows' thread, so
+    // every text reaches them queued, in order.
+    const ProgressSink progressSink = [this](const std::string& text) {
+        emit progress(QString::fromStdString(text));
+    };
+    thread_ = std::thread([this, work = std::move(work), progressSink] {
+        outcome_ = work(progressSink);
+        // Queued after every progress text the thread sent, so the window shows the last one first.
+        QMetaObject::invokeMethod(this, &TransferRunner::Finish, Qt::QueuedConnection);
+    });
+    return true;
+}
+
+void TransferRunner::Finish()
+{
+    thread_.join();  // it has ended but for returning
+    emit finished(outcome_);
+}
+
+}  // namespace vpe::editor
