@@ -10,6 +10,8 @@ namespace vpe::editor {
 TransferRunner::TransferRunner(HidLibrary& hid, QObject* parent) : QObject(parent), hid_(hid)
 {
     qRegisterMetaType<TransferOutcome>();
+    // Queued after every progress text the thread sent, so the window shows the last one first.
+    connect(this, &TransferRunner::threadEnded, this, &TransferRunner::Finish, Qt::QueuedConnection);
 }
 
 TransferRunner::~TransferRunner()
@@ -45,8 +47,7 @@ bool TransferRunner::Start(std::function<TransferOutcome(const ProgressSink&)> w
     };
     thread_ = std::thread([this, work = std::move(work), progressSink] {
         outcome_ = work(progressSink);
-        // Queued after every progress text the thread sent, so the window shows the last one first.
-        QMetaObject::invokeMethod(this, &TransferRunner::Finish, Qt::QueuedConnection);
+        emit threadEnded();
     });
     return true;
 }
