@@ -3,7 +3,9 @@
 #include <QGuiApplication>
 #include <QThread>
 #include <QTimer>
+#include <cstdio>
 #include <cstring>
+#include <exception>
 
 #include "core/files/replace_file.h"
 #include "editor/app/app.h"
@@ -29,14 +31,8 @@ int WiringSheetOnly(int argc, char** argv)
     return vpe::editor::WriteWiringSheetForFile(QByteArray(argv[2]), QByteArray(argv[3]), errors);
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+int RunWindows(int argc, char** argv)
 {
-    // Past a file-size limit a save fails with "File too large" and is reported.
-    vpe::files::FailWritesPastFileSizeLimit();
-    if (argc > 1 && std::strcmp(argv[1], "--wiring-sheet") == 0)
-        return WiringSheetOnly(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VELMORPE"));
     // For scripts that check that a build starts: leave the first event loop that runs, so the editor
@@ -52,4 +48,21 @@ int main(int argc, char** argv)
     // Qt has taken its own options out of argv by now; the bytes are kept as they are, since a
     // file name need not be valid text.
     return vpe::editor::RunEditor(app, argc > 1 ? QByteArray(argv[1]) : QByteArray());
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Past a file-size limit a save fails with "File too large" and is reported.
+    vpe::files::FailWritesPastFileSizeLimit();
+    // Whatever runs out (memory, most likely), the user gets a message and status 1, not an abort.
+    try {
+        if (argc > 1 && std::strcmp(argv[1], "--wiring-sheet") == 0)
+            return WiringSheetOnly(argc, argv);
+        return RunWindows(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "VELMORPE: %s\n", error.what());
+    }
+    return 1;
 }
