@@ -6,7 +6,7 @@ namespace vpe {
 std::optional<SerialBytes> QuerySerialNumber(HidLibrary& lib, DeviceHandle& handle)
 {
     std::array<std::uint8_t, VELMORPE_SERIAL_ANSWER_SIZE> answer{};
-    if (lib.Write(handle, SerialQueryReport(), answer) != 0)
+    if (lib.Exchange(handle, SerialQueryReport(), answer) != 0)
         return std::nullopt;  // what a failed query left in the answer is no serial number
     return SerialBytes{answer[0], answer[1], answer[2], answer[3]};
 }

@@ -23,7 +23,7 @@ TransferRunner::~TransferRunner()
 bool TransferRunner::StartWrite(int unit, const ConfigImage& image)
 {
     return Start([this, unit, image](const ProgressSink& progress) {
-        return TransferOutcome{WriteDevice(hid_, unit, image, progress, [] {}), image};
+        return TransferOutcome{WriteDevice(hid_, unit, image, progress, [] {}), image, std::nullopt};
     });
 }
 
@@ -47,6 +47,9 @@ bool TransferRunner::Start(std::function<TransferOutcome(const ProgressSink&)> w
     };
     thread_ = std::thread([this, work = std::move(work), progressSink] {
         outcome_ = work(progressSink);
+        // The reason belongs to the thread whose open failed: this one.
+        if (outcome_.result == DeviceResult::NotFound)
+            outcome_.openFailure = hid_.LastError();
         emit threadEnded();
     });
     return true;
