@@ -55,10 +55,12 @@ private:
 bool LoadRegisters(const std::string& path, BoardSetup& setup)
 {
     std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    if (!in)
+        return false;
+    const std::vector<std::uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
     const vpe::DecodedFile decoded = vpe::DecodeConfigFile(bytes);
     const auto* image = std::get_if<vpe::ConfigImage>(&decoded);
-    if (!in.eof() || image == nullptr)
+    if (image == nullptr)
         return false;
     for (int r = vpe::kFirstRegister; r < vpe::kLastRegister; ++r)
         setup.registers[static_cast<std::size_t>(r)] = (*image)[static_cast<std::size_t>(r)];
