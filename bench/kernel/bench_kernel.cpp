@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: MIT
+// Runs inside the kernel lab's guest (scripts/kernel-lab.sh): the board library's exchange
+// against raw hidapi write-then-read on the same emulated board, per report, over uhid and
+// USB/IP; and LoadVPE as a whole process against 94 raw round trips.
+//
+//   scripts/kernel-lab.sh -- build/release/bin/bench_kernel [ROUNDS]
+#include <hidapi.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "lab_fixture.h"
+#include "velmorpe/velmorpe.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Micros = std::chrono::duration<double, std::micro>;
+constexpr int kReportsPerRound = 200;
+constexpr int kLoaderRuns = 15;
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double Time(const std::function<void()>& work)
+{
+    const auto start = Clock::now();
+    work();
+    return Micros(Clock::now() - start).count();
+}
+
+// One register read through the board library's WriteHidDevice.
+struct Library {
+    DeviceHandle handle{};
+    bool open = OpenHidDevice(VELMORPE_PRODUCT_ID, 6, 6, &handle, 1) == 0;
+    ~Library() { CloseHidDevice(&handle); }
+    Library() = default;
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+    bool Exchange()
+    {
+        static const std::uint8_t report[6] = {2, 0x82, 0, 7, 0, 0};
+        std::array<std::uint8_t, VELMORPE_SERIAL_ANSWER_SIZE> answer{};
+        return WriteHidDevice(&handle, report, answer.data()) == 0;
+    }
+};
+
+// The same read as a program using hidapi alone would make it: write, then read the answer.
+struct RawHidapi {
+    hid_device* device;
+    bool numbered;
+    RawHidapi(const std::string& node, bool numberedReports)
+        : device(hid_open_path(node.c_str())), numbered(numberedReports)
+    {
+    }
+    ~RawHidapi()
+    {
+        if (device)
+            hid_close(device);
+    }
+    RawHidapi(const RawHidapi&) = delete;
+    RawHidapi& operator=(const RawHidapi&) = delete;
+    bool Exchange()
+    {
+        static const std::uint8_t numberedReport[6] = {2, 0x82, 0, 7, 0, 0};
+        static const std::uint8_t unnumberedReport[7] = {0, 2, 0x82, 0, 7, 0, 0};
+        std::array<std::uint8_t, 64> answer{};
+        const int written = numbered ? hid_write(device, numberedReport, 6) : hid_write(device, unnumberedReport, 7);
+        return written > 0 && hid_read_timeout(device, answer.data(), answer.size(), 1000) > 0;
+    }
+};
+
+void Exchanges(const vpe::lab::BoardKind& kind, int rounds)
+{
+    vpe::lab::LabBoard board(kind.Options());
+    if (!board.Ready()) {
+        std::printf("%-18s no board\n", kind.Name().c_str());
+        return;
+    }
+    std::vector<double> library;
+    std::vector<double> raw;
+    std::vector<double> rawLoops;  // 94 raw round trips, as LoadVPE makes them
+    bool ok = true;
+    // Alternating rounds, so that a change in the machine's load falls on both alike.
+    for (int round = 0; round < rounds; ++round) {
+        {
+            Library lib;
+            ok = ok && lib.open;
+            for (int i = 0; i < kReportsPerRound && ok; ++i)
+                library.push_back(Time([&] { ok = lib.Exchange(); }));
+        }
+        RawHidapi direct(board.Node(), std::string(kind.framing) == "numbered");
+        ok = ok && direct.device;
+        for (int i = 0; i < kReportsPerRound && ok; ++i)
+            raw.push_back(Time([&] { ok = direct.Exchange(); }));
+        rawLoops.push_back(Time([&] {
+            for (int r = 0; r < 94 && ok; ++r)
+                ok = direct.Exchange();
+        }));
+    }
+    if (!ok) {
+        std::printf("%-18s an exchange failed\n", kind.Name().c_str());
+        return;
+    }
+    board.ForgetReports();
+    std::vector<double> loader;
+    for (int i = 0; i < kLoaderRuns; ++i)
+        loader.push_back(Time([] { vpe::lab::RunProgram(LOADVPE_PROGRAM, {SAMPLE_FILE}); }));
+    const bool programmed = board.Reports().size() == static_cast<std::size_t>(94 * kLoaderRuns);
+    const double lib = Median(library);
+    const double direct = Median(raw);
+    std::printf("%-18s %10.1f %10.1f %+9.1f %% %12.2f %12.2f%s\n", kind.Name().c_str(), lib, direct,
+                (lib - direct) / direct * 100, Median(loader) / 1000, Median(rawLoops) / 1000,
+                programmed ? "" : "  (LoadVPE did not program the board every time)");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    hid_init();
+    std::printf("Per report: median of %d round trips (a register read); LoadVPE: median of %d runs\n",
+                rounds * kReportsPerRound, kLoaderRuns);
+    std::printf("%-18s %10s %10s %11s %12s %12s\n", "board", "library us", "hidapi us", "overhead", "LoadVPE ms",
+                "94 raw ms");
+    for (const vpe::lab::BoardKind& kind : vpe::lab::kEveryBoardKind)
+        Exchanges(kind, rounds);
+    hid_exit();
+    return 0;
+}
