@@ -9,7 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "device/lib/board_file.h"
+#include "device/lib/sim/board_file.h"
 #include "device/units.h"
 #include "tool/atomic_file.h"
 

@@ -9,7 +9,7 @@
 
 #include "device/lib/handle_table.h"
 #include "device/lib/hid_backend.h"
-#include "device/lib/sim_backend.h"
+#include "device/lib/sim/sim_backend.h"
 
 #ifndef VELMORPE_VENDOR_ID
 #define VELMORPE_VENDOR_ID 0

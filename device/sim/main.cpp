@@ -12,8 +12,8 @@
 #include "core/config_describe.h"
 #include "core/config_image.h"
 #include "core/printable_text.h"
-#include "device/lib/board_file.h"
-#include "device/lib/sim_files.h"
+#include "device/lib/sim/board_file.h"
+#include "device/lib/sim/sim_files.h"
 #include "device/units.h"
 
 namespace fs = std::filesystem;

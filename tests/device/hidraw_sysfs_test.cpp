@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "device/lib/hidraw_sysfs.h"
+#include "device/lib/linux/hidraw_sysfs.h"
 
 namespace vpe::lib {
 namespace {

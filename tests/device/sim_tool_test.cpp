@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "core/config_image.h"
-#include "device/lib/board_file.h"
+#include "device/lib/sim/board_file.h"
 #include "support/sim_fixture.h"
 #include "velmorpe/velmorpe.h"
 

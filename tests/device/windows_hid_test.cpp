@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "device/lib/hid_backend.h"
-#include "device/lib/windows_hid.h"
+#include "device/lib/windows/windows_hid.h"
 
 namespace vpe::lib {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "device/lib/hidraw_sysfs.h"
+#include "device/lib/linux/hidraw_sysfs.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "device/lib/windows_hid.h"
+#include "device/lib/windows/windows_hid.h"
 
 #include <algorithm>
 

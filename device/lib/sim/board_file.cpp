@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "device/lib/board_file.h"
+#include "device/lib/sim/board_file.h"
 
 #include <algorithm>
 #include <limits>
 #include <system_error>
 #include <utility>
 
-#include "device/lib/sim_files.h"
+#include "device/lib/sim/sim_files.h"
 
 namespace vpe::lib {
 namespace {

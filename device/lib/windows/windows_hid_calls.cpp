@@ -12,7 +12,7 @@ extern "C" {
 #include <algorithm>
 #include <vector>
 
-#include "device/lib/windows_hid.h"
+#include "device/lib/windows/windows_hid.h"
 
 namespace vpe::lib {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "device/lib/hid_api.h"
 #if defined(__linux__)
-#include "device/lib/hidraw_sysfs.h"
+#include "device/lib/linux/hidraw_sysfs.h"
 #endif
 
 namespace vpe::lib {

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <utility>
 
-#include "device/lib/sim_files.h"
-#include "device/lib/unique_fd.h"
+#include "device/lib/sim/sim_files.h"
+#include "device/lib/sim/unique_fd.h"
 
 namespace vpe::lib {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "device/lib/sim_backend.h"
+#include "device/lib/sim/sim_backend.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,8 +9,8 @@
 #include <system_error>
 #include <thread>
 
-#include "device/lib/board_file.h"
-#include "device/lib/sim_files.h"
+#include "device/lib/sim/board_file.h"
+#include "device/lib/sim/sim_files.h"
 
 namespace vpe::lib {
 namespace {

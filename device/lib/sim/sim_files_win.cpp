@@ -7,7 +7,7 @@
 #include <thread>
 #include <utility>
 
-#include "device/lib/sim_files.h"
+#include "device/lib/sim/sim_files.h"
 
 namespace vpe::lib {
 namespace {
