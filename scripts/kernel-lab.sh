@@ -46,8 +46,7 @@ if [ "${1:-}" = "--guest" ]; then
   sync
   echo "velmorpe-lab: exit status $status"
   echo o > /proc/sysrq-trigger
-  sleep 10
-  exit 0
+  while :; do :; done   # until the power goes; the host's files may be gone already
 fi
 
 fetch_only=false
@@ -193,7 +192,7 @@ timeout --kill-after=10 "$timeout" qemu-system-x86_64 \
   -kernel "$kernel/vmlinux" -initrd "$work/initramfs.cpio" \
   -append "console=ttyS0 quiet loglevel=1 panic=-1 mitigations=off" \
   -virtfs local,path=/,mount_tag=hostroot,security_model=none,readonly=on,multidevs=remap \
-  </dev/null 2>&1 | tr -d '\r' | tee "$log"
+  </dev/null 2>&1 | tr -d '\r' | tee "$log" | grep -av -e '\] sysrq: Power Off$' -e '\] reboot: Power down$'
 qemu_status="${PIPESTATUS[0]}"
 set -e
 if [ "$qemu_status" = 124 ] || [ "$qemu_status" = 137 ]; then

@@ -46,6 +46,9 @@ typedef struct DeviceHandle {
 } DeviceHandle;
 
 /* Opens unit `unit` (1..4) of the boards with product id `product_id`, filling *handle.
+ * USB boards are numbered by ascending serial number (the answer to the serial-number query),
+ * ties broken by USB port path, so a board's unit depends neither on plug order nor on the
+ * system's device numbers; a fifth board gets no unit.
  * `input_size` and `output_size` are the report sizes and must both be 6.
  * Result: 0 when the unit is open (pair it with one CloseHidDevice); other: no such unit,
  * the unit is held by another handle or process, *handle still holds an open unit, or it
