@@ -88,25 +88,35 @@ void Exchanges(const vpe::lab::BoardKind& kind, int rounds)
         return;
     }
     std::vector<double> library;
-    std::vector<double> raw;
+    std::vector<double> raw[2];    // rounds of even and odd number: how far raw differs from itself
     std::vector<double> rawLoops;  // 94 raw round trips, as LoadVPE makes them
     bool ok = true;
-    // Alternating rounds, so that a change in the machine's load falls on both alike.
-    for (int round = 0; round < rounds; ++round) {
-        {
-            Library lib;
-            ok = ok && lib.open;
-            for (int i = 0; i < kReportsPerRound && ok; ++i)
-                library.push_back(Time([&] { ok = lib.Exchange(); }));
-        }
+    const auto libraryRound = [&] {
+        Library lib;
+        ok = ok && lib.open;
+        for (int i = 0; i < kReportsPerRound && ok; ++i)
+            library.push_back(Time([&] { ok = lib.Exchange(); }));
+    };
+    const auto rawRound = [&](int round) {
         RawHidapi direct(board.Node(), std::string(kind.framing) == "numbered");
         ok = ok && direct.device;
         for (int i = 0; i < kReportsPerRound && ok; ++i)
-            raw.push_back(Time([&] { ok = direct.Exchange(); }));
+            raw[round % 2].push_back(Time([&] { ok = direct.Exchange(); }));
         rawLoops.push_back(Time([&] {
             for (int r = 0; r < 94 && ok; ++r)
                 ok = direct.Exchange();
         }));
+    };
+    // Library and raw rounds in the order ABBA, so that a drift in the machine's speed falls
+    // on both alike.
+    for (int round = 0; round < rounds; ++round) {
+        if (round % 2 == 0) {
+            libraryRound();
+            rawRound(round);
+        } else {
+            rawRound(round);
+            libraryRound();
+        }
     }
     if (!ok) {
         std::printf("%-18s an exchange failed\n", kind.Name().c_str());
@@ -118,9 +128,12 @@ void Exchanges(const vpe::lab::BoardKind& kind, int rounds)
         loader.push_back(Time([] { vpe::lab::RunProgram(LOADVPE_PROGRAM, {SAMPLE_FILE}); }));
     const bool programmed = board.Reports().size() == static_cast<std::size_t>(94 * kLoaderRuns);
     const double lib = Median(library);
-    const double direct = Median(raw);
-    std::printf("%-18s %10.1f %10.1f %+9.1f %% %12.2f %12.2f%s\n", kind.Name().c_str(), lib, direct,
-                (lib - direct) / direct * 100, Median(loader) / 1000, Median(rawLoops) / 1000,
+    std::vector<double> allRaw = raw[0];
+    allRaw.insert(allRaw.end(), raw[1].begin(), raw[1].end());
+    const double direct = Median(allRaw);
+    const double noise = (Median(raw[0]) - Median(raw[1])) / direct * 100;
+    std::printf("%-18s %10.1f %10.1f %+9.1f %% %+9.1f %% %12.2f %12.2f%s\n", kind.Name().c_str(), lib, direct,
+                (lib - direct) / direct * 100, noise, Median(loader) / 1000, Median(rawLoops) / 1000,
                 programmed ? "" : "  (LoadVPE did not program the board every time)");
 }
 
@@ -132,8 +145,8 @@ int main(int argc, char** argv)
     hid_init();
     std::printf("Per report: median of %d round trips (a register read); LoadVPE: median of %d runs\n",
                 rounds * kReportsPerRound, kLoaderRuns);
-    std::printf("%-18s %10s %10s %11s %12s %12s\n", "board", "library us", "hidapi us", "overhead", "LoadVPE ms",
-                "94 raw ms");
+    std::printf("%-18s %10s %10s %11s %11s %12s %12s\n", "board", "library us", "hidapi us", "overhead",
+                "raw vs raw", "LoadVPE ms", "94 raw ms");
     for (const vpe::lab::BoardKind& kind : vpe::lab::kEveryBoardKind)
         Exchanges(kind, rounds);
     hid_exit();

@@ -9,7 +9,6 @@
 namespace vpe::lab {
 namespace {
 
-using vpe::test::ReadLine;
 using vpe::test::SerialQueryLine;
 using vpe::test::WriteLine;
 

@@ -45,6 +45,7 @@ LabBoard::LabBoard(const std::vector<std::string>& options)
     std::vector<std::string> args{LAB_BOARD_PROGRAM, "--record", record_.string()};
     args.insert(args.end(), options.begin(), options.end());
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& arg : args)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
