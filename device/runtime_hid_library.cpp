@@ -14,6 +14,7 @@ namespace {
 using OpenFn = std::int32_t (*)(std::int32_t, std::int32_t, std::int32_t, DeviceHandle*, std::int32_t);
 using WriteFn = std::int32_t (*)(DeviceHandle*, const std::uint8_t*, std::uint8_t*);
 using CloseFn = std::int32_t (*)(DeviceHandle*);
+using LastErrorFn = std::int32_t (*)();
 
 // Directory of the running program, so that a build tree or an install prefix finds
 // the library that was built or installed beside the program first.
@@ -58,6 +59,17 @@ public:
     {
         if (Bind(close_, "CloseHidDevice"))
             close_(&handle);
+    }
+    // Libraries before 1.1 lack the call: their reasons are unknown, which is no failure.
+    std::optional<std::int32_t> LastError() override
+    {
+        if (!lastErrorLooked_ && handle_) {
+            lastErrorLooked_ = true;
+            lastError_ = reinterpret_cast<LastErrorFn>(dlsym(handle_, "VelmorpeLastError"));
+        }
+        if (!lastError_)
+            return std::nullopt;
+        return lastError_();
     }
 
 private:
@@ -109,6 +121,8 @@ private:
     OpenFn open_ = nullptr;
     WriteFn write_ = nullptr;
     CloseFn close_ = nullptr;
+    bool lastErrorLooked_ = false;
+    LastErrorFn lastError_ = nullptr;
 };
 
 }  // namespace

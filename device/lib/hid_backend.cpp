@@ -40,41 +40,51 @@ Rank RankOf(const HidDeviceInfo& d)
     return d.usagePage >= kVendorDefinedPages ? kVendorPage : kAnyPage;
 }
 
+// A report sent short never reaches the board whole: that is the board's I/O failing.
+Error Sent(const HidConnection& connection, int written, std::size_t size)
+{
+    if (written < 0)
+        return connection.Failure();
+    return written >= static_cast<int>(size) ? Error::None : Error::Io;
+}
+
 // hidapi takes the report id in byte 0, 0 for an interface without ids. The board's
 // reports start with 2: as they are for numbered reports, behind a 0 otherwise.
-bool Send(HidConnection& connection, Framing framing, const RawReport& report)
+Error Send(HidConnection& connection, Framing framing, const RawReport& report)
 {
     if (framing != Framing::Unnumbered)
-        return connection.Write(report) >= static_cast<int>(report.size());
+        return Sent(connection, connection.Write(report), report.size());
     std::array<std::uint8_t, VELMORPE_REPORT_SIZE + 1> framed{};
     std::copy(report.begin(), report.end(), framed.begin() + 1);
-    return connection.Write(framed) >= static_cast<int>(framed.size());
+    return Sent(connection, connection.Write(framed), framed.size());
 }
 
 // Sends `report` and waits, `timeout` in all, for its answer, passing over the input reports
-// that are not it. False on an I/O error (an unplugged board) or when no answer came in time.
-bool ExchangeOn(HidConnection& connection, Framing framing, AnswerHistory& history, const RawReport& report,
-                std::span<std::uint8_t> answer, std::chrono::milliseconds timeout)
+// that are not it. An I/O error (an unplugged board) or no answer in time is a failure.
+Error ExchangeOn(HidConnection& connection, Framing framing, AnswerHistory& history, const RawReport& report,
+                 std::span<std::uint8_t> answer, std::chrono::milliseconds timeout)
 {
     std::array<std::uint8_t, 64> input{};
     for (int i = 0; i < kMaxStaleReports && connection.ReadTimeout(input, 0) > 0; ++i) {
     }
-    if (!Send(connection, framing, report))
-        return false;
+    if (const Error sent = Send(connection, framing, report); sent != Error::None)
+        return sent;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
-            return false;
+            return Error::Timeout;
         const int n = connection.ReadTimeout(input, static_cast<int>(left.count()));
-        if (n <= 0)
-            return false;
+        if (n < 0)
+            return connection.Failure();
+        if (n == 0)
+            return Error::Timeout;
         const auto received = std::span(input).first(std::min(static_cast<std::size_t>(n), input.size()));
         if (const auto bytes = AnswerTo(report, received, framing, history)) {
             const std::size_t copied = std::min(bytes->size(), answer.size());
             std::copy_n(bytes->begin(), copied, answer.begin());
             std::fill(answer.begin() + static_cast<std::ptrdiff_t>(copied), answer.end(), 0);
-            return true;
+            return Error::None;
         }
     }
 }
@@ -96,7 +106,7 @@ public:
     HidUnit(const HidUnit&) = delete;
     HidUnit& operator=(const HidUnit&) = delete;
 
-    bool Exchange(const RawReport& report, std::span<std::uint8_t> answer) override
+    Error Exchange(const RawReport& report, std::span<std::uint8_t> answer) override
     {
         const std::lock_guard lock(mutex_);
         return ExchangeOn(*connection_, framing_, history_, report, answer, timeout_);
@@ -236,9 +246,9 @@ HidBackend::SerialBytes HidBackend::SerialOf(const HidDeviceInfo& board)
         if (const auto known = serials_.find(board.hidDevice); known != serials_.end())
             return known->second;
     std::array<std::uint8_t, VELMORPE_SERIAL_ANSWER_SIZE> answer{};
-    if (const auto connection = api_->Open(board.path)) {
+    if (const auto opened = api_->Open(board.path); opened.value) {
         AnswerHistory history;
-        if (!ExchangeOn(*connection, FramingOf(board), history, kSerialQueryReport, answer, timeout_))
+        if (ExchangeOn(*opened.value, FramingOf(board), history, kSerialQueryReport, answer, timeout_) != Error::None)
             answer.fill(0);
     }
     const SerialBytes serial{answer[0], answer[1], answer[2], answer[3]};
@@ -247,19 +257,19 @@ HidBackend::SerialBytes HidBackend::SerialOf(const HidDeviceInfo& board)
     return serial;
 }
 
-std::unique_ptr<OpenUnit> HidBackend::Open(std::int32_t productId, int unit)
+Opened<OpenUnit> HidBackend::Open(std::int32_t productId, int unit)
 {
     if (productId <= 0 || productId > 0xffff || unit < 1 || unit > kMaxUnits)
-        return nullptr;
+        return {nullptr, Error::BadArgument};
     const std::lock_guard lock(mutex_);
     if (!initialized_)
         initialized_ = api_->Init();
     if (!initialized_)
-        return nullptr;
+        return {nullptr, Error::Io};
     const auto id = static_cast<std::uint16_t>(productId);
     const std::vector<HidDeviceInfo> boards = Boards(api_->Enumerate(id), id, vendorId_);
     if (static_cast<std::size_t>(unit) > boards.size())
-        return nullptr;
+        return {nullptr, Error::NoBoard};
     // One board is unit 1 without being asked anything.
     std::size_t index = 0;
     if (boards.size() > 1) {
@@ -274,14 +284,14 @@ std::unique_ptr<OpenUnit> HidBackend::Open(std::int32_t productId, int unit)
     {
         const std::lock_guard heldLock(held_->mutex);
         if (held_->paths.count(path))
-            return nullptr;
+            return {nullptr, Error::Busy};
     }
-    auto connection = api_->Open(path);
-    if (!connection)
-        return nullptr;
+    auto opened = api_->Open(path);
+    if (!opened.value)
+        return {nullptr, opened.error == Error::None ? Error::Io : opened.error};
     const std::lock_guard heldLock(held_->mutex);
     held_->paths.insert(path);
-    return std::make_unique<HidUnit>(std::move(connection), path, FramingOf(board), held_, timeout_);
+    return {std::make_unique<HidUnit>(std::move(opened.value), path, FramingOf(board), held_, timeout_)};
 }
 
 }  // namespace vpe::lib

@@ -1,26 +1,30 @@
 // SPDX-License-Identifier: MIT
-// Drives the whole editor, real dialogs and run-time bound board library included, through
-// its menus as a user would, for the tests in the kernel lab's guest. Every message box is
-// printed ("message: TEXT") and answered: No where it asks, OK elsewhere.
+// Drives the editor program itself, real dialogs and run-time bound board library included,
+// through its menus as a user would, for the tests in the kernel lab's guest. Loaded into
+// VELMORPE with LD_PRELOAD, it starts with the program's QApplication and knows nothing of the
+// editor's insides. VELMORPE_LAB_DRIVE says what to do:
 //
-//   lab_editor_driver write-read IN.VPE OUT.VPE   open IN, write it into the board, read the
-//                                                 board back and save what was read as OUT
-//   lab_editor_driver start                       start, print the first message, answer it
+//   write-read:OUT.VPE   write the file VELMORPE opened into the board, read the board back
+//                        and save what was read as OUT.VPE, then end with status 0
+//   start                print the first message, answer it and end (status 0 when no
+//                        message came and the main window did)
 //
-// Exit status: 0 when every step went as planned, else 3, or the editor's own status.
+// Every message box is printed ("message: TEXT") and answered: No where it asks, OK elsewhere.
+// Status 3 when a message says something went wrong or nothing happens for two minutes.
 #include <QAbstractButton>
 #include <QAction>
-#include <QFileInfo>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
+#include <cstring>
 #include <functional>
-
-#include "editor/app.h"
+#include <memory>
 
 namespace {
 
@@ -50,78 +54,83 @@ bool Trigger(const QString& text)
     return false;
 }
 
+// What the driver knows between two polls.
+struct Drive {
+    bool start = false;
+    QString output;  // write-read: the file to save what was read as
+    bool begun = false;
+    bool read = false;           // the read has ended: Save As is next
+    bool saved = false;          // Save As has been asked for
+    std::function<void()> next;  // the next menu command, once no dialog is open any more
+};
+
+void Fail(const char* why)
+{
+    std::fprintf(stderr, "lab editor driver: %s\n", why);
+    QCoreApplication::exit(3);
+}
+
+void Poll(Drive& d)
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+        // Typed as a user would: selectFile() leaves a name that does not exist yet untyped.
+        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(d.output);
+        static_cast<QDialog*>(dialog)->accept();  // QFileDialog keeps its override protected
+        return;
+    }
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        const QString text = box->text();
+        std::printf("message: %s\n", qPrintable(text));
+        std::fflush(stdout);
+        box->button(box->button(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok)->click();
+        if (d.start)
+            QCoreApplication::exit(0);
+        else if (text == QLatin1String("VELMOR-PE Programmed Successfully"))
+            d.next = [] { Trigger(QStringLiteral("Read From VELMORPE")); };
+        else if (text == QLatin1String("Configuration File Read Successfully From The VELMORPE Device"))
+            d.read = true;
+        else if (!text.startsWith(QLatin1String("Do You Want To Save")))
+            Fail("a message said the command went wrong");
+        return;
+    }
+    if (modal || !MainWindow())
+        return;
+    if (d.start) {
+        std::printf("window\n");
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    } else if (!d.begun) {
+        d.begun = Trigger(QStringLiteral("Write To VELMORPE"));
+    } else if (d.next) {
+        const auto step = std::move(d.next);
+        d.next = nullptr;
+        step();
+    } else if (d.read && !d.saved) {
+        d.saved = Trigger(QStringLiteral("Save As..."));
+    } else if (d.saved && QFileInfo::exists(d.output)) {
+        QCoreApplication::exit(0);
+    }
+}
+
+// Runs as the program's QApplication comes up.
+void StartDriving()
+{
+    const QString what = qEnvironmentVariable("VELMORPE_LAB_DRIVE");
+    auto drive = std::make_shared<Drive>();
+    drive->start = what == QLatin1String("start");
+    if (what.startsWith(QLatin1String("write-read:")))
+        drive->output = what.mid(static_cast<int>(std::strlen("write-read:")));
+    if (!drive->start && drive->output.isEmpty())
+        return;  // not asked to drive: the program runs as it would
+    auto* poll = new QTimer(QCoreApplication::instance());
+    poll->setInterval(kPollMs);
+    QObject::connect(poll, &QTimer::timeout, [drive] { Poll(*drive); });
+    poll->start();
+    QTimer::singleShot(kGiveUpMs, QCoreApplication::instance(), [] { Fail("gave up waiting"); });
+}
+
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    // The guest has no display.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const QStringList args = QApplication::arguments();
-    const bool writeRead = args.size() == 4 && args.at(1) == QLatin1String("write-read");
-    const bool start = args.size() == 2 && args.at(1) == QLatin1String("start");
-    if (!writeRead && !start) {
-        std::fprintf(stderr, "usage: lab_editor_driver write-read IN.VPE OUT.VPE | start\n");
-        return 2;
-    }
-
-    int status = 0;
-    bool begun = false;
-    bool read = false;   // the read has ended: Save As is next
-    bool saved = false;  // Save As has been asked for
-    std::function<void()> next;  // the next menu command, once no dialog is open any more
-    const QString output = writeRead ? args.at(3) : QString();
-    QTimer poll;
-    poll.setInterval(kPollMs);
-    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-            // Typed as a user would: selectFile() leaves a name that does not exist yet untyped.
-            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                name->setText(output);
-            static_cast<QDialog*>(dialog)->accept();  // QFileDialog keeps its override protected
-            return;
-        }
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            const QString text = box->text();
-            std::printf("message: %s\n", qPrintable(text));
-            std::fflush(stdout);
-            box->button(box->button(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok)->click();
-            if (start) {
-                QCoreApplication::exit(0);
-            } else if (text == QLatin1String("VELMOR-PE Programmed Successfully")) {
-                next = [] { Trigger(QStringLiteral("Read From VELMORPE")); };
-            } else if (text == QLatin1String("Configuration File Read Successfully From The VELMORPE Device")) {
-                read = true;
-            } else if (!text.startsWith(QLatin1String("Do You Want To Save"))) {
-                status = 3;
-                QCoreApplication::exit(status);
-            }
-            return;
-        }
-        if (modal || !MainWindow())
-            return;
-        if (start) {
-            std::printf("window\n");
-            QCoreApplication::exit(0);
-        } else if (!begun) {
-            begun = Trigger(QStringLiteral("Write To VELMORPE"));
-        } else if (next) {
-            const auto step = std::move(next);
-            next = nullptr;
-            step();
-        } else if (read && !saved) {
-            saved = Trigger(QStringLiteral("Save As..."));
-        } else if (saved && QFileInfo::exists(output)) {
-            QCoreApplication::exit(0);
-        }
-    });
-    poll.start();
-    QTimer::singleShot(kGiveUpMs, &app, [&] {
-        std::fprintf(stderr, "lab_editor_driver: gave up waiting\n");
-        QCoreApplication::exit(3);
-    });
-    const int editor = vpe::editor::RunEditor(app, writeRead ? args.at(2).toLocal8Bit() : QByteArray());
-    return status != 0 ? status : editor;
-}
+Q_COREAPP_STARTUP_FUNCTION(StartDriving)

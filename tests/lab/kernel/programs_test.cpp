@@ -104,7 +104,9 @@ TEST_P(ProgramsThroughTheKernel, EditorWritesAFileAndReadsItBack)
     LabBoard board(Options({"--serial", "1234"}));
     ASSERT_TRUE(board.Ready());
     const auto read = folder_ / "read.VPE";
-    const auto run = RunProgram(EDITOR_DRIVER_PROGRAM, {"write-read", SAMPLE_FILE, read.string()});
+    const auto run = RunProgram("/usr/bin/env", {"QT_QPA_PLATFORM=offscreen", "LD_PRELOAD=" EDITOR_DRIVER,
+                                                 "VELMORPE_LAB_DRIVE=write-read:" + read.string(), EDITOR_PROGRAM,
+                                                 SAMPLE_FILE});
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_EQ(run.out,
               "message: VELMOR-PE Programmed Successfully\n"
