@@ -14,8 +14,9 @@
 #
 # The kernel comes from the linux-image-amd64 package (apt-get download; no root needed),
 # unpacked into ${VELMORPE_LAB_CACHE:-~/.cache/velmorpe/kernel}: the uncompressed image, which
-# boots fastest, and the few modules the guest loads. Only the guest side (--guest) is run by
-# the guest itself, as its init, after switch_root.
+# boots fastest, and the few modules the guest loads. The kernel found there is used from then
+# on; delete the folder to fetch Debian's current one. --guest is the guest's own init (after
+# switch_root) and refuses to run anywhere else.
 set -euo pipefail
 
 skip=77
@@ -28,6 +29,7 @@ say() { echo "kernel-lab: $*" >&2; }
 
 # ---- Guest side: the init of the guest once the host's root is its root.
 if [ "${1:-}" = "--guest" ]; then
+  [ "$$" = 1 ] || { say "--guest is the guest's init, not for this machine"; exit 2; }
   job=/run/velmorpe-lab-job
   mount -t tmpfs -o mode=1777 tmp /tmp
   mount -t tmpfs -o mode=1777 shm /dev/shm 2>/dev/null || { mkdir -p /dev/shm && mount -t tmpfs -o mode=1777 shm /dev/shm; }
@@ -62,9 +64,14 @@ while [ $# -gt 0 ]; do
     *) break ;;
   esac
 done
-if ! $fetch_only && [ $# -eq 0 ]; then
-  echo "usage: $0 [--udev] [--timeout SECONDS] [--] PROGRAM [ARGUMENTS...] | $0 --fetch" >&2
-  exit 2
+usage() { echo "usage: $0 [--udev] [--timeout SECONDS] [--] PROGRAM [ARGUMENTS...] | $0 --fetch" >&2; exit 2; }
+if ! $fetch_only; then
+  [ $# -gt 0 ] || usage
+  [[ "$timeout" =~ ^[0-9]+$ ]] && [ "$timeout" -ge 30 ] || { say "--timeout: '$timeout' is not a number of seconds (30 or more)"; exit 2; }
+  # The guest sees this machine's files at the same paths.
+  program="$(command -v "$1" || true)"
+  [ -n "$program" ] && [ -x "$program" ] || { say "$1: no such program"; exit 2; }
+  program="$(readlink -f "$program")"
 fi
 
 # ---- The kernel: the newest unpacked one, or fetched now.
@@ -163,7 +170,7 @@ cp "$busybox" "$root/bin/busybox"
 cp "$kernel"/modules/* "$root/modules/"
 {
   printf 'workdir=%q\ntimeout=%q\nudev=%q\ncommand=(' "$PWD" "$((timeout - 15))" "$udev"
-  printf '%q ' "$(readlink -f "$1")" "${@:2}"
+  printf '%q ' "$program" "${@:2}"
   printf ')\n'
 } > "$root/job"
 cat > "$root/init" <<EOF
