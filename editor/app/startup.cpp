@@ -10,8 +10,8 @@
 #include <QScreen>
 #include <QStorageInfo>
 
-#include "device/board_access.h"
 #include "device/hid_library.h"
+#include "device/permission_help.h"
 #include "editor/app/editor.h"
 #include "editor/dialogs/prompts.h"
 #include "ui/screen_ratio.h"
@@ -33,20 +33,7 @@ QString CdWarningMessage()
                           "should be reserved for backup purposes only.");
 }
 
-QString NoPermissionMessage(const QString& node)
-{
-    return QStringLiteral("A VELMOR-PE is plugged in at %1, but this user may not open it.\n"
-                          "\n"
-                          "The udev rule 60-velmorpe.rules lets the user at the computer use the board. "
-                          "Install it with these two commands:\n"
-                          "\n"
-                          "echo 'SUBSYSTEM==\"hidraw\", ATTRS{idProduct}==\"3650\", TAG+=\"uaccess\"' |\n"
-                          "  sudo tee /etc/udev/rules.d/60-velmorpe.rules\n"
-                          "sudo udevadm control --reload-rules\n"
-                          "\n"
-                          "Then unplug the VELMOR-PE, plug it in again, and restart the program.")
-        .arg(node);
-}
+QString NoPermissionMessage() { return QString::fromStdString(vpe::NoPermissionHelp()); }
 
 QString RootVolumeLabel(const QString& directory)
 {
@@ -58,19 +45,7 @@ QString RootVolumeLabel(const QString& directory)
 
 bool IsDistributionCdLabel(const QString& label) { return label.contains(QStringLiteral("VELMORPE"), Qt::CaseSensitive); }
 
-StartupEnvironment SystemEnvironment()
-{
-    StartupEnvironment environment{QDir::currentPath(), &RootVolumeLabel, {}};
-    // The library's own test: a simulator named by a non-empty value means no USB at all.
-    if (qEnvironmentVariable("VELMORPE_SIMULATOR").isEmpty())
-        environment.boardWithoutPermission = []() -> std::optional<QString> {
-            const auto board = vpe::FindBoardWithoutPermission(static_cast<std::uint16_t>(vpe::kProductId));
-            if (!board)
-                return std::nullopt;
-            return QString::fromStdString(board->node);
-        };
-    return environment;
-}
+StartupEnvironment SystemEnvironment() { return {QDir::currentPath(), &RootVolumeLabel}; }
 
 BindFailures::BindFailures(Prompts& prompts) : endProgram([](int status) { std::exit(status); }), prompts_(prompts) {}
 
@@ -101,14 +76,20 @@ void BindFailures::ReportPending()
 
 namespace {
 
-// Any failure to open unit 1 counts as no board; a successful open is closed at once.
-bool BoardPresent(vpe::HidLibrary& hid)
+// Whether unit 1 opens (it is closed again at once), and if not, why, as the library tells
+// it on the thread that tried.
+struct BoardProbe {
+    bool present = false;
+    std::optional<std::int32_t> failure;
+};
+
+BoardProbe ProbeBoard(vpe::HidLibrary& hid)
 {
     DeviceHandle handle{};
     if (hid.Open(vpe::kProductId, handle, 1) != 0)
-        return false;
+        return {false, hid.LastError()};
     hid.Close(handle);
-    return true;
+    return {true, std::nullopt};
 }
 
 }  // namespace
@@ -118,7 +99,7 @@ std::unique_ptr<Editor> StartEditor(Prompts& prompts, HidLibrary& hid, BindFailu
 {
     // The first use of the board library binds it and opens unit 1; it runs while the
     // window is built, and nothing else touches the library until it has ended.
-    std::future<bool> probe = std::async(std::launch::async, [&hid] { return BoardPresent(hid); });
+    std::future<BoardProbe> probe = std::async(std::launch::async, [&hid] { return ProbeBoard(hid); });
     auto editor = std::make_unique<Editor>(prompts, hid);
     MainWindow& window = editor->Window();
     window.setWindowState(Qt::WindowNoState);
@@ -129,14 +110,13 @@ std::unique_ptr<Editor> StartEditor(Prompts& prompts, HidLibrary& hid, BindFailu
     window.setGeometry(screen.x(), screen.y() + top, screen.width(), screen.height() - top);
     window.setWindowState(Qt::WindowMaximized);
 
-    const bool present = probe.get();
+    const BoardProbe board = probe.get();
     bindFailures.ReportPending();
     if (bindFailures.Failed())
         return nullptr;
-    if (!present) {
-        const std::optional<QString> refused =
-            environment.boardWithoutPermission ? environment.boardWithoutPermission() : std::nullopt;
-        prompts.Message(nullptr, refused ? NoPermissionMessage(*refused) : NoBoardMessage(),
+    if (!board.present) {
+        const bool refused = board.failure == VELMORPE_ERROR_NO_PERMISSION;
+        prompts.Message(nullptr, refused ? NoPermissionMessage() : NoBoardMessage(),
                         QString::fromLatin1(kAppTitle), Prompts::Icon::Exclamation);
         return nullptr;
     }

@@ -23,8 +23,8 @@ inline constexpr char kAppTitle[] = "VELMORPE";
 QString NoBoardMessage();
 // Three lines joined by CR LF.
 QString CdWarningMessage();
-// A board is plugged in at `node` but this user may not open it: how to install the udev rule.
-QString NoPermissionMessage(const QString& node);
+// A board is plugged in but this user may not open it: how to install the udev rule.
+QString NoPermissionMessage();
 
 // Label of the volume whose root directory is `directory`; empty when `directory` is not
 // the root of a volume or the volume has no label.
@@ -34,15 +34,10 @@ QString RootVolumeLabel(const QString& directory);
 // The distribution CD is recognised by the product word anywhere in its label, in capitals.
 bool IsDistributionCdLabel(const QString& label);
 
-// The device node of a board that is plugged in but cannot be opened for lack of access.
-using PermissionProbe = std::function<std::optional<QString>()>;
-
-// What the CD check and the missing-board message ask of the system, replaceable in tests.
+// What the CD check asks of the system, replaceable in tests.
 struct StartupEnvironment {
     QString currentDirectory;
     VolumeLabelSource volumeLabel;
-    // Empty when boards are simulated: they never touch USB.
-    PermissionProbe boardWithoutPermission = {};
 };
 StartupEnvironment SystemEnvironment();
 

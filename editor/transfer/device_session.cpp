@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "device/permission_help.h"
 #include "device/units.h"
 #include "editor/dialogs/prompts.h"
 #include "editor/transfer/transfer_gate.h"
@@ -51,8 +52,10 @@ void DeviceSession::Run(std::int32_t productId, const std::function<void(int uni
 void DeviceSession::TransferEnded(const TransferOutcome& outcome)
 {
     if (outcome.result == DeviceResult::NotFound)
-        prompts_.Message(status_.get(), QStringLiteral("Device Not Found"), QStringLiteral("Error"),
-                         Prompts::Icon::Exclamation);
+        prompts_.Message(status_.get(),
+                         outcome.openFailure == VELMORPE_ERROR_NO_PERMISSION ? QString::fromStdString(NoPermissionHelp())
+                                                                             : QStringLiteral("Device Not Found"),
+                         QStringLiteral("Error"), Prompts::Icon::Exclamation);
     else if (outcome.result == DeviceResult::IoError)
         prompts_.Message(status_.get(), QStringLiteral("Device I/O Error"), QStringLiteral("Error"),
                          Prompts::Icon::Exclamation);

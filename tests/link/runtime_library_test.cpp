@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
+#ifndef _WIN32
 #include <dlfcn.h>
+#endif
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -46,6 +49,7 @@ TEST_F(RuntimeBinding, BindsTheRealLibraryByPath)
     EXPECT_EQ(sim.LogLines(1), (std::vector<std::string>{"open", "02 84 00 00 00 00", "close"}));
 }
 
+#ifndef _WIN32  // the Windows build checks the DLL's exports itself
 TEST(LibraryFile, ExportsEveryCallOfTheHeader)
 {
     void* library = dlopen(VELMORPE_LIBRARY_FILE, RTLD_NOW | RTLD_LOCAL);
@@ -55,6 +59,7 @@ TEST(LibraryFile, ExportsEveryCallOfTheHeader)
         EXPECT_NE(dlsym(library, name), nullptr) << name;
     dlclose(library);
 }
+#endif
 
 TEST_F(RuntimeBinding, MissingLibraryFailsAtTheFirstCallNamingTheFile)
 {
@@ -106,6 +111,25 @@ TEST(LinkedLibrary, TellsWhyTheLastCallFailed)
     ASSERT_EQ(lib->Open(kProductId, handle, 1), 0);
     EXPECT_EQ(lib->LastError(), VELMORPE_ERROR_NONE);
     lib->Close(handle);
+}
+
+// A library that only the current folder holds, as one planted there by someone else would be,
+// is not bound by its bare name.
+TEST_F(RuntimeBinding, ABareNameIsNotLookedForInTheCurrentFolder)
+{
+    const std::filesystem::path library(PARTIAL_LIBRARY_FILE);
+    const std::filesystem::path planted = sim.Path() / ("planted-" + library.filename().string());
+    std::filesystem::copy_file(library, planted);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(sim.Path());
+    const auto lib = Bind(planted.filename().string());
+    DeviceHandle handle{};
+    const std::int32_t opened = lib->Open(kProductId, handle, 1);
+    std::filesystem::current_path(previous);
+
+    EXPECT_NE(opened, 0);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find(planted.filename().string()), std::string::npos) << failures[0];
 }
 
 }  // namespace
