@@ -26,7 +26,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libhidapi-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick fonts-dejavu-core fonts-liberation
-  hyperfine dpkg-dev file clang-tidy poppler-utils xdotool
+  hyperfine dpkg-dev file clang-tidy clang-format poppler-utils xdotool
 )
 
 sudo=""
