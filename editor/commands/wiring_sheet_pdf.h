@@ -1,18 +1,26 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QSizeF>
 #include <QString>
 #include <optional>
 
 #include "core/wiring_sheet.h"
+
+class QTextDocument;
 
 namespace vpe::editor {
 
 // The sheet as HTML for Qt's rich text: the layout both the PDF and a preview use.
 QString WiringSheetHtml(const WiringSheet& sheet);
 
-// Writes the sheet as a PDF on A4, or on Letter where the locale measures in inches.
-// The file is replaced only once the whole PDF was written. Returns the reason on failure.
+// Lays the sheet out in `document` on pages of `bodySize` (a page less its running header): the
+// table's heading row repeats on every page, and the options start a page rather than break.
+void LayOutWiringSheet(QTextDocument& document, const WiringSheet& sheet, const QSizeF& bodySize);
+
+// Writes the sheet as a PDF on A4, or on Letter where the locale measures in inches; every page
+// is headed by the file name, the date and the page number. The file is replaced only once the
+// whole PDF was written. Returns the reason on failure.
 std::optional<QString> WriteWiringSheetPdf(const WiringSheet& sheet, const QString& path);
 
 }  // namespace vpe::editor
