@@ -11,3 +11,7 @@ set(CPACK_PACKAGE_FILE_NAME velmorpe-${PROJECT_VERSION}-windows-x64)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_STRIP_FILES ON)
 include(CPack)
+
+if(VELMORPE_BUILD_GUI)
+  include(cmake/InstallerWindows.cmake)
+endif()

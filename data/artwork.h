@@ -8,7 +8,8 @@ class QRectF;
 
 namespace vpe {
 
-// Our logo, drawn from its vector source so that it stays sharp at any size.
+// Our logo, painted as vectors so that it stays sharp at any size: the drawing of
+// data/velmorpe.svg, which the desktop entry uses.
 void PaintLogo(QPainter& painter, const QRectF& square);
 
 // The window icon of every window and of the desktop entry.

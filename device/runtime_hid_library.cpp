@@ -1,33 +1,17 @@
 // SPDX-License-Identifier: MIT
-#include <dlfcn.h>
-#include <unistd.h>
-
-#include <climits>
 #include <string>
 #include <utility>
 
+#include "device/dynamic_library.h"
 #include "device/hid_library.h"
 
 namespace vpe {
 namespace {
 
 using OpenFn = std::int32_t (*)(std::int32_t, std::int32_t, std::int32_t, DeviceHandle*, std::int32_t);
-using WriteFn = std::int32_t (*)(DeviceHandle*, const std::uint8_t*, std::uint8_t*);
+using ExchangeFn = std::int32_t (*)(DeviceHandle*, const std::uint8_t*, std::uint8_t*);
 using CloseFn = std::int32_t (*)(DeviceHandle*);
 using LastErrorFn = std::int32_t (*)();
-
-// Directory of the running program, so that a build tree or an install prefix finds
-// the library that was built or installed beside the program first.
-std::string ProgramDirectory()
-{
-    char path[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0)
-        return {};
-    std::string dir(path, static_cast<std::size_t>(n));
-    const auto slash = dir.rfind('/');
-    return slash == std::string::npos ? std::string{} : dir.substr(0, slash);
-}
 
 class RuntimeHidLibrary final : public HidLibrary {
 public:
@@ -35,25 +19,17 @@ public:
         : file_(std::move(file)), onFailure_(std::move(onFailure))
     {
     }
-    ~RuntimeHidLibrary() override
-    {
-        if (handle_)
-            dlclose(handle_);
-    }
-    RuntimeHidLibrary(const RuntimeHidLibrary&) = delete;
-    RuntimeHidLibrary& operator=(const RuntimeHidLibrary&) = delete;
-
     std::int32_t Open(std::int32_t productId, DeviceHandle& handle, int unit) override
     {
         if (!Bind(open_, "OpenHidDevice"))
             return -1;
         return open_(productId, VELMORPE_REPORT_SIZE, VELMORPE_REPORT_SIZE, &handle, unit);
     }
-    std::int32_t Write(DeviceHandle& handle, const Report& report, std::span<std::uint8_t> answer) override
+    std::int32_t Exchange(DeviceHandle& handle, const Report& report, std::span<std::uint8_t> answer) override
     {
-        if (answer.size() < VELMORPE_REPORT_SIZE || !Bind(write_, "WriteHidDevice"))
+        if (answer.size() < VELMORPE_REPORT_SIZE || !Bind(exchange_, "WriteHidDevice"))
             return -1;
-        return write_(&handle, report.data(), answer.data());
+        return exchange_(&handle, report.data(), answer.data());
     }
     void Close(DeviceHandle& handle) override
     {
@@ -63,9 +39,9 @@ public:
     // Libraries before 1.1 lack the call: their reasons are unknown, which is no failure.
     std::optional<std::int32_t> LastError() override
     {
-        if (!lastErrorLooked_ && handle_) {
+        if (!lastErrorLooked_ && library_) {
             lastErrorLooked_ = true;
-            lastError_ = reinterpret_cast<LastErrorFn>(dlsym(handle_, "VelmorpeLastError"));
+            lastError_ = reinterpret_cast<LastErrorFn>(library_->Symbol("VelmorpeLastError"));
         }
         if (!lastError_)
             return std::nullopt;
@@ -75,25 +51,13 @@ public:
 private:
     bool Load()
     {
-        if (handle_)
+        if (library_)
             return true;
-        std::string firstError;
-        if (file_.find('/') == std::string::npos) {
-            const std::string dir = ProgramDirectory();
-            for (const std::string& candidate : {dir + "/" + file_, dir + "/../lib/" + file_}) {
-                if (dir.empty())
-                    break;
-                handle_ = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
-                if (handle_)
-                    return true;
-            }
-        }
-        handle_ = dlopen(file_.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (handle_)
-            return true;
-        const char* error = dlerror();
-        Fail(error ? std::string(error) : file_ + ": cannot be loaded");
-        return false;
+        DynamicLibrary::Loaded loaded = DynamicLibrary::Load(file_);
+        library_ = std::move(loaded.library);
+        if (!library_)
+            Fail(loaded.error);
+        return library_ != nullptr;
     }
 
     template <typename Fn>
@@ -103,7 +67,7 @@ private:
             return true;
         if (!Load())
             return false;
-        fn = reinterpret_cast<Fn>(dlsym(handle_, name));
+        fn = reinterpret_cast<Fn>(library_->Symbol(name));
         if (!fn)
             Fail(std::string(name) + " not found in " + file_);
         return fn != nullptr;
@@ -117,9 +81,9 @@ private:
 
     std::string file_;
     BindFailureHandler onFailure_;
-    void* handle_ = nullptr;
+    std::unique_ptr<DynamicLibrary> library_;
     OpenFn open_ = nullptr;
-    WriteFn write_ = nullptr;
+    ExchangeFn exchange_ = nullptr;
     CloseFn close_ = nullptr;
     bool lastErrorLooked_ = false;
     LastErrorFn lastError_ = nullptr;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs the Debian 12 packages that building, testing and running need.
-# --windows adds the MinGW-w64 cross compiler and wine, for scripts/build-windows.sh.
+# --windows adds the MinGW-w64 cross compiler, wine, NSIS and what the build of Qt for Windows
+# (scripts/build-qt-windows.sh) and the icon need, for scripts/build-windows.sh.
 # --arm64 adds what cross-building for arm64 and running the results under QEMU need.
 set -euo pipefail
 
@@ -40,7 +41,8 @@ if $arm64; then
 fi
 
 if $windows; then
-  packages+=(gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix wine64)
+  packages+=(gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix wine64 nsis librsvg2-bin
+             qt6-base-dev-tools perl xz-utils)
 fi
 
 missing=()

@@ -40,7 +40,7 @@ private:
 class NoBoard final : public vpe::HidLibrary {
 public:
     std::int32_t Open(std::int32_t, DeviceHandle&, int) override { return 0; }
-    std::int32_t Write(DeviceHandle&, const vpe::Report&, std::span<std::uint8_t>) override { return 0; }
+    std::int32_t Exchange(DeviceHandle&, const vpe::Report&, std::span<std::uint8_t>) override { return 0; }
     void Close(DeviceHandle&) override {}
 };
 

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <thread>
 
 #include "core/config_image.h"
 #include "device/transfer.h"
@@ -22,7 +23,8 @@ struct TransferOutcome {
 
 // Runs one register loop at a time on a thread of its own, so that the windows stay live
 // and their repaints cost the board nothing. Progress texts and the outcome come back as
-// queued signals. While a transfer runs, the board library belongs to that thread alone.
+// queued signals. While a transfer runs, the board library belongs to that thread alone;
+// the thread is joined before the outcome is handed on, so everything it did is seen whole.
 class TransferRunner final : public QObject {
     Q_OBJECT
 public:
@@ -32,7 +34,7 @@ public:
     TransferRunner(const TransferRunner&) = delete;
     TransferRunner& operator=(const TransferRunner&) = delete;
 
-    bool Running() const { return thread_ != nullptr; }
+    bool Running() const { return thread_.joinable(); }
 
     // Writes `image` to `unit`; false, and nothing started, while another transfer runs.
     bool StartWrite(int unit, const ConfigImage& image);
@@ -44,9 +46,10 @@ signals:
 
 private:
     bool Start(std::function<TransferOutcome(const ProgressSink&)> work);
+    void Finish();
 
     HidLibrary& hid_;
-    QThread* thread_ = nullptr;
+    std::thread thread_;
     TransferOutcome outcome_;
 };
 

@@ -1,9 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "data/artwork.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+
 #include <QImage>
 #include <QPainter>
 #include <QtTest>
+#ifdef VELMORPE_TEST_SVG_SOURCE
+#include <QSvgRenderer>
+#endif
 
 using namespace vpe;  // NOLINT(google-build-using-namespace)
 
@@ -27,6 +34,10 @@ private slots:
     void logoFillsItsSquareOnly();
     void logoIgnoresEmptySquare();
     void iconHasSharpSizes();
+#ifdef VELMORPE_TEST_SVG_SOURCE
+    void logoMatchesItsSvgSource_data();
+    void logoMatchesItsSvgSource();
+#endif
 };
 
 void ArtworkTest::logoFillsItsSquareOnly_data()
@@ -77,6 +88,47 @@ void ArtworkTest::iconHasSharpSizes()
         QVERIFY(OpaquePixels(image, image.rect()) > side * side / 3);
     }
 }
+
+#ifdef VELMORPE_TEST_SVG_SOURCE
+void ArtworkTest::logoMatchesItsSvgSource_data()
+{
+    QTest::addColumn<int>("side");
+    QTest::newRow("icon 32") << 32;
+    QTest::newRow("source size 128") << 128;
+    QTest::newRow("large 400") << 400;
+}
+
+// The painted logo and the file the desktop shows must not drift apart.
+void ArtworkTest::logoMatchesItsSvgSource()
+{
+    QFETCH(int, side);
+    const auto render = [side](const std::function<void(QPainter&)>& paint) {
+        QImage image(side, side, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paint(painter);
+        painter.end();
+        return image;
+    };
+    QSvgRenderer svg(QStringLiteral(VELMORPE_TEST_SVG_SOURCE));
+    QVERIFY(svg.isValid());
+    const QImage fromSvg = render([&](QPainter& painter) { svg.render(&painter, QRectF(0, 0, side, side)); });
+    const QImage painted = render([&](QPainter& painter) { PaintLogo(painter, QRectF(0, 0, side, side)); });
+
+    // Edges may be smoothed a little differently; any shape or colour out of place is not.
+    int differing = 0;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const QRgb a = fromSvg.pixel(x, y);
+            const QRgb b = painted.pixel(x, y);
+            const int worst = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                        std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+            differing += worst > 12 ? 1 : 0;
+        }
+    QVERIFY2(differing <= side * side / 200, qPrintable(QStringLiteral("%1 pixels differ").arg(differing)));
+}
+#endif
 
 QTEST_MAIN(ArtworkTest)
 #include "artwork_test.moc"

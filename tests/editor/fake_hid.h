@@ -23,7 +23,7 @@ public:
             handle.opaque[0] = static_cast<unsigned char>(unit);
         return ok ? 0 : 1;
     }
-    std::int32_t Write(DeviceHandle& handle, const vpe::Report& report, std::span<std::uint8_t>) override
+    std::int32_t Exchange(DeviceHandle& handle, const vpe::Report& report, std::span<std::uint8_t>) override
     {
         calls.push_back({Call::Write, handle.opaque[0], report});
         return 0;

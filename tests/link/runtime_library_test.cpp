@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
+#ifndef _WIN32
 #include <dlfcn.h>
+#endif
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -35,7 +38,7 @@ TEST_F(RuntimeBinding, BindsTheRealLibraryByPath)
     DeviceHandle handle{};
     ASSERT_EQ(lib->Open(kProductId, handle, 1), 0);
     std::array<std::uint8_t, VELMORPE_SERIAL_ANSWER_SIZE> answer{};
-    EXPECT_EQ(lib->Write(handle, SerialQueryReport(), answer), 0);
+    EXPECT_EQ(lib->Exchange(handle, SerialQueryReport(), answer), 0);
     lib->Close(handle);
     EXPECT_EQ(lib->LastError(), VELMORPE_ERROR_NONE);
     EXPECT_NE(lib->Open(kProductId, handle, 2), 0) << "no board at unit 2";
@@ -46,6 +49,7 @@ TEST_F(RuntimeBinding, BindsTheRealLibraryByPath)
     EXPECT_EQ(sim.LogLines(1), (std::vector<std::string>{"open", "02 84 00 00 00 00", "close"}));
 }
 
+#ifndef _WIN32  // the Windows build checks the DLL's exports itself
 TEST(LibraryFile, ExportsEveryCallOfTheHeader)
 {
     void* library = dlopen(VELMORPE_LIBRARY_FILE, RTLD_NOW | RTLD_LOCAL);
@@ -55,6 +59,7 @@ TEST(LibraryFile, ExportsEveryCallOfTheHeader)
         EXPECT_NE(dlsym(library, name), nullptr) << name;
     dlclose(library);
 }
+#endif
 
 TEST_F(RuntimeBinding, MissingLibraryFailsAtTheFirstCallNamingTheFile)
 {
@@ -74,7 +79,7 @@ TEST_F(RuntimeBinding, MissingFunctionFailsAtItsFirstCallNamingIt)
     EXPECT_TRUE(failures.empty()) << "functions that exist bind without complaint";
 
     std::array<std::uint8_t, VELMORPE_REPORT_SIZE> answer{};
-    EXPECT_NE(lib->Write(handle, WriteRegisterReport(1, 8), answer), 0);
+    EXPECT_NE(lib->Exchange(handle, WriteRegisterReport(1, 8), answer), 0);
     lib->Close(handle);
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_NE(failures[0].find("WriteHidDevice"), std::string::npos) << failures[0];
@@ -88,7 +93,7 @@ TEST_F(RuntimeBinding, OlderLibraryWithoutTheReasonCallWorksAndTellsNoReason)
     EXPECT_EQ(lib->LastError(), std::nullopt);
     ASSERT_EQ(lib->Open(kProductId, handle, 1), 0);
     std::array<std::uint8_t, VELMORPE_REPORT_SIZE> answer{};
-    EXPECT_EQ(lib->Write(handle, ReadRegisterReport(1), answer), 0);
+    EXPECT_EQ(lib->Exchange(handle, ReadRegisterReport(1), answer), 0);
     lib->Close(handle);
     EXPECT_EQ(lib->LastError(), std::nullopt);
     EXPECT_TRUE(failures.empty()) << "a missing reason call is no failure: " << failures.front();
@@ -106,6 +111,25 @@ TEST(LinkedLibrary, TellsWhyTheLastCallFailed)
     ASSERT_EQ(lib->Open(kProductId, handle, 1), 0);
     EXPECT_EQ(lib->LastError(), VELMORPE_ERROR_NONE);
     lib->Close(handle);
+}
+
+// A library that only the current folder holds, as one planted there by someone else would be,
+// is not bound by its bare name.
+TEST_F(RuntimeBinding, ABareNameIsNotLookedForInTheCurrentFolder)
+{
+    const std::filesystem::path library(PARTIAL_LIBRARY_FILE);
+    const std::filesystem::path planted = sim.Path() / ("planted-" + library.filename().string());
+    std::filesystem::copy_file(library, planted);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(sim.Path());
+    const auto lib = Bind(planted.filename().string());
+    DeviceHandle handle{};
+    const std::int32_t opened = lib->Open(kProductId, handle, 1);
+    std::filesystem::current_path(previous);
+
+    EXPECT_NE(opened, 0);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find(planted.filename().string()), std::string::npos) << failures[0];
 }
 
 }  // namespace

@@ -25,8 +25,7 @@ inline ToolRun RunInProcess(HidLibrary& lib, const std::vector<std::string>& arg
 {
     std::ostringstream out;
     std::ostringstream err;
-    std::istringstream in(input);
-    ToolContext context{lib, out, err, in};
+    ToolContext context{lib, out, err, [&input] { return files::ReadResult(input); }};
     const int code = RunTool(args, context);
     return {code, out.str(), err.str()};
 }
