@@ -39,8 +39,8 @@ public:
     virtual std::int32_t Exchange(DeviceHandle& handle, const Report& report, std::span<std::uint8_t> answer) = 0;
     virtual void Close(DeviceHandle& handle) = 0;
     // Why the last call on this thread failed (a VELMORPE_ERROR_* value), or nothing when
-    // the library cannot tell: it is older than the reason call, or a stand-in.
-    virtual std::optional<std::int32_t> LastError() { return std::nullopt; }
+    // the library cannot tell (one older than the reason call). A wrapper passes it on.
+    virtual std::optional<std::int32_t> LastError() = 0;
 };
 
 // Calls the library this program is linked against.

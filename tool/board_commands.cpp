@@ -6,6 +6,7 @@
 #include "core/config_diff.h"
 #include "core/config_file.h"
 #include "core/printable_text.h"
+#include "device/permission_help.h"
 #include "device/units.h"
 #include "tool/commands.h"
 #include "tool/sources.h"
@@ -17,10 +18,14 @@ int RunList(const Arguments&, ToolContext& context)
 {
     int found = 0;
     int unanswered = 0;
+    int refused = 0;  // the first unit that is there but that this user may not open
     for (int unit = 1; unit <= kMaxUnits; ++unit) {
         DeviceHandle handle{};
-        if (context.lib.Open(kProductId, handle, unit) != 0)
+        if (context.lib.Open(kProductId, handle, unit) != 0) {
+            if (refused == 0 && context.lib.LastError() == VELMORPE_ERROR_NO_PERMISSION)
+                refused = unit;
             continue;
+        }
         const std::optional<SerialBytes> serial = QuerySerialNumber(context.lib, handle);
         context.lib.Close(handle);
         ++found;
@@ -34,9 +39,13 @@ int RunList(const Arguments&, ToolContext& context)
                     << " did not answer the serial-number query; its serial number is unknown\n";
         ++unanswered;
     }
-    if (found == 0)
+    if (refused != 0)
+        context.err << "velmorpe-tool list: no permission to open board " << refused << '\n'
+                    << NoPermissionHelp() << '\n';
+    else if (found == 0)
         context.err << "velmorpe-tool list: no board found\n";
-    return unanswered == 0 ? kExitOk : kExitFailure;
+    // A board that cannot be listed is a failure, as one that does not answer is.
+    return unanswered == 0 && refused == 0 ? kExitOk : kExitFailure;
 }
 
 int RunRead(const Arguments& args, ToolContext& context)
@@ -98,6 +107,7 @@ public:
         return result;
     }
     void Close(DeviceHandle& handle) override { lib_.Close(handle); }
+    std::optional<std::int32_t> LastError() override { return lib_.LastError(); }
     int Delivered() const { return delivered_; }
 
 private:
@@ -139,7 +149,7 @@ int RunWrite(const Arguments& args, ToolContext& context)
         result = WriteDevice(counting, std::get<int>(unit), image, printer.Sink(), NoYield);
     }
     if (result == DeviceResult::NotFound) {
-        Complain(context, "write", OpenFailure(std::get<int>(unit), serial));
+        Complain(context, "write", OpenFailure(std::get<int>(unit), serial, counting.LastError()));
         return kExitFailure;
     }
     if (result == DeviceResult::IoError) {

@@ -11,6 +11,7 @@
 #include "core/printable_text.h"
 #include "device/lib/sim/board_file.h"
 #include "device/lib/sim/unit_problem.h"
+#include "device/permission_help.h"
 #include "device/units.h"
 
 namespace vpe {
@@ -61,9 +62,11 @@ std::optional<std::string> WriteOutput(const std::string& target, std::span<cons
     return std::nullopt;
 }
 
-std::string OpenFailure(int unit, const std::optional<std::string>& serial)
+std::string OpenFailure(int unit, const std::optional<std::string>& serial, std::optional<std::int32_t> reason)
 {
     const std::string board = serial ? "board " + PrintableText(*serial) : "board " + std::to_string(unit);
+    if (reason == VELMORPE_ERROR_NO_PERMISSION)
+        return "no permission to open " + board + "\n" + NoPermissionHelp();
     if (const char* simulator = std::getenv("VELMORPE_SIMULATOR")) {
         std::error_code error;
         if (!std::filesystem::exists(lib::BoardFilePath(simulator, unit), error))
@@ -72,6 +75,10 @@ std::string OpenFailure(int unit, const std::optional<std::string>& serial)
             return board + " could not be opened: " + problem;
         return board + " could not be opened: another program holds it";
     }
+    if (reason == VELMORPE_ERROR_NO_BOARD)
+        return serial ? board + " could not be opened: it is no longer connected" : std::string("no board found");
+    if (reason)
+        return board + " could not be opened: " + VelmorpeErrorText(*reason);
     return board + " could not be opened: none is connected, or another program holds it";
 }
 
@@ -103,7 +110,7 @@ Outcome<ConfigImage> ReadBoard(HidLibrary& lib, const std::optional<std::string>
     case DeviceResult::Success:
         return image;
     case DeviceResult::NotFound:
-        return Failure{OpenFailure(std::get<int>(unit), serial)};
+        return Failure{OpenFailure(std::get<int>(unit), serial, lib.LastError())};
     case DeviceResult::IoError:
         break;
     }

@@ -58,10 +58,11 @@ Outcome<std::string> ReadStandardInput(ToolContext& context);
 std::optional<std::string> WriteOutput(const std::string& target, std::span<const std::uint8_t> bytes,
                                        ToolContext& context);
 
-// Why unit `unit` (or the board with `serial`) could not be opened: "no board found" only
-// when there is none; a simulated board says what is wrong with its folder or its files,
-// and only when nothing is, that another program holds it.
-std::string OpenFailure(int unit, const std::optional<std::string>& serial);
+// Why unit `unit` (or the board with `serial`) could not be opened, given the library's
+// `reason` when it tells one: "no board found" only when there is none; a board this user
+// may not open says how to allow it; a simulated board says what is wrong with its folder or
+// its files, and only when nothing is, that another program holds it.
+std::string OpenFailure(int unit, const std::optional<std::string>& serial, std::optional<std::int32_t> reason);
 
 // Prints transfer progress on standard error when asked to, on one rewritten line.
 class ProgressPrinter final {

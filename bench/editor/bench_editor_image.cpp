@@ -42,6 +42,7 @@ public:
     std::int32_t Open(std::int32_t, DeviceHandle&, int) override { return 0; }
     std::int32_t Exchange(DeviceHandle&, const vpe::Report&, std::span<std::uint8_t>) override { return 0; }
     void Close(DeviceHandle&) override {}
+    std::optional<std::int32_t> LastError() override { return std::nullopt; }
 };
 
 struct Editor {

@@ -8,8 +8,8 @@
 #include <QScreen>
 #include <QStorageInfo>
 
-#include "device/board_access.h"
 #include "device/hid_library.h"
+#include "device/permission_help.h"
 #include "editor/views/main_window.h"
 #include "editor/views/editor_context.h"
 #include "editor/dialogs/prompts.h"
@@ -32,20 +32,7 @@ QString CdWarningMessage()
                           "should be reserved for backup purposes only.");
 }
 
-QString NoPermissionMessage(const QString& node)
-{
-    return QStringLiteral("A VELMOR-PE is plugged in at %1, but this user may not open it.\n"
-                          "\n"
-                          "The udev rule 60-velmorpe.rules lets the user at the computer use the board. "
-                          "Install it with these two commands:\n"
-                          "\n"
-                          "echo 'SUBSYSTEM==\"hidraw\", ATTRS{idProduct}==\"3650\", TAG+=\"uaccess\"' |\n"
-                          "  sudo tee /etc/udev/rules.d/60-velmorpe.rules\n"
-                          "sudo udevadm control --reload-rules\n"
-                          "\n"
-                          "Then unplug the VELMOR-PE, plug it in again, and restart the program.")
-        .arg(node);
-}
+QString NoPermissionMessage() { return QString::fromStdString(vpe::NoPermissionHelp()); }
 
 QString RootVolumeLabel(const QString& directory)
 {
@@ -57,19 +44,7 @@ QString RootVolumeLabel(const QString& directory)
 
 bool IsDistributionCdLabel(const QString& label) { return label.contains(QStringLiteral("VELMORPE"), Qt::CaseSensitive); }
 
-StartupEnvironment SystemEnvironment()
-{
-    StartupEnvironment environment{QDir::currentPath(), &RootVolumeLabel, {}};
-    // The library's own test: a simulator named by a non-empty value means no USB at all.
-    if (qEnvironmentVariable("VELMORPE_SIMULATOR").isEmpty())
-        environment.boardWithoutPermission = []() -> std::optional<QString> {
-            const auto board = vpe::FindBoardWithoutPermission(static_cast<std::uint16_t>(vpe::kProductId));
-            if (!board)
-                return std::nullopt;
-            return QString::fromStdString(board->node);
-        };
-    return environment;
-}
+StartupEnvironment SystemEnvironment() { return {QDir::currentPath(), &RootVolumeLabel}; }
 
 void ReportBindFailure(EditorContext& context, const std::string& what)
 {
@@ -93,14 +68,20 @@ void ReportBindFailure(EditorContext& context, const std::string& what)
 
 namespace {
 
-// Any failure to open unit 1 counts as no board; a successful open is closed at once.
-bool BoardPresent(vpe::HidLibrary& hid)
+// Whether unit 1 opens (it is closed again at once), and if not, why, as the library tells
+// it on the thread that tried.
+struct BoardProbe {
+    bool present = false;
+    std::optional<std::int32_t> failure;
+};
+
+BoardProbe ProbeBoard(vpe::HidLibrary& hid)
 {
     DeviceHandle handle{};
     if (hid.Open(vpe::kProductId, handle, 1) != 0)
-        return false;
+        return {false, hid.LastError()};
     hid.Close(handle);
-    return true;
+    return {true, std::nullopt};
 }
 
 }  // namespace
@@ -109,7 +90,7 @@ std::unique_ptr<MainWindow> StartEditor(EditorContext& context, const StartupEnv
 {
     // The first use of the board library binds it and opens unit 1; it runs while the
     // window is built, and nothing else touches the library until it has ended.
-    std::future<bool> probe = std::async(std::launch::async, [&context] { return BoardPresent(context.hid); });
+    std::future<BoardProbe> probe = std::async(std::launch::async, [&context] { return ProbeBoard(context.hid); });
     auto window = std::make_unique<MainWindow>(context);
     window->setWindowState(Qt::WindowNoState);
     // The restored size fills the screen too, so that a desktop without a window manager
@@ -122,7 +103,7 @@ std::unique_ptr<MainWindow> StartEditor(EditorContext& context, const StartupEnv
     window->Doc().Clear();
     window->BuildInputGrid();
 
-    const bool present = probe.get();
+    const BoardProbe board = probe.get();
     if (context.pendingBindFailure) {
         const std::string what = *context.pendingBindFailure;
         context.pendingBindFailure.reset();
@@ -130,10 +111,9 @@ std::unique_ptr<MainWindow> StartEditor(EditorContext& context, const StartupEnv
     }
     if (context.bindFailed)
         return nullptr;
-    if (!present) {
-        const std::optional<QString> refused =
-            environment.boardWithoutPermission ? environment.boardWithoutPermission() : std::nullopt;
-        context.prompts.Message(nullptr, refused ? NoPermissionMessage(*refused) : NoBoardMessage(),
+    if (!board.present) {
+        const bool refused = board.failure == VELMORPE_ERROR_NO_PERMISSION;
+        context.prompts.Message(nullptr, refused ? NoPermissionMessage() : NoBoardMessage(),
                                QString::fromLatin1(kAppTitle), Prompts::Icon::Exclamation);
         return nullptr;
     }

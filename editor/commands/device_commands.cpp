@@ -25,7 +25,7 @@ void DeviceCommands::SendConfiguration(std::int32_t productId)
         return;
     session_ = std::make_unique<DeviceSession>(window_);
     const bool started = session_->ChooseAndWrite(productId, window_.Doc().Image(), [this](const TransferOutcome& outcome) {
-        session_->Finish(outcome.result);
+        session_->Finish(outcome);
         if (outcome.result == DeviceResult::Success)
             window_.Context().prompts.Message(&window_, QStringLiteral("VELMOR-PE Programmed Successfully"),
                                             QStringLiteral("Programmed"), Prompts::Icon::Information);
@@ -59,7 +59,7 @@ void DeviceCommands::ReceiveConfiguration(std::int32_t productId)
     const bool started = session_->ChooseAndRead(productId, [this, &document](const TransferOutcome& outcome) {
         if (outcome.result == DeviceResult::Success)
             document.Replace(outcome.image);
-        session_->Finish(outcome.result);
+        session_->Finish(outcome);
         if (outcome.result == DeviceResult::Success)
             window_.Context().prompts.Message(
                 &window_, QStringLiteral("Configuration File Read Successfully From The VELMORPE Device"),

@@ -38,7 +38,7 @@ void VerifyCommand::VerifyConfiguration(std::int32_t productId)
         return;
     session_ = std::make_unique<DeviceSession>(window_);
     const bool started = session_->ChooseAndRead(productId, [this](const TransferOutcome& outcome) {
-        session_->Finish(outcome.result);
+        session_->Finish(outcome);
         if (outcome.result == DeviceResult::Success) {
             // Compared with the window as it is now, which is what the user sees beside the answer.
             const std::vector<ConfigDifference> differences = DiffImages(window_.Doc().Image(), outcome.image);

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "device/permission_help.h"
 #include "device/units.h"
 #include "editor/views/editor_context.h"
 #include "editor/views/main_window.h"
@@ -33,7 +34,7 @@ bool DeviceSession::ChooseAndWrite(std::int32_t productId, const ConfigImage& im
 {
     const int unit = ChooseUnit(productId);
     if (unit == 0) {
-        Finish(DeviceResult::Success);
+        Finish(TransferOutcome{});
         return false;
     }
     Await(std::move(done));
@@ -45,7 +46,7 @@ bool DeviceSession::ChooseAndRead(std::int32_t productId, Done done)
 {
     const int unit = ChooseUnit(productId);
     if (unit == 0) {
-        Finish(DeviceResult::Success);
+        Finish(TransferOutcome{});
         return false;
     }
     Await(std::move(done));
@@ -60,12 +61,16 @@ void DeviceSession::Await(Done done)
         [done = std::move(done)](const TransferOutcome& outcome) { done(outcome); }, Qt::SingleShotConnection);
 }
 
-void DeviceSession::Finish(DeviceResult result)
+void DeviceSession::Finish(const TransferOutcome& outcome)
 {
     Prompts& prompts = window_.Context().prompts;
+    const DeviceResult result = outcome.result;
     if (status_ && result == DeviceResult::NotFound)
-        prompts.Message(status_.get(), QStringLiteral("Device Not Found"), QStringLiteral("Error"),
-                        Prompts::Icon::Exclamation);
+        prompts.Message(status_.get(),
+                        outcome.openFailure == VELMORPE_ERROR_NO_PERMISSION
+                            ? QString::fromStdString(NoPermissionHelp())
+                            : QStringLiteral("Device Not Found"),
+                        QStringLiteral("Error"), Prompts::Icon::Exclamation);
     else if (status_ && result == DeviceResult::IoError)
         prompts.Message(status_.get(), QStringLiteral("Device I/O Error"), QStringLiteral("Error"),
                         Prompts::Icon::Exclamation);

@@ -34,8 +34,9 @@ public:
     bool ChooseAndWrite(std::int32_t productId, const ConfigImage& image, Done done);
     bool ChooseAndRead(std::int32_t productId, Done done);
 
-    // "Device Not Found" / "Device I/O Error" over the status window, then closes it.
-    void Finish(DeviceResult result);
+    // "Device Not Found" (or, for a board this user may not open, how to allow it) / "Device
+    // I/O Error" over the status window, then closes it.
+    void Finish(const TransferOutcome& outcome);
     // The transfer is over: the waiting commands come back.
     void End();
 

@@ -21,7 +21,7 @@ TransferRunner::~TransferRunner()
 bool TransferRunner::StartWrite(int unit, const ConfigImage& image)
 {
     return Start([this, unit, image](const ProgressSink& progress) {
-        return TransferOutcome{WriteDevice(hid_, unit, image, progress, [] {}), image};
+        return TransferOutcome{WriteDevice(hid_, unit, image, progress, [] {}), image, std::nullopt};
     });
 }
 
@@ -45,6 +45,9 @@ bool TransferRunner::Start(std::function<TransferOutcome(const ProgressSink&)> w
     };
     thread_ = std::thread([this, work = std::move(work), progressSink] {
         outcome_ = work(progressSink);
+        // The reason belongs to the thread whose open failed: this one.
+        if (outcome_.result == DeviceResult::NotFound)
+            outcome_.openFailure = hid_.LastError();
         // Queued after every progress text the thread sent, so the window shows the last one first.
         QMetaObject::invokeMethod(this, &TransferRunner::Finish, Qt::QueuedConnection);
     });

@@ -3,7 +3,9 @@
 
 #include <QObject>
 #include <QString>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "core/config_image.h"
@@ -15,10 +17,12 @@ class HidLibrary;
 
 namespace vpe::editor {
 
-// What a finished transfer hands back: its result, and for a read the board's configuration.
+// What a finished transfer hands back: its result, for a read the board's configuration, and
+// for a board that would not open the library's reason, when it tells one.
 struct TransferOutcome {
     DeviceResult result = DeviceResult::Success;
     ConfigImage image{};
+    std::optional<std::int32_t> openFailure;
 };
 
 // Runs one register loop at a time on a thread of its own, so that the windows stay live

@@ -3,6 +3,7 @@
 // status window's texts, the message boxes and what happens to the document.
 #include <QtTest>
 
+#include "device/permission_help.h"
 #include "device_fixture.h"
 #include "editor/widgets/key_button.h"
 
@@ -27,6 +28,7 @@ private slots:
     void writeFailure();
     void readFailure_data();
     void readFailure();
+    void boardWithoutPermissionSaysHowToAllowIt();
     void readOfTheDefaultBoard();
     void writeThenReadGivesTheImageBack();
     void readSavePrompt_data();
@@ -187,6 +189,28 @@ void DeviceTransferTest::readFailure()
 
 // A board holding the default image resets every row and option; the success box comes
 // after the status window has gone.
+// A board this user may not open is not "Device Not Found": the message gives the cure, and
+// the board is never touched.
+void DeviceTransferTest::boardWithoutPermissionSaysHowToAllowIt()
+{
+    DeviceFixture f;
+    auto board = SimBoard::WithSerial("1001");
+    board.failOpen = true;
+    board.failOpenAs = "no_permission";
+    f.Plug(1, board);
+
+    f.Write();
+    f.Read();
+
+    QCOMPARE(f.prompts.shown.size(), 2U);
+    for (const auto& shown : f.prompts.shown) {
+        QCOMPARE(shown.text, QString::fromStdString(vpe::NoPermissionHelp()));
+        QCOMPARE(shown.title, QStringLiteral("Error"));
+        QVERIFY(shown.overStatus);
+    }
+    QVERIFY(f.sim.LogLines(1).empty());
+}
+
 void DeviceTransferTest::readOfTheDefaultBoard()
 {
     DeviceFixture f;

@@ -49,6 +49,7 @@ public:
         return result;
     }
     void Close(DeviceHandle&) override {}
+    std::optional<std::int32_t> LastError() override { return std::nullopt; }
 
     std::int32_t result = 0;
     Report lastReport{};

@@ -28,6 +28,7 @@ public:
         calls.push_back("write " + std::to_string(openUnit_) + (result == 0 ? "" : " fail"));
         return result;
     }
+    std::optional<std::int32_t> LastError() override { return inner_.LastError(); }
     void Close(DeviceHandle& handle) override
     {
         inner_.Close(handle);

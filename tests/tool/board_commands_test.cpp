@@ -2,6 +2,7 @@
 // list, read and write against simulated boards, checked by the reports they log.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 #endif
 
+#include "device/permission_help.h"
 #include "device/units.h"
 #include "support/sim_fixture.h"
 #include "tool_run.h"
@@ -123,6 +125,29 @@ INSTANTIATE_TEST_SUITE_P(, ListBoards,
                                            // A terminal title sequence in the serial bytes stays on the page.
                                            ListCase{"control_characters", {{1, "\x1B]2\a"}}, {}, "1 \\x1B]2\\x072\n"}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// A board that is plugged in but that this user may not open: each command says so and how
+// to allow it, never that there is no board.
+TEST_F(BoardCommands, BoardWithoutPermissionIsToldWithTheFix)
+{
+    SimBoard board = SimBoard::WithSerial("1");
+    board.failOpen = true;
+    board.failOpenAs = "no_permission";
+    dir.WriteBoard(1, board);
+    test::WriteBytes(PathOf("in.VPE"), test::Encoded(test::SampleImage()));
+    const std::vector<std::vector<std::string>> commands{
+        {"list"}, {"read", "-o", PathOf("out.VPE")}, {"write", PathOf("in.VPE")}};
+    for (const auto& args : commands) {
+        const auto run = Run(args);
+        EXPECT_EQ(run.code, 1) << args[0];
+        EXPECT_NE(run.err.find(args[0] + ": no permission to open board 1\n" + NoPermissionHelp() + "\n"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.err.find("no board found"), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(PathOf("out.VPE")));
+    EXPECT_TRUE(dir.LogLines(1).empty());
+}
 
 TEST_F(BoardCommands, ListShowsAnUnansweredSerialQueryAsUnknownNotAsZero)
 {
@@ -456,6 +481,7 @@ public:
         return result;
     }
     void Close(DeviceHandle& handle) override { inner_.Close(handle); }
+    std::optional<std::int32_t> LastError() override { return inner_.LastError(); }
 
 private:
     HidLibrary& inner_;
