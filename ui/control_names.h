@@ -49,6 +49,7 @@ inline constexpr char kRead[] = "freceive";
 inline constexpr char kVerify[] = "fverify";
 inline constexpr char kWiringSheet[] = "fwiring";
 inline constexpr char kExit[] = "fexit";
+inline constexpr char kFileSeparator[] = "fspc";  // "fspc1".."fspc3"
 inline constexpr char kEditMenu[] = "edit";
 inline constexpr char kUndo[] = "eundo";
 inline constexpr char kRedo[] = "eredo";

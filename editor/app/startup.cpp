@@ -2,6 +2,8 @@
 #include "editor/app/startup.h"
 
 #include <QCoreApplication>
+#include <cstdlib>
+#include <utility>
 #include <QDir>
 #include <QThread>
 #include <future>
@@ -10,8 +12,7 @@
 
 #include "device/hid_library.h"
 #include "device/permission_help.h"
-#include "editor/views/main_window.h"
-#include "editor/views/editor_context.h"
+#include "editor/app/editor.h"
 #include "editor/dialogs/prompts.h"
 #include "ui/screen_ratio.h"
 
@@ -46,24 +47,31 @@ bool IsDistributionCdLabel(const QString& label) { return label.contains(QString
 
 StartupEnvironment SystemEnvironment() { return {QDir::currentPath(), &RootVolumeLabel}; }
 
-void ReportBindFailure(EditorContext& context, const std::string& what)
+BindFailures::BindFailures(Prompts& prompts) : endProgram([](int status) { std::exit(status); }), prompts_(prompts) {}
+
+void BindFailures::Report(const std::string& what)
 {
     // The start-up probe binds the library on a thread of its own: the message waits for
     // the windows' thread, which takes it up once the probe has ended.
     if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
-        if (!context.pendingBindFailure)
-            context.pendingBindFailure = what;
+        if (!pending_)
+            pending_ = what;
         return;
     }
-    if (!context.bindFailed) {
-        context.bindFailed = true;
-        context.prompts.Message(nullptr,
-                               QStringLiteral("The VELMOR-PE device library cannot be used:\n%1")
-                                   .arg(QString::fromStdString(what)),
-                               QString::fromLatin1(kAppTitle), Prompts::Icon::Exclamation);
+    if (!failed_) {
+        failed_ = true;
+        prompts_.Message(nullptr,
+                         QStringLiteral("The VELMOR-PE device library cannot be used:\n%1").arg(QString::fromStdString(what)),
+                         QString::fromLatin1(kAppTitle), Prompts::Icon::Exclamation);
     }
-    if (context.endProgram)
-        context.endProgram(1);
+    if (endProgram)
+        endProgram(1);
+}
+
+void BindFailures::ReportPending()
+{
+    if (const std::optional<std::string> what = std::exchange(pending_, std::nullopt))
+        Report(*what);
 }
 
 namespace {
@@ -86,45 +94,39 @@ BoardProbe ProbeBoard(vpe::HidLibrary& hid)
 
 }  // namespace
 
-std::unique_ptr<MainWindow> StartEditor(EditorContext& context, const StartupEnvironment& environment)
+std::unique_ptr<Editor> StartEditor(Prompts& prompts, HidLibrary& hid, BindFailures& bindFailures,
+                                    const StartupEnvironment& environment)
 {
     // The first use of the board library binds it and opens unit 1; it runs while the
     // window is built, and nothing else touches the library until it has ended.
-    std::future<BoardProbe> probe = std::async(std::launch::async, [&context] { return ProbeBoard(context.hid); });
-    auto window = std::make_unique<MainWindow>(context);
-    window->setWindowState(Qt::WindowNoState);
+    std::future<BoardProbe> probe = std::async(std::launch::async, [&hid] { return ProbeBoard(hid); });
+    auto editor = std::make_unique<Editor>(prompts, hid);
+    MainWindow& window = editor->Window();
+    window.setWindowState(Qt::WindowNoState);
     // The restored size fills the screen too, so that a desktop without a window manager
     // (which ignores the maximized state) still gets a usable window.
     const int top = TwipsToPixelsY(100);
-    const QRect screen = window->screen()->availableGeometry();
-    window->setGeometry(screen.x(), screen.y() + top, screen.width(), screen.height() - top);
-    window->setWindowState(Qt::WindowMaximized);
-    context.screenRatio = HorizontalTwipsPerPixel();
-    window->Doc().Clear();
-    window->BuildInputGrid();
+    const QRect screen = window.screen()->availableGeometry();
+    window.setGeometry(screen.x(), screen.y() + top, screen.width(), screen.height() - top);
+    window.setWindowState(Qt::WindowMaximized);
 
     const BoardProbe board = probe.get();
-    if (context.pendingBindFailure) {
-        const std::string what = *context.pendingBindFailure;
-        context.pendingBindFailure.reset();
-        ReportBindFailure(context, what);
-    }
-    if (context.bindFailed)
+    bindFailures.ReportPending();
+    if (bindFailures.Failed())
         return nullptr;
     if (!board.present) {
         const bool refused = board.failure == VELMORPE_ERROR_NO_PERMISSION;
-        context.prompts.Message(nullptr, refused ? NoPermissionMessage() : NoBoardMessage(),
-                               QString::fromLatin1(kAppTitle), Prompts::Icon::Exclamation);
+        prompts.Message(nullptr, refused ? NoPermissionMessage() : NoBoardMessage(),
+                        QString::fromLatin1(kAppTitle), Prompts::Icon::Exclamation);
         return nullptr;
     }
 
-    window->show();
+    window.show();
 
     const QString label = environment.volumeLabel ? environment.volumeLabel(environment.currentDirectory) : QString();
     if (IsDistributionCdLabel(label))
-        context.prompts.Message(window.get(), CdWarningMessage(), QString::fromLatin1(kAppTitle),
-                               Prompts::Icon::Exclamation);
-    return window;
+        prompts.Message(&window, CdWarningMessage(), QString::fromLatin1(kAppTitle), Prompts::Icon::Exclamation);
+    return editor;
 }
 
 }  // namespace vpe::editor

@@ -58,13 +58,13 @@ void DeviceTransferTest::writeSendsTheImageThenTheClosingReport()
     QCOMPARE(f.prompts.shown[0].title, QStringLiteral("Programmed"));
     QCOMPARE(f.prompts.shown[0].icon, Prompts::Icon::Information);
     QVERIFY(!f.prompts.shown[0].statusUp);
-    QCOMPARE(f.prompts.fake.messages[0].parent, f.window.get());
+    QCOMPARE(f.prompts.fake.messages[0].parent, f.window);
 
     QCOMPARE(f.watcher.shown, 1);
     QCOMPARE(DevicePrompts::StatusWindows(), 0);  // unloaded at the end of the command
     QVERIFY(f.window->Doc().Modified());
     QCOMPARE(f.window->Doc().FileName(), QStringLiteral("/tmp/cabinet.VPE"));
-    QVERIFY(!f.context->transferRunning);
+    QVERIFY(!f.Busy());
 }
 
 // Every progress text reaches the status window's label, in order, and none before the
@@ -221,12 +221,12 @@ void DeviceTransferTest::readOfTheDefaultBoard()
     f.Read();
 
     for (int i = 0; i < vpe::kInputCount; ++i) {
-        QCOMPARE(f.window->InputKeyButton(i)->text(), QStringLiteral("Not Used"));
-        QVERIFY(!f.window->InputRepeatBox(i)->isChecked());
-        QVERIFY(!f.window->InputCtrlBox(i)->isChecked() && !f.window->InputShiftBox(i)->isChecked() &&
-                !f.window->InputAltBox(i)->isChecked());
+        QCOMPARE(RowOf(*f.window, i).key->text(), QStringLiteral("Not Used"));
+        QVERIFY(!RowOf(*f.window, i).repeat->isChecked());
+        QVERIFY(!RowOf(*f.window, i).ctrl->isChecked() && !RowOf(*f.window, i).shift->isChecked() &&
+                !RowOf(*f.window, i).alt->isChecked());
     }
-    for (QCheckBox* box : {f.window->ReverseXBox(), f.window->ReverseYBox(), f.window->ActiveHighBox(), f.window->Rotary5OnAuxBox(), f.window->Relay8OnAuxBox()})
+    for (QCheckBox* box : OptionBoxes(*f.window))
         QVERIFY(!box->isChecked());
     QCOMPARE(f.window->Doc().Image(), vpe::DefaultImage());
     QCOMPARE(f.prompts.shown.size(), 1U);

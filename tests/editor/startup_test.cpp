@@ -40,20 +40,14 @@ StartupEnvironment LabelledAs(const QString& label)
 // Everything a start-up needs, around a board library that is bound at run time.
 struct RuntimeStartup {
     FakePrompts prompts;
-    EditorContext* context = nullptr;
+    BindFailures failures{prompts};
     std::unique_ptr<vpe::HidLibrary> hid;
-    std::unique_ptr<EditorContext> shared;
     QList<int> endStatuses;
 
     explicit RuntimeStartup(const std::string& libraryFile)
     {
-        hid = vpe::MakeRuntimeHidLibrary(libraryFile, [this](const std::string& what) {
-            if (context != nullptr)
-                ReportBindFailure(*context, what);
-        });
-        shared = std::make_unique<EditorContext>(prompts, *hid);
-        shared->endProgram = [this](int status) { endStatuses.append(status); };
-        context = shared.get();
+        failures.endProgram = [this](int status) { endStatuses.append(status); };
+        hid = vpe::MakeRuntimeHidLibrary(libraryFile, [this](const std::string& what) { failures.Report(what); });
     }
 };
 
@@ -102,9 +96,11 @@ void StartupTest::startsWithABoard()
     FakePrompts prompts;
     FakeHid hid;
     hid.presentUnits = boards;
-    EditorContext context(prompts, hid);
+    BindFailures failures(prompts);
+    failures.endProgram = [](int) {};
 
-    const std::unique_ptr<MainWindow> window = StartEditor(context, LabelledAs(QStringLiteral("DATA")));
+    const std::unique_ptr<Editor> editor = StartEditor(prompts, hid, failures, LabelledAs(QStringLiteral("DATA")));
+    MainWindow* const window = editor ? &editor->Window() : nullptr;
 
     QVERIFY(window != nullptr);
     QVERIFY(window->isVisible());
@@ -121,8 +117,7 @@ void StartupTest::startsWithABoard()
     QVERIFY(!window->Doc().Modified());
     QVERIFY(window->Doc().FileName().isEmpty());
     QCOMPARE(window->Doc().Image(), vpe::DefaultImage());
-    QCOMPARE(context.screenRatio.value, 15.0);
-    QVERIFY(context.labelColumnWidth > 1.0F);
+    QVERIFY(RowOf(*window, 0).label->width() > 1);  // the grid is built
 }
 
 void StartupTest::endsWithoutABoard()
@@ -131,9 +126,11 @@ void StartupTest::endsWithoutABoard()
     FakePrompts prompts;
     FakeHid hid;
     hid.presentUnits = 0;
-    EditorContext context(prompts, hid);
+    BindFailures failures(prompts);
+    failures.endProgram = [](int) {};
 
-    const std::unique_ptr<MainWindow> window = StartEditor(context, LabelledAs(QStringLiteral("VELMORPE")));
+    const std::unique_ptr<Editor> editor = StartEditor(prompts, hid, failures, LabelledAs(QStringLiteral("VELMORPE")));
+    MainWindow* const window = editor ? &editor->Window() : nullptr;
 
     QVERIFY(window == nullptr);
     QCOMPARE(recorder.shown, 0);
@@ -171,9 +168,11 @@ void StartupTest::boardWithoutPermission()
     FakeHid hid;
     hid.presentUnits = boards;
     hid.openFailure = openFailure < 0 ? std::nullopt : std::optional<std::int32_t>(openFailure);
-    EditorContext context(prompts, hid);
+    BindFailures failures(prompts);
+    failures.endProgram = [](int) {};
 
-    const std::unique_ptr<MainWindow> window = StartEditor(context, LabelledAs(QStringLiteral("DATA")));
+    const std::unique_ptr<Editor> editor = StartEditor(prompts, hid, failures, LabelledAs(QStringLiteral("DATA")));
+    MainWindow* const window = editor ? &editor->Window() : nullptr;
 
     QCOMPARE(window != nullptr, message == QLatin1String("none"));
     if (message == QLatin1String("none")) {
@@ -211,7 +210,9 @@ void StartupTest::endsWhenTheLibraryCannotBeBound()
     ShowRecorder recorder;
     RuntimeStartup startup(library.toStdString());
 
-    const std::unique_ptr<MainWindow> window = StartEditor(*startup.context, LabelledAs(QString()));
+    const std::unique_ptr<Editor> editor =
+        StartEditor(startup.prompts, *startup.hid, startup.failures, LabelledAs(QString()));
+    MainWindow* const window = editor ? &editor->Window() : nullptr;
 
     QVERIFY(window == nullptr);
     QCOMPARE(recorder.shown, 0);
@@ -254,7 +255,9 @@ void StartupTest::simulatedBoard()
     qputenv("VELMORPE_SIMULATOR", QFile::encodeName(boards.path()));
     RuntimeStartup startup(VELMORPE_LIBRARY_FILE);
 
-    const std::unique_ptr<MainWindow> window = StartEditor(*startup.context, LabelledAs(QString()));
+    const std::unique_ptr<Editor> editor =
+        StartEditor(startup.prompts, *startup.hid, startup.failures, LabelledAs(QString()));
+    MainWindow* const window = editor ? &editor->Window() : nullptr;
     qunsetenv("VELMORPE_SIMULATOR");
 
     QCOMPARE(window != nullptr, starts);
@@ -289,9 +292,11 @@ void StartupTest::cdWarning()
     QFETCH(bool, warns);
     FakePrompts prompts;
     FakeHid hid;
-    EditorContext context(prompts, hid);
+    BindFailures failures(prompts);
+    failures.endProgram = [](int) {};
 
-    const std::unique_ptr<MainWindow> window = StartEditor(context, LabelledAs(label));
+    const std::unique_ptr<Editor> editor = StartEditor(prompts, hid, failures, LabelledAs(label));
+    MainWindow* const window = editor ? &editor->Window() : nullptr;
 
     QVERIFY(window != nullptr);
     QCOMPARE(prompts.messages.size(), warns ? 1U : 0U);

@@ -11,6 +11,7 @@
 
 #include "core/config_file.h"
 #include "support/run_process.h"
+#include "support/sample_image.h"
 #include "support/sim_fixture.h"
 
 namespace vpe {
@@ -20,6 +21,7 @@ using test::ProcessOutcome;
 using test::SerialQueryLine;
 using test::SimBoard;
 using test::SimDir;
+using test::SampleImage;
 using test::WriteLine;
 
 const std::string kUsage =
@@ -40,17 +42,6 @@ std::string InvalidBoardId(const std::string& id)
     return "\nError: boardID \"" + id + "\" is invalid\n\n" + kUsage;
 }
 
-// Every byte distinct, input flags within 0..15, so a misplaced register shows.
-ConfigImage SampleImage()
-{
-    ConfigImage image = DefaultImage();
-    for (int e = 0; e < kEntryCount; ++e) {
-        image[FlagsOffset(e)] = static_cast<std::uint8_t>(e % 16);
-        image[KeyOffset(e)] = static_cast<std::uint8_t>(4 + e * 5);
-    }
-    image[kOptionsOffset] = 31;
-    return image;
-}
 
 std::vector<std::uint8_t> Encoded(const ConfigImage& image)
 {
