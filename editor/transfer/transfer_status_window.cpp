@@ -105,11 +105,13 @@ void TransferStatusWindow::PaintLabelNow()
 
 void TransferStatusWindow::ShowModeless()
 {
-    if (const QWidget* owner = parentWidget()) {
-        const QRect frame = owner->frameGeometry();
-        move(frame.center() - QPoint(width() / 2, height() / 2));
-    }
+    const QWidget* owner = parentWidget();
+    if (owner != nullptr)
+        move(owner->frameGeometry().center() - QPoint(width() / 2, height() / 2));
     show();
+    // Once shown its frame is known: centred by the frame, as the owner is measured.
+    if (owner != nullptr)
+        move(pos() + owner->frameGeometry().center() - frameGeometry().center());
 }
 
 void TransferStatusWindow::closeEvent(QCloseEvent* event)
