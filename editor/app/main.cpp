@@ -4,17 +4,29 @@
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
-#include <cstring>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "core/files/replace_file.h"
 #include "editor/app/app.h"
+#include "editor/app/command_line.h"
 #include "editor/commands/wiring_sheet_command.h"
 
 namespace {
 
+using vpe::editor::EditorCommand;
+
+std::vector<std::string> Arguments(int argc, char** argv) { return {argv + 1, argv + argc}; }
+
+int WrongUsage(const EditorCommand& command)
+{
+    std::fprintf(stderr, "VELMORPE: %s\n%s", command.error.c_str(), vpe::editor::UsageText().c_str());
+    return 2;
+}
+
 // `VELMORPE --wiring-sheet OUT.pdf FILE`: the sheet without any window or board.
-int WiringSheetOnly(int argc, char** argv)
+int WiringSheetOnly(int argc, char** argv, const EditorCommand& command)
 {
     // The PDF needs fonts, not a screen: the windowless platform, whatever the environment
     // names (nothing, a display that is not there, a platform that does not exist).
@@ -24,17 +36,38 @@ int WiringSheetOnly(int argc, char** argv)
     char* qtArgv[] = {argv[0], nullptr};
     QGuiApplication app(qtArgc, qtArgv);
     QTextStream errors(stderr);
-    if (argc != 4) {
-        errors << "usage: VELMORPE --wiring-sheet OUT.pdf FILE\n";
-        return 2;
-    }
-    return vpe::editor::WriteWiringSheetForFile(QByteArray(argv[2]), QByteArray(argv[3]), errors);
+    return vpe::editor::WriteWiringSheetForFile(QByteArray::fromStdString(command.output),
+                                                QByteArray::fromStdString(command.file), errors);
 }
 
 int RunWindows(int argc, char** argv)
 {
+    // What needs no window is done before Qt looks for a display.
+    const EditorCommand early = vpe::editor::ParseCommandLine(Arguments(argc, argv));
+    switch (early.kind) {
+    case EditorCommand::Kind::Help:
+        std::fputs(vpe::editor::UsageText().c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case EditorCommand::Kind::Version:
+        std::fputs(vpe::editor::VersionText().c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case EditorCommand::Kind::WiringSheet:
+        return WiringSheetOnly(argc, argv, early);
+    case EditorCommand::Kind::Wrong:
+        if (argc > 1 && std::string(argv[1]) == "--wiring-sheet")
+            return WrongUsage(early);
+        // Otherwise perhaps only an option of Qt's, which Qt takes out below.
+        break;
+    case EditorCommand::Kind::Edit:
+        break;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VELMORPE"));
+    // Qt has taken its own options out of argv by now; the bytes are kept as they are, since a
+    // file name need not be valid text.
+    const EditorCommand command = vpe::editor::ParseCommandLine(Arguments(argc, argv));
+    if (command.kind != EditorCommand::Kind::Edit)
+        return WrongUsage(command);
     // For scripts that check that a build starts: leave the first event loop that runs, so the editor
     // ends with status 0 when its window came up and 1 when it stopped at a message.
     QTimer quit;
@@ -45,9 +78,7 @@ int RunWindows(int argc, char** argv)
         });
         quit.start(10);
     }
-    // Qt has taken its own options out of argv by now; the bytes are kept as they are, since a
-    // file name need not be valid text.
-    return vpe::editor::RunEditor(app, argc > 1 ? QByteArray(argv[1]) : QByteArray());
+    return vpe::editor::RunEditor(app, QByteArray::fromStdString(command.file));
 }
 
 }  // namespace
@@ -58,8 +89,6 @@ int main(int argc, char** argv)
     vpe::files::FailWritesPastFileSizeLimit();
     // Whatever runs out (memory, most likely), the user gets a message and status 1, not an abort.
     try {
-        if (argc > 1 && std::strcmp(argv[1], "--wiring-sheet") == 0)
-            return WiringSheetOnly(argc, argv);
         return RunWindows(argc, argv);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "VELMORPE: %s\n", error.what());

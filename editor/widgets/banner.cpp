@@ -46,6 +46,8 @@ BannerLayout LayoutBanner(int h)
 Banner::Banner(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QString::fromLatin1(names::kBanner));
+    // What the picture says, for a screen reader.
+    setAccessibleName(QStringLiteral("Orvane Electronics, VELMOR-PE Configuration Program"));
     QFont verdana("Verdana");
     verdana.setBold(true);
     setFont(verdana);

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The wiring sheet: printed from the File menu for the document shown, and written by
 // `VELMORPE --wiring-sheet` for a file without any window. Checked through the PDF's text.
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QtTest>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,6 +24,7 @@
 #include "editor/views/menus.h"
 #include "editor/dialogs/qt_prompts.h"
 #include "editor/commands/wiring_sheet_command.h"
+#include "editor/commands/wiring_sheet_pdf.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 
@@ -39,6 +45,19 @@ vpe::ConfigImage KeyedImage()
     vpe::ConfigImage image = SampleImage();
     image[vpe::KeyOffset(7)] = 0x52;  // Up Arrow
     return image;
+}
+
+// Every entry in use and named at length: a sheet of more than one page.
+vpe::WiringSheet FullSheet()
+{
+    vpe::ConfigImage image = KeyedImage();
+    image[vpe::kOptionsOffset] = vpe::kRotary5OnAux;
+    vpe::EntryLabels labels;
+    for (int entry = 0; entry < vpe::kEntryCount; ++entry) {
+        image[vpe::KeyOffset(entry)] = 4;
+        labels[static_cast<std::size_t>(entry)] = "Player " + std::to_string(entry % 4 + 1) + " button, upper row left";
+    }
+    return vpe::MakeWiringSheet(image, labels, "cabinet.json", "2026-12-15", true);
 }
 
 vpe::EntryLabels CabinetLabels()
@@ -128,6 +147,8 @@ private slots:
     void commandLineReportsAFileSizeLimit();
     void commandLineTakesNamesAsTheirBytes();
     void commandLineEscapesTheNamesItEchoes();
+    void everyPageHasTheFileAndTheTableHeading();
+    void optionsAreNeverSplitAcrossPages();
 };
 
 void WiringSheetTest::menuPrintsTheDocumentShown()
@@ -366,6 +387,57 @@ void WiringSheetTest::commandLineEscapesTheNamesItEchoes()
     QCOMPARE(run.status, 1);
     QVERIFY2(run.errors.contains(QStringLiteral("VELMORPE: cannot read \\x1B[2J.VPE: ")), qPrintable(run.errors));
     QVERIFY(!run.errors.contains(QChar(0x1B)));
+
+void WiringSheetTest::everyPageHasTheFileAndTheTableHeading()
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+    WriteBytes(pdf, WiringSheetPdf(FullSheet()));
+
+    QStringList pages = PdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    pages.removeIf([](const QString& page) { return page.trimmed().isEmpty(); });
+    QVERIFY2(pages.size() >= 2, qPrintable(pages.join(QStringLiteral("\n----\n"))));
+    // pdftotext gives "fi" as its ligature.
+    const QRegularExpression heading(QStringLiteral("Input\\s+Wired to\\s+Key\\s+Modi\\S+ers\\s+Repeat"));
+    for (int index = 0; index < pages.size(); ++index) {
+        const QString& page = pages.at(index);
+        QVERIFY2(page.contains(QStringLiteral("cabinet.json (changed since saved) \u2014 2026-12-15")), qPrintable(page));
+        QVERIFY2(page.contains(QStringLiteral("Page %1 of %2").arg(index + 1).arg(pages.size())), qPrintable(page));
+        // The table's heading row wherever the table goes on.
+        if (page.contains(QStringLiteral("Player")))
+            QVERIFY2(page.contains(heading), qPrintable(page));
+    }
+}
+
+// However the page falls, the options heading and its five lines share one page.
+void WiringSheetTest::optionsAreNeverSplitAcrossPages()
+{
+    const vpe::WiringSheet sheet = FullSheet();
+    int moved = 0;
+    for (int height = 200; height <= 1400; height += 5) {
+        QTextDocument document;
+        LayOutWiringSheet(document, sheet, QSizeF(600, height));
+        QTextBlock heading;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+            if (block.text() == QLatin1String("Options"))
+                heading = block;
+        QVERIFY(heading.isValid());
+        QTextTable* options = nullptr;
+        for (QTextFrame* frame : document.rootFrame()->childFrames())
+            if (auto* table = qobject_cast<QTextTable*>(frame))
+                options = table;
+        QVERIFY(options != nullptr);
+        QCOMPARE(options->rows(), 5);
+        const QRectF top = document.documentLayout()->blockBoundingRect(heading);
+        const QRectF table = document.documentLayout()->frameBoundingRect(options);
+        QVERIFY2(int(top.top() / height) == int((table.bottom() - 1) / height),
+                 qPrintable(QStringLiteral("page height %1: heading at %2, table ends at %3")
+                                .arg(height).arg(top.top()).arg(table.bottom())));
+        if (heading.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+            ++moved;
+    }
+    // Some of those heights would have split them.
+    QVERIFY(moved > 0);
 }
 
 QTEST_MAIN(WiringSheetTest)
