@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Cross-builds the Windows console programs (velmorpe.dll, LoadVPE.exe, velmorpe-tool.exe,
-# velmorpe-sim.exe) with MinGW-w64 into build/windows and packs them into a zip there.
-# With --test, also runs the Windows test programs under wine against simulated boards.
-# Extra arguments go to cmake.
+# Cross-builds the Windows programs (VELMORPE.exe, velmorpe.dll, LoadVPE.exe, velmorpe-tool.exe,
+# velmorpe-sim.exe) with MinGW-w64 into build/windows, the editor against the static Qt that
+# scripts/build-qt-windows.sh builds (or finds built), and packs them into a zip and an
+# installer there. With --test, also runs the Windows test programs under wine against
+# simulated boards. Extra arguments go to cmake.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 run_tests=0
 if [ "${1:-}" = "--test" ]; then run_tests=1; shift; fi
 build=build/windows
 
+qt="$(scripts/build-qt-windows.sh | tail -n 1)"
+# Qt's own toolchain file finds Qt for Windows and the host's Qt tools, then loads ours.
 cmake -S . -B "$build" -G Ninja -Wno-dev \
-  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-mingw-w64.cmake" \
+  -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+  -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/toolchain-mingw-w64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DVELMORPE_WERROR=ON -DVELMORPE_BUILD_TESTS=$([ $run_tests = 1 ] && echo ON || echo OFF) \
   "$@" >/dev/null
 cmake --build "$build" -j "$(nproc)"
