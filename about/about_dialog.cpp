@@ -3,8 +3,8 @@
 
 #include "data/artwork.h"
 #include "about/logo_box.h"
-#include "core/control_names.h"
-#include "core/twips.h"
+#include "ui/control_names.h"
+#include "ui/twips.h"
 
 #include <QFont>
 #include <QFrame>
@@ -64,21 +64,21 @@ AboutDialog::AboutDialog(QWidget* parent)
 
     const auto label = [&](const char* name, const QString& text, bool bold, TwipsRect r) {
         auto* widget = new QLabel(text, this);
-        widget->setObjectName(name);
+        widget->setObjectName(QString::fromLatin1(name));
         widget->setFont(LabelFont(bold));
         widget->setTextFormat(Qt::PlainText);
         widget->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         place(widget, r);
         return widget;
     };
-    companyLabel_ = label("Label1", "Orvane Electronics, Inc.", true, {2040, 360, 2655, 255});
-    programLabel_ = label("Label2", "VELMOR-PE Programmer", true, {2040, 660, 2775, 255});
-    versionLabel_ = label("Label3", " Version 30790W", true, {2040, 1560, 2775, 255});
-    licenceLabel_ = label("Label4", "Free software under the MIT licence.", false,
+    companyLabel_ = label(names::kAboutCompany, "Orvane Electronics, Inc.", true, {2040, 360, 2655, 255});
+    programLabel_ = label(names::kAboutProgram, "VELMOR-PE Programmer", true, {2040, 660, 2775, 255});
+    versionLabel_ = label(names::kAboutVersion, " Version 30790W", true, {2040, 1560, 2775, 255});
+    licenceLabel_ = label(names::kAboutLicence, "Free software under the MIT licence.", false,
                    {120, 2640, 3375, 255});
 
     rule_ = new QFrame(this);
-    rule_->setObjectName("Frame1");
+    rule_->setObjectName(QString::fromLatin1(names::kAboutRule));
     rule_->setFrameShape(QFrame::HLine);
     rule_->setFrameShadow(QFrame::Sunken);
     place(rule_, {120, 2040, 5055, 120});

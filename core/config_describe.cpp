@@ -78,7 +78,7 @@ std::vector<std::string> DescribeStrayBits(const ConfigImage& image)
     std::vector<std::string> lines;
     for (int e = 0; e < kEntryCount; ++e)
         if (const std::uint8_t extra = image[FlagsOffset(e)] & ~kKnownFlagBits)
-            lines.push_back(std::string(EntryLabel(e)) + ": extra flag bits " + HexByte(extra));
+            lines.push_back(std::string(EntryName(e)) + ": extra flag bits " + HexByte(extra));
     if (const std::uint8_t extra = image[kOptionsOffset] & ~kKnownOptionBits)
         lines.push_back("Extra option bits: " + HexByte(extra));
     return lines;
@@ -95,7 +95,7 @@ std::string DescribeConfig(const ConfigImage& image)
     for (int e = 0; e < kEntryCount; ++e) {
         const std::uint8_t flags = image[FlagsOffset(e)];
         const std::string modifiers = JoinedModifiers(flags, kModifierShortNames);
-        text += Padded(EntryLabel(e), kLabelWidth) + Padded(DisplayKeyName(image[KeyOffset(e)]), kKeyWidth) +
+        text += Padded(EntryName(e), kLabelWidth) + Padded(DisplayKeyName(image[KeyOffset(e)]), kKeyWidth) +
                 Padded(modifiers.empty() ? "-" : modifiers, kModifierWidth) + ((flags & kNoRepeat) ? "no" : "yes") +
                 "\n";
     }

@@ -15,7 +15,7 @@ std::vector<ConfigDifference> DiffImages(const ConfigImage& left, const ConfigIm
         const std::size_t k = KeyOffset(e);
         if (left[f] == right[f] && left[k] == right[k])
             continue;
-        differences.push_back({ConfigDifference::Kind::Entry, e, EntryLabel(e),
+        differences.push_back({ConfigDifference::Kind::Entry, e, EntryName(e),
                                DescribeAssignment(left[f], left[k]),
                                DescribeAssignment(right[f], right[k])});
     }

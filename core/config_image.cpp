@@ -20,7 +20,7 @@ std::uint8_t RegisterValue(const ConfigImage& image, int reg)
     return reg >= kFirstRegister && reg < kLastRegister ? image[static_cast<std::size_t>(reg)] : 0;
 }
 
-const char* EntryLabel(int entry)
+const char* EntryName(int entry)
 {
     static constexpr const char* kLabels[kEntryCount] = {
         "Input1",    "Input2",    "Input3",    "Input4",    "Input5",    "Input6",

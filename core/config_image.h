@@ -45,7 +45,7 @@ ConfigImage DefaultImage();
 std::uint8_t RegisterValue(const ConfigImage& image, int reg);
 
 // Row label of an entry: "Input1".."Input36", "Rotary 1A".."Rotary 5B".
-const char* EntryLabel(int entry);
+const char* EntryName(int entry);
 
 // What a cabinet builder calls each entry ("P1 Up", "Coin 1"), by entry number; empty for
 // none. A .VPE file has no room for them: they travel in the readable text form.

@@ -205,7 +205,7 @@ Check ReadEntries(const json& root, const char* listName, const char* idField, c
             return where.Error(at + "/" + idField, std::string("expected ") + idHint);
         if (seen.contains(e))
             return where.Error(at + "/" + idField,
-                               std::string(EntryLabel(e)) + " given twice (also at " + ReadablePointer(seen[e]) + ")");
+                               std::string(EntryName(e)) + " given twice (also at " + ReadablePointer(seen[e]) + ")");
         seen[e] = at;
         std::uint8_t flags = 0;
         std::uint8_t key = 0;
@@ -218,7 +218,7 @@ Check ReadEntries(const json& root, const char* listName, const char* idField, c
     }
     for (int e = firstEntry; e < firstEntry + count; ++e)
         if (!seen.contains(e))
-            return where.Error(pointer, std::string(EntryLabel(e)) + " is missing");
+            return where.Error(pointer, std::string(EntryName(e)) + " is missing");
     return std::nullopt;
 }
 
@@ -278,7 +278,7 @@ Check ReadDocument(const json& root, LabelledConfig& config, const Locator& wher
     auto rotaryOf = [](const json& id) {
         if (id.is_string())
             for (int e = kInputCount; e < kEntryCount; ++e)
-                if (SameIgnoringCase(id.get<std::string>(), EntryLabel(e)))
+                if (SameIgnoringCase(id.get<std::string>(), EntryName(e)))
                     return e;
         return -1;
     };
@@ -397,7 +397,7 @@ std::string ExportConfigText(const ConfigImage& image, const EntryLabels& labels
     }
     out << "  ],\n  \"rotary\": [\n";
     for (int e = kInputCount; e < kEntryCount; ++e) {
-        WriteEntry(out, "\"entry\": " + Quoted(EntryLabel(e)), labels[static_cast<std::size_t>(e)],
+        WriteEntry(out, "\"entry\": " + Quoted(EntryName(e)), labels[static_cast<std::size_t>(e)],
                    image[FlagsOffset(e)], image[KeyOffset(e)]);
         out << (e + 1 < kEntryCount ? ",\n" : "\n");
     }

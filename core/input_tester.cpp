@@ -20,7 +20,7 @@ std::string KeyText(int keyCode)
 std::string EntryText(int entry, const EntryLabels& labels)
 {
     const std::string& label = labels[static_cast<std::size_t>(entry)];
-    std::string text = EntryLabel(entry);
+    std::string text = EntryName(entry);
     if (!label.empty())
         text += " \u2014 " + label;
     return text;

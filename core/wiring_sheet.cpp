@@ -26,9 +26,9 @@ std::string CompactList(const std::vector<int>& entries)
             ++last;
         if (!text.empty())
             text += ", ";
-        text += EntryLabel(entries[i]);
+        text += EntryName(entries[i]);
         if (last > i)
-            text += std::string(last > i + 1 ? "\u2013" : ", ") + EntryLabel(entries[last]);
+            text += std::string(last > i + 1 ? "\u2013" : ", ") + EntryName(entries[last]);
         i = last + 1;
     }
     return text;
@@ -51,7 +51,7 @@ WiringSheet MakeWiringSheet(const ConfigImage& image, const EntryLabels& labels,
         }
         const std::uint8_t flags = image[FlagsOffset(entry)];
         const std::uint8_t key = image[KeyOffset(entry)];
-        sheet.rows.push_back({EntryLabel(entry), labels[static_cast<std::size_t>(entry)],
+        sheet.rows.push_back({EntryName(entry), labels[static_cast<std::size_t>(entry)],
                               key == 0 ? "Not Used" : DisplayKeyName(key),
                               (flags & (kCtrl | kShift | kAlt)) != 0 ? DescribeModifiers(flags) : std::string(),
                               (flags & kNoRepeat) != 0 ? "no" : "yes"});

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -26,7 +27,7 @@ Report SerialQueryReport();
 // Sent once after register 94 by the editor's write: 2 129 0 254 154 0.
 Report ClosingReport();
 
-// The three calls of the board access library, as the programs use them.
+// The calls of the board access library, as the programs use them.
 // The loader and tools call the linked library; the editor binds it at run time.
 class HidLibrary {
 public:
@@ -37,6 +38,9 @@ public:
     virtual std::int32_t Write(DeviceHandle& handle, const Report& report,
                                std::span<std::uint8_t> answer) = 0;
     virtual void Close(DeviceHandle& handle) = 0;
+    // Why the last call on this thread failed (a VELMORPE_ERROR_* value), or nothing when
+    // the library cannot tell: it is older than the reason call, or a stand-in.
+    virtual std::optional<std::int32_t> LastError() { return std::nullopt; }
 };
 
 // Calls the library this program is linked against.

@@ -17,6 +17,7 @@ public:
         return WriteHidDevice(&handle, report.data(), answer.data());
     }
     void Close(DeviceHandle& handle) override { CloseHidDevice(&handle); }
+    std::optional<std::int32_t> LastError() override { return VelmorpeLastError(); }
 };
 
 }  // namespace

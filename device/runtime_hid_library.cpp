@@ -11,6 +11,7 @@ namespace {
 using OpenFn = std::int32_t (*)(std::int32_t, std::int32_t, std::int32_t, DeviceHandle*, std::int32_t);
 using WriteFn = std::int32_t (*)(DeviceHandle*, const std::uint8_t*, std::uint8_t*);
 using CloseFn = std::int32_t (*)(DeviceHandle*);
+using LastErrorFn = std::int32_t (*)();
 
 class RuntimeHidLibrary final : public HidLibrary {
 public:
@@ -34,6 +35,17 @@ public:
     {
         if (Bind(close_, "CloseHidDevice"))
             close_(&handle);
+    }
+    // Libraries before 1.1 lack the call: their reasons are unknown, which is no failure.
+    std::optional<std::int32_t> LastError() override
+    {
+        if (!lastErrorLooked_ && library_) {
+            lastErrorLooked_ = true;
+            lastError_ = reinterpret_cast<LastErrorFn>(library_->Symbol("VelmorpeLastError"));
+        }
+        if (!lastError_)
+            return std::nullopt;
+        return lastError_();
     }
 
 private:
@@ -73,6 +85,8 @@ private:
     OpenFn open_ = nullptr;
     WriteFn write_ = nullptr;
     CloseFn close_ = nullptr;
+    bool lastErrorLooked_ = false;
+    LastErrorFn lastError_ = nullptr;
 };
 
 }  // namespace

@@ -20,7 +20,7 @@ SerialBytes ReadSerialNumber(HidLibrary& lib, DeviceHandle& handle);
 std::string SerialNumberText(const SerialBytes& serial);
 
 // The window side of the unit choice, so that the probing order lives here and runs in
-// plain tests. The editor's frmMultiUnits implements it.
+// plain tests. The editor's unit choice window implements it.
 class UnitChooser {
 public:
     virtual ~UnitChooser() = default;

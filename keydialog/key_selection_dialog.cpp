@@ -12,7 +12,7 @@
 #include <QScreen>
 #include <algorithm>
 
-#include "core/control_names.h"
+#include "ui/control_names.h"
 #include "data/artwork.h"
 #include "keydialog/click_through_guard.h"
 #include "keydialog/screen_key.h"
@@ -77,15 +77,15 @@ KeySelectionDialog::KeySelectionDialog(QWidget* parent) : QDialog(parent)
     setSizeGripEnabled(false);
 
     // Created first so that it heads the focus chain.
-    picture1_ = new QWidget(this);
-    picture1_->setObjectName(QString::fromLatin1(names::kKeyDialogPicture));
-    picture1_->setGeometry(0, 0, 1, 1);
-    picture1_->setFocusPolicy(Qt::StrongFocus);
+    focusHolder_ = new QWidget(this);
+    focusHolder_->setObjectName(QString::fromLatin1(names::kKeyDialogFocusHolder));
+    focusHolder_->setGeometry(0, 0, 1, 1);
+    focusHolder_->setFocusPolicy(Qt::StrongFocus);
 
     QFont keyFont(QStringLiteral("Courier New"));
     keyFont.setStyleHint(QFont::TypeWriter);
     keyFont.setWeight(QFont::Normal);
-    QWidget* previous = picture1_;
+    QWidget* previous = focusHolder_;
     for (int i = 0; i < vpe::kDialogKeyCount; ++i) {
         auto* key = new ScreenKey(CaptionOf(i), this);
         key->setObjectName(QString::fromLatin1(names::kKeyDialogKey) + QString::number(i));
@@ -99,7 +99,7 @@ KeySelectionDialog::KeySelectionDialog(QWidget* parent) : QDialog(parent)
         });
         connect(key, &ScreenKey::mouseReleased, this, [this] {
             releasedAt_.reset();
-            picture1_->setFocus();
+            focusHolder_->setFocus();
         });
         connect(key, &QPushButton::clicked, this, [this, i] { PickKey(i); });
         setTabOrder(previous, key);
@@ -107,14 +107,14 @@ KeySelectionDialog::KeySelectionDialog(QWidget* parent) : QDialog(parent)
         keys_[static_cast<std::size_t>(i)] = key;
     }
 
-    label1_ = new QLabel(QStringLiteral("Mouse Buttons"), this);
-    label1_->setObjectName(QString::fromLatin1(names::kKeyDialogLabel));
-    label1_->setTextFormat(Qt::PlainText);
-    label1_->setAlignment(Qt::AlignCenter);
+    mouseHeading_ = new QLabel(QStringLiteral("Mouse Buttons"), this);
+    mouseHeading_->setObjectName(QString::fromLatin1(names::kKeyDialogMouseHeading));
+    mouseHeading_->setTextFormat(Qt::PlainText);
+    mouseHeading_->setAlignment(Qt::AlignCenter);
     QFont labelFont(QStringLiteral("Verdana"));
     labelFont.setPointSizeF(8.25);
-    label1_->setFont(labelFont);
-    setTabOrder(previous, label1_);
+    mouseHeading_->setFont(labelFont);
+    setTabOrder(previous, mouseHeading_);
 
     choosingFor_ = new QLabel(this);
     choosingFor_->setObjectName(QString::fromLatin1(names::kKeyDialogFor));
@@ -125,10 +125,10 @@ KeySelectionDialog::KeySelectionDialog(QWidget* parent) : QDialog(parent)
 
     keyDialogResult_ = kNothingPicked;
     ApplyWindowGeometry();
-    picture1_->setFocus();
+    focusHolder_->setFocus();
 }
 
-QPushButton* KeySelectionDialog::CKey(int index) const
+QPushButton* KeySelectionDialog::Key(int index) const
 {
     if (index < 0 || index >= vpe::kDialogKeyCount) {
         return nullptr;
@@ -158,7 +158,7 @@ void KeySelectionDialog::LayoutKeyboard()
         PlaceKey(i, vpe::KeyPlaceAt(i));
     }
     const vpe::PixelRect label = vpe::ToPixels(vpe::kLabelPlace, width(), height());
-    label1_->setGeometry(label.left, label.top, label.width, label.height);
+    mouseHeading_->setGeometry(label.left, label.top, label.width, label.height);
     // The free space of the last row, between "Not Used" and "Cancel".
     const vpe::PixelRect forText = vpe::ToPixels({10.25, 7, 6.5, 1}, width(), height());
     choosingFor_->setGeometry(forText.left, forText.top, forText.width, forText.height);
@@ -169,7 +169,7 @@ void KeySelectionDialog::LayoutKeyboard()
 
 void KeySelectionDialog::PlaceKey(int index, const vpe::GridPlace& place)
 {
-    QPushButton* key = CKey(index);
+    QPushButton* key = Key(index);
     const vpe::PixelRect rect = vpe::ToPixels(place, width(), height());
     key->setGeometry(rect.left, rect.top, rect.width, rect.height);
 
@@ -210,7 +210,7 @@ void KeySelectionDialog::PickKey(int index)
 void KeySelectionDialog::ShowChoosingFor(const QString& input, int currentCode)
 {
     if (currentKey_ >= 0) {
-        CKey(currentKey_)->setPalette(QPalette());
+        Key(currentKey_)->setPalette(QPalette());
         currentKey_ = -1;
     }
     for (int i = 0; i < vpe::kDialogKeyCount; ++i) {
@@ -224,9 +224,9 @@ void KeySelectionDialog::ShowChoosingFor(const QString& input, int currentCode)
     choosingFor_->setVisible(!input.isEmpty());
     if (currentKey_ >= 0) {
         // A coloured face, not a focus frame: the dialog still opens with no key focused.
-        QPalette marked = CKey(currentKey_)->palette();
+        QPalette marked = Key(currentKey_)->palette();
         marked.setColor(QPalette::Button, marked.color(QPalette::Highlight).lighter(160));
-        CKey(currentKey_)->setPalette(marked);
+        Key(currentKey_)->setPalette(marked);
     }
 }
 
@@ -251,7 +251,7 @@ void KeySelectionDialog::KeyPressed(int index)
     if (pressedKey_ >= 0) {
         return;
     }
-    QPushButton* key = CKey(index);
+    QPushButton* key = Key(index);
     pressedKey_ = index;
     pressedKeyCaption_ = key->text();
     key->setText(QString());
@@ -260,7 +260,7 @@ void KeySelectionDialog::KeyPressed(int index)
 void KeySelectionDialog::KeyReleased(int index)
 {
     if (pressedKey_ == index) {
-        CKey(index)->setText(pressedKeyCaption_);
+        Key(index)->setText(pressedKeyCaption_);
         pressedKeyCaption_.clear();
         pressedKey_ = -1;
     }
@@ -286,7 +286,7 @@ void KeySelectionDialog::keyPressEvent(QKeyEvent* event)
     // Keys are not auto-default, so Enter reaches here: it activates the focused key.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (const int index = IndexOfKey(focusWidget()); index >= 0) {
-            CKey(index)->click();
+            Key(index)->click();
         }
         event->accept();
         return;
@@ -303,7 +303,7 @@ void KeySelectionDialog::showEvent(QShowEvent* event)
     keyDialogResult_ = kNothingPicked;
     ApplyWindowGeometry();
     LayoutKeyboard();
-    picture1_->setFocus();
+    focusHolder_->setFocus();
 }
 
 void KeySelectionDialog::moveEvent(QMoveEvent* event)

@@ -37,9 +37,12 @@ public:
     // -2 while nothing is picked, -1 once cancelled, otherwise the KeyCode picked.
     int KeyDialogResult() const { return keyDialogResult_; }
 
-    QPushButton* CKey(int index) const;
-    QWidget* Picture1() const { return picture1_; }
-    QLabel* Label1() const { return label1_; }
+    // The on-screen key at `index` of the layout; null outside it.
+    QPushButton* Key(int index) const;
+    // Holds the focus while no key should show it.
+    QWidget* FocusHolder() const { return focusHolder_; }
+    // "Mouse Buttons", over the mouse-button keys.
+    QLabel* MouseHeading() const { return mouseHeading_; }
 
     // Every way of closing passes here: a close with nothing picked is a cancel.
     void done(int r) override;
@@ -69,8 +72,8 @@ private:
     // Frame size last allowed for, so the client area is refitted once the frame is known.
     QSize frameExtra_;
     std::array<ScreenKey*, vpe::kDialogKeyCount> keys_{};
-    QWidget* picture1_ = nullptr;
-    QLabel* label1_ = nullptr;
+    QWidget* focusHolder_ = nullptr;
+    QLabel* mouseHeading_ = nullptr;
     QLabel* choosingFor_ = nullptr;
     int currentKey_ = -1;
 };

@@ -20,12 +20,13 @@ cmake -S . -B "$build" -G Ninja -Wno-dev \
   "$@" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
-# The library hands out the three calls and nothing else; nothing but Windows' own DLLs
-# may be needed beside the programs.
+# The library hands out the calls of velmorpe.h and nothing else; nothing but Windows' own
+# DLLs may be needed beside the programs.
 exports="$(x86_64-w64-mingw32-objdump -p "$build/bin/velmorpe.dll" |
   sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | awk '/^\t\[ *[0-9]+\]/ {print $NF}' | sort | tr '\n' ' ')"
-if [ "$exports" != "CloseHidDevice OpenHidDevice WriteHidDevice " ]; then
-  echo "velmorpe.dll exports: $exports (expected the three calls only)" >&2
+expected="CloseHidDevice OpenHidDevice VelmorpeErrorText VelmorpeLastError VelmorpeVersion WriteHidDevice "
+if [ "$exports" != "$expected" ]; then
+  echo "velmorpe.dll exports: $exports (expected the calls of velmorpe.h only: $expected)" >&2
   exit 1
 fi
 for binary in "$build"/bin/*.exe "$build/bin/velmorpe.dll"; do

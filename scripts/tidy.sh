@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 build="${1:-build/release}"
 [ -f "$build/compile_commands.json" ] || { echo "no $build/compile_commands.json: build first" >&2; exit 2; }
 mapfile -t sources < <(git ls-files 'core/*.cpp' 'device/*.cpp' 'loader/*.cpp' 'editor/*.cpp' \
-  'keydialog/*.cpp' 'about/*.cpp' 'tool/*.cpp')
+  'keydialog/*.cpp' 'about/*.cpp' 'ui/*.cpp' 'tool/*.cpp')
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
 status=0

@@ -68,7 +68,7 @@ Outcome<ConfigImage> LoadFileToWrite(const std::string& path, bool force)
         std::string entry;
         for (int e = 0; e < kInputCount && entry.empty(); ++e)
             if (image[FlagsOffset(e)] > 15)
-                entry = EntryLabel(e);
+                entry = EntryName(e);
         return Failure{"bad file format in file " + path + " (" + entry +
                        " has flag bits above 15, which LoadVPE refuses); --force writes it anyway"};
     }

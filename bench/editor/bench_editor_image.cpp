@@ -9,9 +9,9 @@
 
 #include "core/config_image.h"
 #include "device/units.h"
-#include "editor/main_window.h"
-#include "editor/editor_context.h"
-#include "editor/prompts.h"
+#include "editor/views/main_window.h"
+#include "editor/views/editor_context.h"
+#include "editor/dialogs/prompts.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 
@@ -48,13 +48,13 @@ struct Editor {
     NoPrompts prompts;
     NoBoard hid;
     EditorContext context{prompts, hid};
-    MainWindow form{context};
+    MainWindow window{context};
     Editor()
     {
-        form.Doc().Clear();
-        form.BuildInputGrid();
-        form.resize(1280, 800);
-        form.show();
+        window.Doc().Clear();
+        window.BuildInputGrid();
+        window.resize(1280, 800);
+        window.show();
         QCoreApplication::processEvents();
     }
 };
@@ -83,10 +83,10 @@ void BM_ApplyBuildSameImage(benchmark::State& state)
 {
     Editor& e = Shared();
     const vpe::ConfigImage image = FullImage(false);
-    e.form.Doc().Replace(image);
+    e.window.Doc().Replace(image);
     for (auto _ : state) {
-        e.form.Doc().Replace(image);
-        benchmark::DoNotOptimize(e.form.Doc().Image());
+        e.window.Doc().Replace(image);
+        benchmark::DoNotOptimize(e.window.Doc().Image());
     }
 }
 BENCHMARK(BM_ApplyBuildSameImage)->Unit(benchmark::kMicrosecond);
@@ -99,8 +99,8 @@ void BM_ApplyBuildAlternating(benchmark::State& state)
     const vpe::ConfigImage images[] = {FullImage(false), FullImage(true)};
     int which = 0;
     for (auto _ : state) {
-        e.form.Doc().Replace(images[which]);
-        benchmark::DoNotOptimize(e.form.Doc().Image());
+        e.window.Doc().Replace(images[which]);
+        benchmark::DoNotOptimize(e.window.Doc().Image());
         which ^= 1;
     }
 }
@@ -114,8 +114,8 @@ void BM_ApplyBuildAlternatingRows(benchmark::State& state)
     images[0][vpe::kOptionsOffset] = images[1][vpe::kOptionsOffset] = static_cast<std::uint8_t>(state.range(0));
     int which = 0;
     for (auto _ : state) {
-        e.form.Doc().Replace(images[which]);
-        benchmark::DoNotOptimize(e.form.Doc().Image());
+        e.window.Doc().Replace(images[which]);
+        benchmark::DoNotOptimize(e.window.Doc().Image());
         which ^= 1;
     }
 }
@@ -124,9 +124,9 @@ BENCHMARK(BM_ApplyBuildAlternatingRows)->Arg(0)->Arg(31)->Unit(benchmark::kMicro
 void BM_BuildConfigImage(benchmark::State& state)
 {
     Editor& e = Shared();
-    e.form.Doc().Replace(FullImage(true));
+    e.window.Doc().Replace(FullImage(true));
     for (auto _ : state)
-        benchmark::DoNotOptimize(e.form.Doc().Image());
+        benchmark::DoNotOptimize(e.window.Doc().Image());
 }
 BENCHMARK(BM_BuildConfigImage)->Unit(benchmark::kMicrosecond);
 

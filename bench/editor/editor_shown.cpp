@@ -3,8 +3,8 @@
 // probe), ending at the main window's first paint.
 #include <QApplication>
 
-#include "core/control_names.h"
-#include "editor/app.h"
+#include "ui/control_names.h"
+#include "editor/app/app.h"
 #include "first_paint.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)

@@ -17,10 +17,10 @@
 #include "device/hid_library.h"
 #include "device/transfer.h"
 #include "device/units.h"
-#include "editor/device_commands.h"
-#include "editor/main_window.h"
-#include "editor/editor_context.h"
-#include "editor/prompts.h"
+#include "editor/commands/device_commands.h"
+#include "editor/views/main_window.h"
+#include "editor/views/editor_context.h"
+#include "editor/dialogs/prompts.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 
@@ -74,7 +74,7 @@ struct Bench {
     std::unique_ptr<vpe::HidLibrary> hid =
         vpe::MakeRuntimeHidLibrary(VELMORPE_LIBRARY_FILE, [](const std::string&) {});
     EditorContext context{prompts, *hid};
-    std::unique_ptr<MainWindow> form;
+    std::unique_ptr<MainWindow> window;
     std::unique_ptr<DeviceCommands> commands;
     PaintCounter counter;
     QTimer repaint;
@@ -85,14 +85,14 @@ struct Bench {
             << R"({"serial":[49,48,48,49],"registers":[],"latency_us":)" << latencyUs << "}";
         qputenv("VELMORPE_SIMULATOR", boards.path().toLocal8Bit());
         context.endProgram = [](int) {};
-        form = std::make_unique<MainWindow>(context);
-        form->Doc().Clear();
-        form->BuildInputGrid();
-        form->resize(1024, 700);
-        form->show();
-        commands = std::make_unique<DeviceCommands>(*form, [] {});
-        form->installEventFilter(&counter);
-        QObject::connect(&repaint, &QTimer::timeout, form.get(), [this] { form->update(); });
+        window = std::make_unique<MainWindow>(context);
+        window->Doc().Clear();
+        window->BuildInputGrid();
+        window->resize(1024, 700);
+        window->show();
+        commands = std::make_unique<DeviceCommands>(*window, [] {});
+        window->installEventFilter(&counter);
+        QObject::connect(&repaint, &QTimer::timeout, window.get(), [this] { window->update(); });
         if (repaintHz > 0)
             repaint.start(1000 / repaintHz);
         for (int i = 0; i < 20; ++i)
@@ -110,7 +110,7 @@ void RunToEnd(Bench& bench, Start start)
     QEventLoop loop;
     QObject::connect(bench.commands.get(), &DeviceCommands::finished, &loop, &QEventLoop::quit);
     start();
-    if (bench.form->TransferRunning())
+    if (bench.window->TransferRunning())
         loop.exec();
 }
 
@@ -140,7 +140,7 @@ void BM_EditorRead(benchmark::State& state)
 {
     Bench bench(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
-        bench.form->Doc().SetModified(false);
+        bench.window->Doc().SetModified(false);
         RunToEnd(bench, [&bench] { bench.commands->ReceiveConfiguration(vpe::kProductId); });
         if (!bench.prompts.lastText.startsWith(QLatin1String("Configuration File Read Successfully"))) {
             state.SkipWithError("the read failed");
@@ -211,7 +211,7 @@ void BM_MainWindowRepaint(benchmark::State& state)
 {
     Bench bench(0, 0);
     for (auto _ : state)
-        bench.form->repaint();
+        bench.window->repaint();
 }
 BENCHMARK(BM_MainWindowRepaint)->Unit(benchmark::kMillisecond);
 

@@ -89,7 +89,7 @@ void BM_ResizeKeyDialog(benchmark::State& state)
     dialog.show();  // hidden widgets defer their resize events
     QCoreApplication::processEvents();
     const QSize sizes[] = {dialog.size(), dialog.size() - QSize(27, 8)};
-    const QPushButton* letterA = dialog.CKey(59);
+    const QPushButton* letterA = dialog.Key(59);
     int which = 0;
     for (auto _ : state) {
         which ^= 1;

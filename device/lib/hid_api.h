@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "device/lib/error.h"
 #include "device/lib/report_descriptor.h"
 
 namespace vpe::lib {
@@ -34,6 +35,8 @@ public:
     virtual int Write(std::span<const std::uint8_t> data) = 0;
     // Bytes read, 0 when nothing arrived within `milliseconds`, or -1.
     virtual int ReadTimeout(std::span<std::uint8_t> data, int milliseconds) = 0;
+    // Why the last Write or ReadTimeout that returned -1 failed.
+    virtual Error Failure() const = 0;
 };
 
 // The few hidapi calls the USB backend makes, so that tests can stand in for the hardware.
@@ -43,8 +46,8 @@ public:
     virtual bool Init() = 0;
     // HID interfaces carrying `productId` (any vendor).
     virtual std::vector<HidDeviceInfo> Enumerate(std::uint16_t productId) = 0;
-    // Null when the interface cannot be opened.
-    virtual std::unique_ptr<HidConnection> Open(const std::string& path) = 0;
+    // The opened interface, or null and why it cannot be opened.
+    virtual Opened<HidConnection> Open(const std::string& path) = 0;
 };
 
 // The real one: hidapi through the hidraw driver on Linux, the system HID calls on Windows.

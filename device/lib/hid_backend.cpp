@@ -57,17 +57,19 @@ public:
     HidUnit(const HidUnit&) = delete;
     HidUnit& operator=(const HidUnit&) = delete;
 
-    bool Exchange(const RawReport& report, std::span<std::uint8_t> answer) override
+    Error Exchange(const RawReport& report, std::span<std::uint8_t> answer) override
     {
         const std::lock_guard lock(mutex_);
         std::array<std::uint8_t, 64> input{};
         for (int i = 0; i < kMaxStaleReports && connection_->ReadTimeout(input, 0) > 0; ++i) {
         }
-        if (!Send(report))
-            return false;
+        if (const Error sent = Send(report); sent != Error::None)
+            return sent;
         const int n = connection_->ReadTimeout(input, static_cast<int>(timeout_.count()));
-        if (n <= 0)
-            return false;
+        if (n < 0)
+            return connection_->Failure();
+        if (n == 0)
+            return Error::Timeout;
         // Register answers keep the report id in byte 0, as the report had it; the serial
         // number starts the answer, so an id in front of it is dropped.
         const auto size = std::min(static_cast<std::size_t>(n), input.size());
@@ -76,19 +78,26 @@ public:
         const std::size_t copied = std::min(received.size(), answer.size());
         std::copy_n(received.begin(), copied, answer.begin());
         std::fill(answer.begin() + static_cast<std::ptrdiff_t>(copied), answer.end(), 0);
-        return true;
+        return Error::None;
     }
 
 private:
     // hidapi takes the report id in byte 0, 0 for an interface without ids. The board's
     // reports start with 2: as they are for numbered reports, behind a 0 otherwise.
-    bool Send(const RawReport& report)
+    Error Send(const RawReport& report)
     {
         if (framing_ != Framing::Unnumbered)
-            return connection_->Write(report) >= static_cast<int>(report.size());
+            return Sent(connection_->Write(report), report.size());
         std::array<std::uint8_t, VELMORPE_REPORT_SIZE + 1> framed{};
         std::copy(report.begin(), report.end(), framed.begin() + 1);
-        return connection_->Write(framed) >= static_cast<int>(framed.size());
+        return Sent(connection_->Write(framed), framed.size());
+    }
+    // A report sent short never reaches the board whole: that is the board's I/O failing.
+    Error Sent(int written, std::size_t size) const
+    {
+        if (written < 0)
+            return connection_->Failure();
+        return written >= static_cast<int>(size) ? Error::None : Error::Io;
     }
 
     std::mutex mutex_;
@@ -142,32 +151,32 @@ std::vector<std::string> HidBackend::BoardPaths(const std::vector<HidDeviceInfo>
     return paths;
 }
 
-std::unique_ptr<OpenUnit> HidBackend::Open(std::int32_t productId, int unit)
+Opened<OpenUnit> HidBackend::Open(std::int32_t productId, int unit)
 {
     if (productId <= 0 || productId > 0xffff || unit < 1 || unit > kMaxUnits)
-        return nullptr;
+        return {nullptr, Error::BadArgument};
     const std::lock_guard lock(mutex_);
     if (!initialized_)
         initialized_ = api_->Init();
     if (!initialized_)
-        return nullptr;
+        return {nullptr, Error::Io};
     const auto id = static_cast<std::uint16_t>(productId);
     const std::vector<HidDeviceInfo> boards = Boards(api_->Enumerate(id), id, vendorId_);
     if (static_cast<std::size_t>(unit) > boards.size())
-        return nullptr;
+        return {nullptr, Error::NoBoard};
     const HidDeviceInfo& board = boards[static_cast<std::size_t>(unit) - 1];
     const std::string& path = board.path;
     {
         const std::lock_guard heldLock(held_->mutex);
         if (held_->paths.count(path))
-            return nullptr;
+            return {nullptr, Error::Busy};
     }
-    auto connection = api_->Open(path);
-    if (!connection)
-        return nullptr;
+    auto opened = api_->Open(path);
+    if (!opened.value)
+        return {nullptr, opened.error == Error::None ? Error::Io : opened.error};
     const std::lock_guard heldLock(held_->mutex);
     held_->paths.insert(path);
-    return std::make_unique<HidUnit>(std::move(connection), path, FramingOf(board), held_, timeout_);
+    return {std::make_unique<HidUnit>(std::move(opened.value), path, FramingOf(board), held_, timeout_)};
 }
 
 }  // namespace vpe::lib

@@ -20,7 +20,7 @@ class HidBackend final : public Backend {
 public:
     // `vendorId` 0 accepts any vendor; `timeout` bounds the wait for each answer.
     HidBackend(std::unique_ptr<HidApi> api, std::uint16_t vendorId, std::chrono::milliseconds timeout);
-    std::unique_ptr<OpenUnit> Open(std::int32_t productId, int unit) override;
+    Opened<OpenUnit> Open(std::int32_t productId, int unit) override;
 
     // One interface per board, in unit order. A board shows its keyboard and mouse as HID
     // interfaces of the same USB device; of these the one taking the board's reports counts,

@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 
+#include "device/lib/error.h"
 #include "velmorpe/velmorpe.h"
 
 namespace vpe::lib {
@@ -29,16 +30,16 @@ class OpenUnit {
 public:
     virtual ~OpenUnit() = default;
     // Sends `report` and places the board's answer in `answer` (AnswerSize bytes).
-    // False on any failure; `answer` may then be left as it was.
-    virtual bool Exchange(const RawReport& report, std::span<std::uint8_t> answer) = 0;
+    // Error::None, or why it failed; `answer` may then be left as it was.
+    virtual Error Exchange(const RawReport& report, std::span<std::uint8_t> answer) = 0;
 };
 
 // Where boards come from: USB or a directory of simulated boards.
 class Backend {
 public:
     virtual ~Backend() = default;
-    // Null when there is no such unit or it cannot be opened; then nothing stays open.
-    virtual std::unique_ptr<OpenUnit> Open(std::int32_t productId, int unit) = 0;
+    // The open unit, or null and why: then nothing stays open.
+    virtual Opened<OpenUnit> Open(std::int32_t productId, int unit) = 0;
 };
 
 }  // namespace vpe::lib

@@ -35,6 +35,21 @@ constexpr const char* kUsage =
     "Programs use the boards in DIR instead of USB when VELMORPE_SIMULATOR=DIR; DIR must\n"
     "belong to you and not be writable by others.\n";
 
+// How `show` names the reason a simulated open fails for; an I/O error needs no note.
+std::string OpenFailureNote(vpe::lib::Error error)
+{
+    switch (error) {
+    case vpe::lib::Error::NoPermission:
+        return " (no permission)";
+    case vpe::lib::Error::Busy:
+        return " (in use by another program)";
+    case vpe::lib::Error::Unplugged:
+        return " (unplugged)";
+    default:
+        return "";
+    }
+}
+
 int UsageError(const std::string& message)
 {
     std::cerr << "velmorpe-sim: " << message << "\n" << "Try 'velmorpe-sim --help'.\n";
@@ -136,7 +151,7 @@ int Show(const std::vector<std::string_view>& args)
         std::cout << ' ' << static_cast<int>(byte);
     std::cout << ")\n";
     if (board->FailOpen())
-        std::cout << "Simulated fault: every open fails\n";
+        std::cout << "Simulated fault: every open fails" << OpenFailureNote(board->OpenFailure()) << "\n";
     if (board->FailAtRegister())
         std::cout << "Simulated fault: reports to register " << *board->FailAtRegister() << " fail\n";
     if (board->FailSerialQuery())

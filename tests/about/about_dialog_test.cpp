@@ -15,19 +15,19 @@ using namespace vpe;  // NOLINT(google-build-using-namespace)
 namespace {
 
 template <typename T>
-T* Child(const AboutDialog& form, const char* name)
+T* Child(const AboutDialog& dialog, const char* name)
 {
-    return form.findChild<T*>(QString::fromLatin1(name));
+    return dialog.findChild<T*>(QString::fromLatin1(name));
 }
 
-// Runs `step` once the modal loop of `form` is running, then returns exec()'s result.
-int ExecWhile(AboutDialog& form, std::function<void()> step)
+// Runs `step` once the modal loop of `dialog` is running, then returns exec()'s result.
+int ExecWhile(AboutDialog& dialog, std::function<void()> step)
 {
-    QTimer::singleShot(0, &form, [&form, step = std::move(step)] {
-        QVERIFY(QApplication::activeModalWidget() == &form);
+    QTimer::singleShot(0, &dialog, [&dialog, step = std::move(step)] {
+        QVERIFY(QApplication::activeModalWidget() == &dialog);
         step();
     });
-    return form.exec();
+    return dialog.exec();
 }
 
 } // namespace
@@ -55,21 +55,21 @@ void AboutDialogTest::initTestCase()
 
 void AboutDialogTest::window()
 {
-    AboutDialog form;
-    QCOMPARE(form.windowTitle(), QString("About VELMOR-PE Programmer"));
-    QVERIFY(!form.windowIcon().isNull());
-    QCOMPARE(form.minimumSize(), form.maximumSize());
-    const Qt::WindowFlags flags = form.windowFlags();
+    AboutDialog dialog;
+    QCOMPARE(dialog.windowTitle(), QString("About VELMOR-PE Programmer"));
+    QVERIFY(!dialog.windowIcon().isNull());
+    QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+    const Qt::WindowFlags flags = dialog.windowFlags();
     QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     QVERIFY(!(flags & Qt::WindowContextHelpButtonHint));
     QVERIFY(flags & Qt::WindowCloseButtonHint);
 
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const QPoint screenCentre = form.screen()->availableGeometry().center();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QPoint screenCentre = dialog.screen()->availableGeometry().center();
     // Placed before the window frame exists, so off by at most the frame's own margins.
-    QVERIFY((form.frameGeometry().center() - screenCentre).manhattanLength() <= 6);
+    QVERIFY((dialog.frameGeometry().center() - screenCentre).manhattanLength() <= 6);
 }
 
 void AboutDialogTest::labels_data()
@@ -88,8 +88,8 @@ void AboutDialogTest::labels()
     QFETCH(QString, name);
     QFETCH(QString, text);
     QFETCH(bool, bold);
-    AboutDialog form;
-    const auto* label = form.findChild<QLabel*>(name);
+    AboutDialog dialog;
+    const auto* label = dialog.findChild<QLabel*>(name);
     QVERIFY(label != nullptr);
     QCOMPARE(label->text(), text);
     QCOMPARE(label->font().bold(), bold);
@@ -120,40 +120,40 @@ void AboutDialogTest::geometryAt96Dpi()
 {
     QFETCH(QString, name);
     QFETCH(QRect, pixels);
-    AboutDialog form;
-    QCOMPARE(form.size(), QSize(354, 209));
-    const auto* child = form.findChild<QWidget*>(name);
+    AboutDialog dialog;
+    QCOMPARE(dialog.size(), QSize(354, 209));
+    const auto* child = dialog.findChild<QWidget*>(name);
     QVERIFY(child != nullptr);
     QCOMPARE(child->geometry(), pixels);
 }
 
 void AboutDialogTest::okIsFirstAndDefault()
 {
-    AboutDialog form;
-    auto* ok = Child<QPushButton>(form, "Command1");
+    AboutDialog dialog;
+    auto* ok = Child<QPushButton>(dialog, "Command1");
     QVERIFY(ok != nullptr);
     QCOMPARE(ok->text(), QString("OK"));
     QVERIFY(ok->isDefault());
 
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QCOMPARE(form.focusWidget(), ok);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.focusWidget(), ok);
     // Tabbing stays on the only control that takes focus.
     QTest::keyClick(ok, Qt::Key_Tab);
-    QCOMPARE(form.focusWidget(), ok);
+    QCOMPARE(dialog.focusWidget(), ok);
 }
 
 void AboutDialogTest::closesThrough_data()
 {
     QTest::addColumn<std::function<void(AboutDialog&)>>("close");
     QTest::addColumn<int>("result");
-    QTest::newRow("OK clicked") << std::function<void(AboutDialog&)>([](AboutDialog& form) {
-        QTest::mouseClick(Child<QPushButton>(form, "Command1"), Qt::LeftButton);
+    QTest::newRow("OK clicked") << std::function<void(AboutDialog&)>([](AboutDialog& dialog) {
+        QTest::mouseClick(Child<QPushButton>(dialog, "Command1"), Qt::LeftButton);
     }) << int(QDialog::Accepted);
-    QTest::newRow("Enter pressed") << std::function<void(AboutDialog&)>([](AboutDialog& form) {
-        QTest::keyClick(&form, Qt::Key_Return);
+    QTest::newRow("Enter pressed") << std::function<void(AboutDialog&)>([](AboutDialog& dialog) {
+        QTest::keyClick(&dialog, Qt::Key_Return);
     }) << int(QDialog::Accepted);
-    QTest::newRow("close box") << std::function<void(AboutDialog&)>([](AboutDialog& form) { form.close(); })
+    QTest::newRow("close box") << std::function<void(AboutDialog&)>([](AboutDialog& dialog) { dialog.close(); })
                                << int(QDialog::Rejected);
 }
 
@@ -161,15 +161,15 @@ void AboutDialogTest::closesThrough()
 {
     QFETCH(std::function<void(AboutDialog&)>, close);
     QFETCH(int, result);
-    AboutDialog form;
+    AboutDialog dialog;
     bool ran = false;
-    QCOMPARE(ExecWhile(form, [&] {
+    QCOMPARE(ExecWhile(dialog, [&] {
                  ran = true;
-                 close(form);
+                 close(dialog);
              }),
              result);
     QVERIFY(ran);
-    QVERIFY(!form.isVisible());
+    QVERIFY(!dialog.isVisible());
 }
 
 QTEST_MAIN(AboutDialogTest)

@@ -4,7 +4,7 @@
 //   show_about about                     the About box, modal
 #include "data/artwork.h"
 #include "about/about_dialog.h"
-#include "editor/banner.h"
+#include "editor/widgets/banner.h"
 
 #include <QApplication>
 #include <QVBoxLayout>
@@ -17,8 +17,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() >= 2 && args[1] == "about") {
-        AboutDialog form;
-        return form.exec() == QDialog::Accepted ? 0 : 1;
+        AboutDialog dialog;
+        return dialog.exec() == QDialog::Accepted ? 0 : 1;
     }
     QWidget host;
     host.setWindowIcon(AppIcon());

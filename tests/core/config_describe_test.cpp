@@ -104,8 +104,8 @@ TEST(DescribeConfig, EveryEntryAndOptionHasOneLine)
 {
     const std::string text = DescribeConfig(DefaultImage());
     for (int e = 0; e < kEntryCount; ++e)
-        EXPECT_EQ(Words(EntryLine(text, EntryLabel(e))).size(), EntryLabel(e)[0] == 'R' ? 6u : 5u)
-            << EntryLabel(e);  // "Rotary 1A" is two words; then "Not Used", "-", "no"
+        EXPECT_EQ(Words(EntryLine(text, EntryName(e))).size(), EntryName(e)[0] == 'R' ? 6u : 5u)
+            << EntryName(e);  // "Rotary 1A" is two words; then "Not Used", "-", "no"
     for (const char* caption : {"Reverse X Axis", "Reverse Y Axis", "Active High", "Rotary-5 on AUX", "Relay-8 on AUX"})
         EXPECT_NE(EntryLine(text, caption), "") << caption;
     EXPECT_EQ(EntryLine(text, "Input1").find("Input10"), std::string::npos);
@@ -128,8 +128,8 @@ TEST_P(DescribeEntry, ShowsKeyModifiersAndRepeat)
     ConfigImage image = DefaultImage();
     image[FlagsOffset(c.entry)] = c.flags;
     image[KeyOffset(c.entry)] = c.code;
-    auto words = Words(EntryLine(DescribeConfig(image), EntryLabel(c.entry)));
-    const std::size_t labelWords = Words(EntryLabel(c.entry)).size();
+    auto words = Words(EntryLine(DescribeConfig(image), EntryName(c.entry)));
+    const std::size_t labelWords = Words(EntryName(c.entry)).size();
     ASSERT_GE(words.size(), labelWords);
     words.erase(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(labelWords));
     EXPECT_EQ(words, c.words);

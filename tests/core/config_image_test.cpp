@@ -37,11 +37,11 @@ TEST(ConfigImage, RegisterValuesFollowTheRegisterMap)
 
 TEST(ConfigImage, EntryLabels)
 {
-    EXPECT_STREQ(EntryLabel(0), "Input1");
-    EXPECT_STREQ(EntryLabel(35), "Input36");
-    EXPECT_STREQ(EntryLabel(36), "Rotary 1A");
-    EXPECT_STREQ(EntryLabel(41), "Rotary 3B");
-    EXPECT_STREQ(EntryLabel(45), "Rotary 5B");
+    EXPECT_STREQ(EntryName(0), "Input1");
+    EXPECT_STREQ(EntryName(35), "Input36");
+    EXPECT_STREQ(EntryName(36), "Rotary 1A");
+    EXPECT_STREQ(EntryName(41), "Rotary 3B");
+    EXPECT_STREQ(EntryName(45), "Rotary 5B");
 }
 
 }  // namespace

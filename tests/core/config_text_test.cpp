@@ -180,7 +180,7 @@ TEST(TextImport, AcceptsAnyOrderCommentsNumbersAndEitherAmpersandSpelling)
               "Active High": true, "Rotary-5 on AUX": false},
   "rotary": [)";
     for (int e = kEntryCount - 1; e >= kInputCount; --e)
-        text += std::string(R"({"repeat": true, "modifiers": [], "key": 0, "entry": ")") + EntryLabel(e) + "\"}" +
+        text += std::string(R"({"repeat": true, "modifiers": [], "key": 0, "entry": ")") + EntryName(e) + "\"}" +
                 (e > kInputCount ? "," : "");
     text += "],\n  /* all inputs */ \"inputs\": [";
     for (int n = kInputCount; n >= 1; --n)

@@ -10,7 +10,7 @@ namespace {
 
 class NullUnit final : public OpenUnit {
 public:
-    bool Exchange(const RawReport&, std::span<std::uint8_t>) override { return true; }
+    Error Exchange(const RawReport&, std::span<std::uint8_t>) override { return Error::None; }
 };
 
 TEST(HandleTable, ARecordNamesOnlyTheUnitItWasFilledFor)

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "device/lib/hid_backend.h"
+#include "error_printer.h"
 
 namespace vpe::lib {
 namespace {
@@ -24,7 +25,8 @@ constexpr RawReport kSerialQuery{2, 0x84, 0, 0, 0, 0};
 // How a stand-in board behaves once opened.
 struct FakeBoard {
     HidDeviceInfo info;
-    bool openFails = false;
+    std::optional<Error> openFails;  // why hidapi's open fails, when it does
+    Error ioFailure = Error::Io;     // why a Write or ReadTimeout returning -1 failed
     std::optional<int> writeResult;  // what Write returns; default: all bytes
     int readResult = 0;              // used when no answer is queued: 0 = time-out, -1 = error
     bool answers = true;             // queue an answer after each write
@@ -104,6 +106,7 @@ public:
         std::copy_n(report.begin(), n, data.begin());
         return static_cast<int>(n);
     }
+    Error Failure() const override { return board_.ioFailure; }
 
 private:
     FakeBoard& board_;
@@ -126,12 +129,14 @@ public:
         std::reverse(all.begin(), all.end());
         return all;
     }
-    std::unique_ptr<HidConnection> Open(const std::string& path) override
+    Opened<HidConnection> Open(const std::string& path) override
     {
         const auto it = world_.boards.find(path);
-        if (it == world_.boards.end() || it->second.openFails)
-            return nullptr;
-        return std::make_unique<FakeConnection>(it->second);
+        if (it == world_.boards.end())
+            return {nullptr, Error::Unplugged};
+        if (it->second.openFails)
+            return {nullptr, *it->second.openFails};
+        return {std::make_unique<FakeConnection>(it->second)};
     }
 
 private:
@@ -152,7 +157,7 @@ protected:
         for (const auto& [path, board] : world.boards)
             before[path] = board.opens;
         const auto opened = backend.Open(kPid, unit);
-        if (!opened)
+        if (!opened.value)
             return "";
         for (const auto& [path, board] : world.boards)
             if (board.opens != before[path])
@@ -256,9 +261,9 @@ TEST_F(HidBackendTest, BoardsWithKeyboardAndMouseAreOneUnitEachAndTalkOnTheirCon
     EXPECT_EQ(PathOfUnit(backend, 1), "/dev/hidraw11");
     EXPECT_EQ(PathOfUnit(backend, 2), "/dev/hidraw21");
     EXPECT_EQ(PathOfUnit(backend, 3), "");
-    auto unit = backend.Open(kPid, 2);
+    auto unit = backend.Open(kPid, 2).value;
     ASSERT_NE(unit, nullptr);
-    ASSERT_TRUE(unit->Exchange(kWrite5, std::span(answer).first(6)));
+    ASSERT_EQ(unit->Exchange(kWrite5, std::span(answer).first(6)), Error::None);
     for (const auto& [path, board] : world.boards)
         EXPECT_EQ(board.written.size(), path == "/dev/hidraw21" ? 1u : 0u) << path;
 }
@@ -283,10 +288,10 @@ TEST_P(HidFraming, ReportAndAnswerKeepTheirPlaces)
     FakeBoard& board = world.Add("/dev/hidraw1");
     board.info.layout = c.layout;
     board.reply = c.reply;
-    auto unit = Backend().Open(kPid, 1);
+    auto unit = Backend().Open(kPid, 1).value;
     ASSERT_NE(unit, nullptr);
     answer.fill(0xAA);
-    ASSERT_TRUE(unit->Exchange(c.report, std::span(answer).first(AnswerSize(c.report))));
+    ASSERT_EQ(unit->Exchange(c.report, std::span(answer).first(AnswerSize(c.report))), Error::None);
     ASSERT_EQ(board.written.size(), 1u);
     EXPECT_EQ(board.written[0], c.written);
     EXPECT_EQ(Bytes(answer.begin(), answer.begin() + static_cast<std::ptrdiff_t>(c.answer.size())), c.answer);
@@ -322,7 +327,7 @@ TEST_F(HidBackendTest, HidapiIsInitialisedOnce)
     world.Add("/dev/hidraw1");
     HidBackend& backend = Backend();
     for (int i = 0; i < 3; ++i)
-        EXPECT_NE(backend.Open(kPid, 1), nullptr);
+        EXPECT_NE(backend.Open(kPid, 1).value, nullptr);
     EXPECT_EQ(world.initCalls, 1);
 }
 
@@ -331,17 +336,17 @@ TEST_F(HidBackendTest, FailedInitialisationOpensNothing)
     world.Add("/dev/hidraw1");
     world.initFails = true;
     HidBackend& backend = Backend();
-    EXPECT_EQ(backend.Open(kPid, 1), nullptr);
+    EXPECT_EQ(backend.Open(kPid, 1).error, Error::Io);
     EXPECT_EQ(world.boards["/dev/hidraw1"].opens, 0);
 }
 
 TEST_F(HidBackendTest, ReportGoesOutAsItIsAndTheAnswerComesBack)
 {
     FakeBoard& board = world.Add("/dev/hidraw1");
-    auto unit = Backend().Open(kPid, 1);
+    auto unit = Backend().Open(kPid, 1).value;
     ASSERT_NE(unit, nullptr);
     answer.fill(0xAA);
-    ASSERT_TRUE(unit->Exchange(kWrite5, std::span(answer).first(6)));
+    ASSERT_EQ(unit->Exchange(kWrite5, std::span(answer).first(6)), Error::None);
     ASSERT_EQ(board.written.size(), 1u);
     EXPECT_EQ(board.written[0], (Bytes{2, 0x81, 0, 5, 9, 0}));
     EXPECT_EQ(std::vector(answer.begin(), answer.begin() + 6), (Bytes{2, 0x81, 0, 5, 9, 0}));
@@ -353,10 +358,10 @@ TEST_F(HidBackendTest, ShortAnswerIsPaddedWithZerosToTheAnswerSize)
 {
     FakeBoard& board = world.Add("/dev/hidraw1");
     board.answerTail = {};  // a 6-byte input report for a 33-byte serial answer
-    auto unit = Backend().Open(kPid, 1);
+    auto unit = Backend().Open(kPid, 1).value;
     ASSERT_NE(unit, nullptr);
     answer.fill(0xAA);
-    ASSERT_TRUE(unit->Exchange(kSerialQuery, answer));
+    ASSERT_EQ(unit->Exchange(kSerialQuery, answer), Error::None);
     EXPECT_EQ(answer[1], 0x84);
     for (std::size_t i = 6; i < answer.size(); ++i)
         ASSERT_EQ(answer[i], 0) << i;
@@ -365,10 +370,10 @@ TEST_F(HidBackendTest, ShortAnswerIsPaddedWithZerosToTheAnswerSize)
 TEST_F(HidBackendTest, AnswerLeftFromEarlierReportIsNotTakenForTheNext)
 {
     FakeBoard& board = world.Add("/dev/hidraw1");
-    auto unit = Backend().Open(kPid, 1);
+    auto unit = Backend().Open(kPid, 1).value;
     ASSERT_NE(unit, nullptr);
     board.pending.push_back(Bytes{2, 0x82, 0, 1, 0x77, 0});  // arrived after its time-out
-    ASSERT_TRUE(unit->Exchange(kWrite5, std::span(answer).first(6)));
+    ASSERT_EQ(unit->Exchange(kWrite5, std::span(answer).first(6)), Error::None);
     EXPECT_EQ(answer[3], 5);
     EXPECT_EQ(answer[4], 9);
 }
@@ -378,64 +383,100 @@ struct ExchangeFailure {
     std::optional<int> writeResult;
     bool answers;
     int readResult;
+    Error ioFailure;            // why hidapi's failed call failed
     std::size_t expectedReads;  // waits with the time-out
+    Error expected;
 };
 void PrintTo(const ExchangeFailure& c, std::ostream* os) { *os << c.name; }
 
 class HidExchangeFailure : public HidBackendTest, public ::testing::WithParamInterface<ExchangeFailure> {};
 
-TEST_P(HidExchangeFailure, ReportFails)
+TEST_P(HidExchangeFailure, ReportFailsWithItsReason)
 {
     const ExchangeFailure& c = GetParam();
     FakeBoard& board = world.Add("/dev/hidraw1");
     board.writeResult = c.writeResult;
     board.answers = c.answers;
     board.readResult = c.readResult;
-    auto unit = Backend().Open(kPid, 1);
+    board.ioFailure = c.ioFailure;
+    auto unit = Backend().Open(kPid, 1).value;
     ASSERT_NE(unit, nullptr);
-    EXPECT_FALSE(unit->Exchange(kWrite5, std::span(answer).first(6)));
+    EXPECT_EQ(unit->Exchange(kWrite5, std::span(answer).first(6)), c.expected);
     EXPECT_EQ(std::count(board.readTimeouts.begin(), board.readTimeouts.end(), 250),
               static_cast<std::ptrdiff_t>(c.expectedReads));
 }
 
 INSTANTIATE_TEST_SUITE_P(, HidExchangeFailure, ::testing::Values(
-    ExchangeFailure{"WriteError", -1, true, 0, 0},
-    ExchangeFailure{"ShortWrite", 3, true, 0, 0},
-    ExchangeFailure{"NothingWritten", 0, true, 0, 0},
-    ExchangeFailure{"AnswerTimesOut", std::nullopt, false, 0, 1},
-    ExchangeFailure{"ReadError", std::nullopt, false, -1, 1}),
+    ExchangeFailure{"WriteError", -1, true, 0, Error::Io, 0, Error::Io},
+    ExchangeFailure{"WriteToAnUnpluggedBoard", -1, true, 0, Error::Unplugged, 0, Error::Unplugged},
+    ExchangeFailure{"ShortWrite", 3, true, 0, Error::Unplugged, 0, Error::Io},
+    ExchangeFailure{"NothingWritten", 0, true, 0, Error::Unplugged, 0, Error::Io},
+    ExchangeFailure{"AnswerTimesOut", std::nullopt, false, 0, Error::Io, 1, Error::Timeout},
+    ExchangeFailure{"ReadError", std::nullopt, false, -1, Error::Io, 1, Error::Io},
+    ExchangeFailure{"UnpluggedWhileWaiting", std::nullopt, false, -1, Error::Unplugged, 1, Error::Unplugged}),
+    [](const auto& tp) { return std::string(tp.param.name); });
+
+// Why an open fails, for each way it can.
+struct OpenFailure {
+    const char* name;
+    int boards;                     // plugged in: /dev/hidraw1 ...
+    std::optional<Error> openFails;  // what hidapi's open of the first says
+    std::int32_t productId;
+    int unit;
+    Error expected;
+};
+void PrintTo(const OpenFailure& c, std::ostream* os) { *os << c.name; }
+
+class HidOpenFailure : public HidBackendTest, public ::testing::WithParamInterface<OpenFailure> {};
+
+TEST_P(HidOpenFailure, SaysWhy)
+{
+    const OpenFailure& c = GetParam();
+    for (int i = 1; i <= c.boards; ++i)
+        world.Add("/dev/hidraw" + std::to_string(i));
+    if (c.boards > 0)
+        world.boards["/dev/hidraw1"].openFails = c.openFails;
+    const Opened<OpenUnit> opened = Backend().Open(c.productId, c.unit);
+    EXPECT_EQ(opened.value, nullptr);
+    EXPECT_EQ(opened.error, c.expected);
+    for (const auto& [path, board] : world.boards)
+        EXPECT_EQ(board.opens, 0) << path;
+}
+
+INSTANTIATE_TEST_SUITE_P(, HidOpenFailure, ::testing::Values(
+    OpenFailure{"NoBoardPlugged", 0, std::nullopt, kPid, 1, Error::NoBoard},
+    OpenFailure{"FewerBoardsThanTheUnit", 1, std::nullopt, kPid, 2, Error::NoBoard},
+    OpenFailure{"NoPermissionOnTheNode", 1, Error::NoPermission, kPid, 1, Error::NoPermission},
+    OpenFailure{"NodeHeldByTheSystem", 1, Error::Busy, kPid, 1, Error::Busy},
+    OpenFailure{"UnpluggedBetweenListAndOpen", 1, Error::Unplugged, kPid, 1, Error::Unplugged},
+    OpenFailure{"OpenFailsWithoutAReason", 1, Error::None, kPid, 1, Error::Io},
+    OpenFailure{"UnitZero", 1, std::nullopt, kPid, 0, Error::BadArgument},
+    OpenFailure{"UnitFive", 1, std::nullopt, kPid, 5, Error::BadArgument},
+    OpenFailure{"ProductIdZero", 1, std::nullopt, 0, 1, Error::BadArgument},
+    OpenFailure{"ProductIdNegative", 1, std::nullopt, -1, 1, Error::BadArgument},
+    OpenFailure{"ProductIdAboveSixteenBits", 1, std::nullopt, kPid + 0x10000, 1, Error::BadArgument}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(HidBackendTest, FailedOpenLeavesNothingOpen)
 {
-    world.Add("/dev/hidraw1").openFails = true;
+    world.Add("/dev/hidraw1").openFails = Error::NoPermission;
     world.Add("/dev/hidraw2");
     HidBackend& backend = Backend();
-    EXPECT_EQ(backend.Open(kPid, 1), nullptr);
+    EXPECT_EQ(backend.Open(kPid, 1).value, nullptr);
     EXPECT_EQ(world.boards["/dev/hidraw2"].opens, 0) << "unit 1 must not fall through to the next board";
-}
-
-TEST_F(HidBackendTest, ProductIdsThatAreNoUsbIdFail)
-{
-    world.Add("/dev/hidraw1");
-    HidBackend& backend = Backend();
-    EXPECT_EQ(backend.Open(0, 1), nullptr);
-    EXPECT_EQ(backend.Open(kPid + 0x10000, 1), nullptr);
-    EXPECT_EQ(backend.Open(-1, 1), nullptr);
-    EXPECT_EQ(world.boards["/dev/hidraw1"].opens, 0);
 }
 
 TEST_F(HidBackendTest, CloseClosesTheDeviceAndReleasesTheUnit)
 {
     FakeBoard& board = world.Add("/dev/hidraw1");
     HidBackend& backend = Backend();
-    auto first = backend.Open(kPid, 1);
+    auto first = backend.Open(kPid, 1).value;
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(backend.Open(kPid, 1), nullptr) << "a held unit opens once";
+    EXPECT_EQ(backend.Open(kPid, 1).error, Error::Busy) << "a held unit opens once";
     EXPECT_EQ(board.opens, 1);
     first.reset();
     EXPECT_EQ(board.closes, 1);
-    auto second = backend.Open(kPid, 1);
+    auto second = backend.Open(kPid, 1).value;
     EXPECT_NE(second, nullptr);
     second.reset();
     EXPECT_EQ(board.closes, 2);
@@ -444,10 +485,10 @@ TEST_F(HidBackendTest, CloseClosesTheDeviceAndReleasesTheUnit)
 TEST_F(HidBackendTest, UnitsOutliveTheirBackend)
 {
     FakeBoard& board = world.Add("/dev/hidraw1");
-    auto unit = Backend().Open(kPid, 1);
+    auto unit = Backend().Open(kPid, 1).value;
     ASSERT_NE(unit, nullptr);
     backend_.reset();
-    EXPECT_TRUE(unit->Exchange(kWrite5, std::span(answer).first(6)));
+    EXPECT_EQ(unit->Exchange(kWrite5, std::span(answer).first(6)), Error::None);
     unit.reset();
     EXPECT_EQ(board.closes, 1);
 }

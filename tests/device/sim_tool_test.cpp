@@ -163,11 +163,14 @@ TEST(SimToolShow, ShowsWhatTheBoardHolds)
     board.registers[2] = 36;             // Input1: "&&7"
     board.registers[93] = kReverseY;
     board.failAtRegister = 12;
+    board.failOpen = true;
+    board.failOpenAs = "no_permission";
     dir.WriteBoard(1, board);
     const SimRun run = RunSim(dir, "show DIR 1");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("serial number 1236"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("register 12"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("every open fails (no permission)"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("&7"), std::string::npos);
     EXPECT_EQ(run.out.find("&&7"), std::string::npos);
     EXPECT_NE(run.out.find("Ctrl+Shift"), std::string::npos);
@@ -212,6 +215,8 @@ INSTANTIATE_TEST_SUITE_P(, SimToolShowRefuses, ::testing::Values(
                 "is larger than 1 MiB"},
     ShowRefusal{"LatencyOverTenSeconds", R"({"serial": [1,2,3,4], "registers": [], "latency_us": 10000001})",
                 "\"latency_us\" outside 0 to 10000000"},
+    ShowRefusal{"FailOpenForNoKnownReason", R"({"serial": [1,2,3,4], "registers": [], "fail_open": "maybe"})",
+                "\"fail_open\" that is not true, false, \"no_permission\", \"busy\" or \"unplugged\""},
     ShowRefusal{"NotJson", "{", "is not JSON"}),
     [](const auto& tp) { return std::string(tp.param.name); });
 

@@ -13,6 +13,7 @@
 
 #include "device/lib/hid_backend.h"
 #include "device/lib/windows/windows_hid.h"
+#include "error_printer.h"
 
 namespace vpe::lib {
 namespace {
@@ -30,9 +31,11 @@ struct FakeInterface {
     std::optional<Caps> caps = Caps{0xff00, 7, 7};
     bool opens = true;       // with no access rights, for attributes and caps
     bool opensForIo = true;  // read and write
+    std::uint32_t openError = windows_error::kAccessDenied;  // CreateFileW's, when it fails
     std::optional<int> writeResult;  // default: all bytes
     bool answers = true;             // an input report follows each write: the report, zero-padded
     bool readFails = false;
+    std::uint32_t ioError = 31;      // the system's error of a failed write or read (general failure)
     std::deque<Bytes> input;         // input reports the board has sent
     std::vector<Bytes> written;
     std::vector<int> writeBounds;
@@ -79,6 +82,7 @@ public:
         std::copy_n(report.begin(), n, data.begin());
         return static_cast<int>(n);
     }
+    std::uint32_t LastError() const override { return device_.ioError; }
 
 private:
     FakeInterface& device_;
@@ -95,12 +99,12 @@ public:
             paths.insert(paths.begin(), entry.first);  // the system's order is not ours
         return paths;
     }
-    std::unique_ptr<WindowsHidFile> OpenFile(const std::string& path, bool forIo) override
+    OpenedWindowsFile OpenFile(const std::string& path, bool forIo) override
     {
         FakeInterface& device = devices_.at(path);
         if (!(forIo ? device.opensForIo : device.opens))
-            return nullptr;
-        return std::make_unique<FakeFile>(device);
+            return {nullptr, device.openError};
+        return {std::make_unique<FakeFile>(device)};
     }
 
 private:
@@ -149,8 +153,8 @@ TEST_F(WindowsHidTest, EnumerationKeepsTheProductsInterfacesWithTheirUsagePages)
     }
 
     // Only the vendor-page interface is a unit; the keyboard is never opened for I/O.
-    EXPECT_NE(Backend().Open(kPid, 1), nullptr);
-    EXPECT_EQ(Backend().Open(kPid, 2), nullptr);
+    EXPECT_NE(Backend().Open(kPid, 1).value, nullptr);
+    EXPECT_EQ(Backend().Open(kPid, 2).error, Error::NoBoard);
 }
 
 struct LengthCase {
@@ -167,10 +171,10 @@ TEST_P(OutputLength, ReportReachesTheBoardAtTheInterfacesOutputLength)
     const LengthCase& c = GetParam();
     FakeInterface& board = devices["\\\\?\\hid#board"];
     board.caps = Caps{0xff00, 7, c.outputLength};
-    auto unit = Backend().Open(kPid, 1);
+    auto unit = Backend().Open(kPid, 1).value;
     ASSERT_NE(unit, nullptr);
     answer.fill(0xAA);
-    const bool ok = unit->Exchange(kWrite5, std::span(answer).first(6));
+    const bool ok = unit->Exchange(kWrite5, std::span(answer).first(6)) == Error::None;
     if (c.written.empty()) {
         EXPECT_FALSE(ok);
         EXPECT_TRUE(board.written.empty());
@@ -192,16 +196,16 @@ INSTANTIATE_TEST_SUITE_P(, OutputLength, ::testing::Values(
 TEST_F(WindowsHidTest, ReadLeftPendingByTheDrainIsTheOneThatBringsTheAnswer)
 {
     FakeInterface& board = devices["\\\\?\\hid#board"];
-    auto unit = Backend().Open(kPid, 1);
+    auto unit = Backend().Open(kPid, 1).value;
     ASSERT_NE(unit, nullptr);
-    ASSERT_TRUE(unit->Exchange(kWrite5, std::span(answer).first(6)));
+    ASSERT_EQ(unit->Exchange(kWrite5, std::span(answer).first(6)), Error::None);
     EXPECT_EQ(board.readsStarted, 1);
     EXPECT_EQ(board.readWaits, (std::vector<int>{0, kBound}));
 
     // A late answer to an earlier report is drained before the next report goes out.
     board.input.push_back(Bytes{2, 0x82, 0, 1, 0x77, 0, 0});
     const RawReport read1{2, 0x82, 0, 1, 0, 0};
-    ASSERT_TRUE(unit->Exchange(read1, std::span(answer).first(6)));
+    ASSERT_EQ(unit->Exchange(read1, std::span(answer).first(6)), Error::None);
     EXPECT_EQ(Bytes(answer.begin(), answer.begin() + 6), (Bytes{2, 0x82, 0, 1, 0, 0}));
 }
 
@@ -210,33 +214,69 @@ struct FailureCase {
     std::optional<int> writeResult;
     bool answers;
     bool readFails;
+    std::uint32_t ioError;  // what the system says of the failed write or read
+    Error expected;
 };
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class ExchangeFailure : public WindowsHidTest, public ::testing::WithParamInterface<FailureCase> {};
 
-TEST_P(ExchangeFailure, ReportFailsAndTheNextOneStartsAfresh)
+TEST_P(ExchangeFailure, ReportFailsWithItsReasonAndTheNextOneStartsAfresh)
 {
     const FailureCase& c = GetParam();
     FakeInterface& board = devices["\\\\?\\hid#board"];
     board.writeResult = c.writeResult;
     board.answers = c.answers;
     board.readFails = c.readFails;
-    auto unit = Backend().Open(kPid, 1);
+    board.ioError = c.ioError;
+    auto unit = Backend().Open(kPid, 1).value;
     ASSERT_NE(unit, nullptr);
-    EXPECT_FALSE(unit->Exchange(kWrite5, std::span(answer).first(6)));
+    EXPECT_EQ(unit->Exchange(kWrite5, std::span(answer).first(6)), c.expected);
     for (const int wait : board.readWaits)
         EXPECT_LE(wait, kBound);
 
     board = FakeInterface{};
-    EXPECT_TRUE(unit->Exchange(kWrite5, std::span(answer).first(6)));
+    EXPECT_EQ(unit->Exchange(kWrite5, std::span(answer).first(6)), Error::None);
 }
 
+using namespace windows_error;
 INSTANTIATE_TEST_SUITE_P(, ExchangeFailure, ::testing::Values(
-    FailureCase{"WriteFailsOrTimesOut", -1, true, false},
-    FailureCase{"ShortWrite", 6, true, false},
-    FailureCase{"AnswerTimesOut", std::nullopt, false, false},
-    FailureCase{"ReadCannotStart", std::nullopt, true, true}),
+    FailureCase{"WriteFails", -1, true, false, 31, Error::Io},
+    FailureCase{"WriteTimesOut", -1, true, false, kTimeout, Error::Timeout},
+    FailureCase{"WriteToAnUnpluggedBoard", -1, true, false, kDeviceNotConnected, Error::Unplugged},
+    FailureCase{"ShortWrite", 6, true, false, kDeviceNotConnected, Error::Io},
+    FailureCase{"AnswerTimesOut", std::nullopt, false, false, 31, Error::Timeout},
+    FailureCase{"ReadCannotStart", std::nullopt, true, true, 31, Error::Io},
+    FailureCase{"ReadOfAnUnpluggedBoard", std::nullopt, true, true, kDeviceNotConnected, Error::Unplugged}),
+    [](const auto& tp) { return std::string(tp.param.name); });
+
+// What CreateFileW's failure on the board's interface makes of the open.
+struct OpenCase {
+    const char* name;
+    std::uint32_t openError;
+    Error expected;
+};
+void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
+
+class OpenFailure : public WindowsHidTest, public ::testing::WithParamInterface<OpenCase> {};
+
+TEST_P(OpenFailure, SaysWhy)
+{
+    FakeInterface& board = devices["\\\\?\\hid#board"];
+    board.opensForIo = false;
+    board.openError = GetParam().openError;
+    const Opened<OpenUnit> opened = Backend().Open(kPid, 1);
+    EXPECT_EQ(opened.value, nullptr);
+    EXPECT_EQ(opened.error, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(, OpenFailure, ::testing::Values(
+    OpenCase{"AccessDenied", kAccessDenied, Error::NoPermission},
+    OpenCase{"SharingViolation", kSharingViolation, Error::Busy},
+    OpenCase{"GoneSinceTheListing", kFileNotFound, Error::Unplugged},
+    OpenCase{"DeviceNotConnected", kDeviceNotConnected, Error::Unplugged},
+    OpenCase{"OutOfHandles", kTooManyOpenFiles, Error::NoResources},
+    OpenCase{"AnyOtherError", 31, Error::Io}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(WindowsHidTest, AnswerWithoutAReportIdComesBackAsHidrawGivesIt)
@@ -244,7 +284,7 @@ TEST_F(WindowsHidTest, AnswerWithoutAReportIdComesBackAsHidrawGivesIt)
     FakeInterface& board = devices["\\\\?\\hid#board"];
     board.answers = false;
     auto api = Api();
-    auto connection = api->Open("\\\\?\\hid#board");
+    auto connection = api->Open("\\\\?\\hid#board").value;
     ASSERT_NE(connection, nullptr);
     board.input.push_back(Bytes{0, 0x11, 0x22, 0x33, 0, 0, 0});
     std::array<std::uint8_t, 8> data{};
@@ -260,7 +300,7 @@ TEST_F(WindowsHidTest, OpenNeedsReadWriteAccessAndBothReportLengths)
     devices["\\\\?\\hid#d"].caps = Caps{0xff00, 7, 0};
     auto api = Api();
     for (const auto& [path, device] : devices)
-        EXPECT_EQ(api->Open(path), nullptr) << path;
+        EXPECT_EQ(api->Open(path).value, nullptr) << path;
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "editor/banner.h"
+#include "editor/widgets/banner.h"
 
 #include <QFontMetricsF>
 #include <QImage>

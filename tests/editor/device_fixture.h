@@ -14,11 +14,11 @@
 
 #include "core/config_image.h"
 #include "device/hid_library.h"
-#include "editor/device_commands.h"
-#include "editor/main_window.h"
-#include "editor/unit_choice_dialog.h"
-#include "editor/transfer_status_window.h"
-#include "editor/editor_context.h"
+#include "editor/commands/device_commands.h"
+#include "editor/views/main_window.h"
+#include "editor/dialogs/unit_choice_dialog.h"
+#include "editor/transfer/transfer_status_window.h"
+#include "editor/views/editor_context.h"
 #include "fake_prompts.h"
 #include "support/sim_fixture.h"
 
@@ -137,7 +137,7 @@ struct DeviceFixture {
     DevicePrompts prompts;
     std::unique_ptr<vpe::HidLibrary> hid;
     std::unique_ptr<EditorContext> context;
-    std::unique_ptr<MainWindow> form;
+    std::unique_ptr<MainWindow> window;
     std::unique_ptr<DeviceCommands> commands;
     StatusWatcher watcher;
     // What the document's Save does when the read's save prompt is answered Yes.
@@ -150,13 +150,13 @@ struct DeviceFixture {
         hid = vpe::MakeRuntimeHidLibrary(VELMORPE_LIBRARY_FILE, [](const std::string&) {});
         context = std::make_unique<EditorContext>(prompts, *hid);
         context->endProgram = [](int) {};
-        form = std::make_unique<MainWindow>(*context);
-        form->Doc().Clear();
-        form->BuildInputGrid();
-        commands = std::make_unique<DeviceCommands>(*form, [this] {
+        window = std::make_unique<MainWindow>(*context);
+        window->Doc().Clear();
+        window->BuildInputGrid();
+        commands = std::make_unique<DeviceCommands>(*window, [this] {
             ++saves;
             if (saveSucceeds)
-                form->Doc().SetModified(false);
+                window->Doc().SetModified(false);
         });
     }
 
@@ -183,9 +183,9 @@ struct DeviceFixture {
     void RunToEnd(Command& command, Start start)
     {
         QSignalSpy finished(&command, &Command::finished);
-        const bool wasRunning = form->TransferRunning();
+        const bool wasRunning = window->TransferRunning();
         start();
-        if (!wasRunning && finished.isEmpty() && form->TransferRunning())
+        if (!wasRunning && finished.isEmpty() && window->TransferRunning())
             QVERIFY(finished.wait(20000));
     }
 };

@@ -6,8 +6,8 @@
 #include <QtTest>
 
 #include "device_fixture.h"
-#include "editor/document_commands.h"
-#include "editor/menus.h"
+#include "editor/commands/document_commands.h"
+#include "editor/views/menus.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 
@@ -15,12 +15,12 @@ using vpe::test::SimBoard;
 
 namespace {
 
-// fsend and freceive as the menu holds them, wired to the fixture's commands.
+// writeAction and readAction as the menu holds them, wired to the fixture's commands.
 struct MenuItems {
-    QAction fsend{QStringLiteral("Write To VELMORPE")};
-    QAction freceive{QStringLiteral("Read From VELMORPE")};
+    QAction writeAction{QStringLiteral("Write To VELMORPE")};
+    QAction readAction{QStringLiteral("Read From VELMORPE")};
 
-    explicit MenuItems(DeviceCommands& commands) { ConnectDeviceCommands(&fsend, &freceive, commands); }
+    explicit MenuItems(DeviceCommands& commands) { ConnectDeviceCommands(&writeAction, &readAction, commands); }
 };
 
 int Count(const std::vector<std::string>& log, const std::string& line)
@@ -58,7 +58,7 @@ void DeviceHoldOffTest::menuItemsRunTheCommands()
     f.Plug(1, SimBoard::WithSerial("1001"));
     MenuItems menu(*f.commands);
 
-    f.RunToEnd(*f.commands, [&] { (read ? menu.freceive : menu.fsend).trigger(); });
+    f.RunToEnd(*f.commands, [&] { (read ? menu.readAction : menu.writeAction).trigger(); });
 
     QCOMPARE(f.prompts.shown.size(), 1U);
     QCOMPARE(f.prompts.shown[0].title, title);
@@ -87,12 +87,12 @@ void DeviceHoldOffTest::secondCommandDuringATransfer()
         if (step != 10)
             return;
         busyInside = f.context->transferRunning;
-        f.form->Doc().SetModified(true);  // a read would otherwise ask first
-        menu.fsend.trigger();
-        menu.freceive.trigger();
+        f.window->Doc().SetModified(true);  // a read would otherwise ask first
+        menu.writeAction.trigger();
+        menu.readAction.trigger();
     };
 
-    f.RunToEnd(*f.commands, [&] { (read ? menu.freceive : menu.fsend).trigger(); });
+    f.RunToEnd(*f.commands, [&] { (read ? menu.readAction : menu.writeAction).trigger(); });
 
     QVERIFY(busyInside);
     QVERIFY(!f.context->transferRunning);
@@ -119,18 +119,18 @@ void DeviceHoldOffTest::secondCommandDuringTheUnitChoice()
     QTimer poll;
     connect(&poll, &QTimer::timeout, this, [&] {
         UnitChoiceDialog* window = f.prompts.realUnits.get();
-        if (window == nullptr || !window->SerialNo1()->isVisible())
+        if (window == nullptr || !window->UnitButton(1)->isVisible())
             return;
         poll.stop();
         ++tries;
-        menu.freceive.trigger();
-        menu.fsend.trigger();
+        menu.readAction.trigger();
+        menu.writeAction.trigger();
         QCOMPARE(DevicePrompts::StatusWindows(), 1);
-        QTest::mouseClick(window->SerialNo1(), Qt::LeftButton);
+        QTest::mouseClick(window->UnitButton(1), Qt::LeftButton);
     });
     poll.start(5);
 
-    f.RunToEnd(*f.commands, [&] { menu.fsend.trigger(); });
+    f.RunToEnd(*f.commands, [&] { menu.writeAction.trigger(); });
 
     QCOMPARE(tries, 1);
     QCOMPARE(f.watcher.shown, 1);
@@ -145,12 +145,12 @@ struct WiredEditor {
     DocumentCommands documents;
     DeviceCommands devices;
 
-    explicit WiredEditor(MainWindow& form)
-        : menu(CreateMainMenu(form)), documents(form), devices(form, documents.SaveCommand())
+    explicit WiredEditor(MainWindow& window)
+        : menu(CreateMainMenu(window)), documents(window), devices(window, documents.SaveCommand())
     {
         documents.ConnectMenu(menu);
-        ConnectDeviceCommands(menu.fsend, menu.freceive, devices);
-        ConnectEditMenu(menu, form);
+        ConnectDeviceCommands(menu.writeAction, menu.readAction, devices);
+        ConnectEditMenu(menu, window);
         QObject::connect(&devices, &DeviceCommands::finished, &documents, &DocumentCommands::TransferEnded);
     }
 };
@@ -163,29 +163,29 @@ void DeviceHoldOffTest::documentCommandsWaitForTheTransfer()
     auto board = SimBoard::WithSerial("1001");
     board.latencyUs = 500;
     f.Plug(1, board);
-    WiredEditor editor(*f.form);
-    f.form->Doc().Replace(SampleImage());
-    f.form->show();
+    WiredEditor editor(*f.window);
+    f.window->Doc().Replace(SampleImage());
+    f.window->show();
     bool closed = true;
     bool visibleInside = false;
     QStringList enabledInside;
     f.watcher.onStep = [&](TransferStatusWindow&, int step) {
         if (step != 10)
             return;
-        for (QAction* item : editor.menu.file->actions())
+        for (QAction* item : editor.menu.fileMenu->actions())
             if (item->isEnabled() && !item->isSeparator())
                 enabledInside << item->objectName();
-        f.form->Doc().SetModified(true);  // every one of them would ask or act now
-        for (QAction* item : {editor.menu.fnew, editor.menu.fopen, editor.menu.fsave, editor.menu.fsaveas,
-                              editor.menu.fexit, editor.menu.fsend, editor.menu.freceive})
+        f.window->Doc().SetModified(true);  // every one of them would ask or act now
+        for (QAction* item : {editor.menu.newAction, editor.menu.openAction, editor.menu.saveAction, editor.menu.saveAsAction,
+                              editor.menu.exitAction, editor.menu.writeAction, editor.menu.readAction})
             item->trigger();
-        closed = f.form->close();
-        visibleInside = f.form->isVisible();
+        closed = f.window->close();
+        visibleInside = f.window->isVisible();
     };
     // Ok to "Programmed", then No to the save prompt of the close that waited.
     f.prompts.fake.answers = {Prompts::Answer::Ok, Prompts::Answer::No};
 
-    f.RunToEnd(editor.devices, [&] { editor.menu.fsend->trigger(); });
+    f.RunToEnd(editor.devices, [&] { editor.menu.writeAction->trigger(); });
 
     QVERIFY(!closed);
     QVERIFY(visibleInside);
@@ -194,12 +194,12 @@ void DeviceHoldOffTest::documentCommandsWaitForTheTransfer()
     QCOMPARE(f.prompts.shown[0].title, QStringLiteral("Programmed"));
     QCOMPARE(f.prompts.shown[1].title, QStringLiteral("Save File?"));
     QCOMPARE(f.prompts.fake.openAsked + f.prompts.fake.saveAsked, 0);
-    QCOMPARE(f.form->Doc().Image(), SampleImage());
+    QCOMPARE(f.window->Doc().Image(), SampleImage());
     QCOMPARE(f.watcher.shown, 1);
     QCOMPARE(Count(f.sim.LogLines(1), "open"), 1);
     QCOMPARE(f.sim.LogLines(1).size(), 97U);
-    QVERIFY(!f.form->isVisible());
-    for (QAction* item : editor.menu.file->actions())
+    QVERIFY(!f.window->isVisible());
+    for (QAction* item : editor.menu.fileMenu->actions())
         QVERIFY(item->isEnabled());
 }
 
@@ -209,22 +209,22 @@ void DeviceHoldOffTest::readSavesThroughTheDocumentSave()
 {
     DeviceFixture f;
     f.PlugWithImage(1, vpe::DefaultImage());
-    WiredEditor editor(*f.form);
-    f.form->Doc().Replace(SampleImage());
-    f.form->Doc().SetModified(true);
+    WiredEditor editor(*f.window);
+    f.window->Doc().Replace(SampleImage());
+    f.window->Doc().SetModified(true);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("before-read.VPE"));
     f.prompts.fake.answers.push_back(Prompts::Answer::Yes);
     f.prompts.fake.saveNames.push_back(path);
 
-    f.RunToEnd(editor.devices, [&] { editor.menu.freceive->trigger(); });
+    f.RunToEnd(editor.devices, [&] { editor.menu.readAction->trigger(); });
 
     QCOMPARE(f.prompts.fake.saveAsked, 1);
     QCOMPARE(QFileInfo(path).size(), 94);
-    QCOMPARE(f.form->Doc().Image(), vpe::DefaultImage());
+    QCOMPARE(f.window->Doc().Image(), vpe::DefaultImage());
     QCOMPARE(f.prompts.shown.back().title, QStringLiteral("Successful Read"));
-    QVERIFY(f.form->Doc().FileName().isEmpty());
-    QVERIFY(f.form->Doc().Modified());
+    QVERIFY(f.window->Doc().FileName().isEmpty());
+    QVERIFY(f.window->Doc().Modified());
 }
 
 QTEST_MAIN(DeviceHoldOffTest)

@@ -4,7 +4,7 @@
 #include <QtTest>
 
 #include "device_fixture.h"
-#include "editor/key_button.h"
+#include "editor/widgets/key_button.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 
@@ -39,8 +39,8 @@ void DeviceTransferTest::writeSendsTheImageThenTheClosingReport()
 {
     DeviceFixture f;
     f.Plug(1, SimBoard::WithSerial("1001"));
-    f.form->Doc().SetModified(true);
-    f.form->Doc().SetFileName(QStringLiteral("/tmp/cabinet.VPE"));
+    f.window->Doc().SetModified(true);
+    f.window->Doc().SetFileName(QStringLiteral("/tmp/cabinet.VPE"));
 
     f.Write();
 
@@ -56,12 +56,12 @@ void DeviceTransferTest::writeSendsTheImageThenTheClosingReport()
     QCOMPARE(f.prompts.shown[0].title, QStringLiteral("Programmed"));
     QCOMPARE(f.prompts.shown[0].icon, Prompts::Icon::Information);
     QVERIFY(!f.prompts.shown[0].statusUp);
-    QCOMPARE(f.prompts.fake.messages[0].parent, f.form.get());
+    QCOMPARE(f.prompts.fake.messages[0].parent, f.window.get());
 
     QCOMPARE(f.watcher.shown, 1);
     QCOMPARE(DevicePrompts::StatusWindows(), 0);  // unloaded at the end of the command
-    QVERIFY(f.form->Doc().Modified());
-    QCOMPARE(f.form->Doc().FileName(), QStringLiteral("/tmp/cabinet.VPE"));
+    QVERIFY(f.window->Doc().Modified());
+    QCOMPARE(f.window->Doc().FileName(), QStringLiteral("/tmp/cabinet.VPE"));
     QVERIFY(!f.context->transferRunning);
 }
 
@@ -138,7 +138,7 @@ void DeviceTransferTest::writeFailure()
     QCOMPARE(f.watcher.firstTexts, QStringList{QStringLiteral("Initializing...")});
     QCOMPARE(static_cast<int>(f.watcher.steps.size()), progressTexts);
     QCOMPARE(DevicePrompts::StatusWindows(), 0);
-    QVERIFY(!f.form->Doc().Modified());
+    QVERIFY(!f.window->Doc().Modified());
 }
 
 void DeviceTransferTest::readFailure_data()
@@ -155,9 +155,9 @@ void DeviceTransferTest::readFailure()
     QFETCH(bool, boardPresent);
     QFETCH(QString, message);
     DeviceFixture f;
-    f.form->Doc().Replace(SampleImage());
-    f.form->Doc().SetModified(false);
-    f.form->Doc().SetFileName(QStringLiteral("/tmp/cabinet.VPE"));
+    f.window->Doc().Replace(SampleImage());
+    f.window->Doc().SetModified(false);
+    f.window->Doc().SetFileName(QStringLiteral("/tmp/cabinet.VPE"));
     if (boardPresent) {
         auto board = SimBoard::WithSerial("1001");
         board.registers.assign(94, 3);
@@ -167,9 +167,9 @@ void DeviceTransferTest::readFailure()
 
     f.Read();
 
-    QCOMPARE(f.form->Doc().Image(), SampleImage());
-    QVERIFY(f.form->Doc().FileName().isEmpty());
-    QVERIFY(f.form->Doc().Modified());
+    QCOMPARE(f.window->Doc().Image(), SampleImage());
+    QVERIFY(f.window->Doc().FileName().isEmpty());
+    QVERIFY(f.window->Doc().Modified());
     QCOMPARE(f.prompts.shown.size(), 1U);
     QCOMPARE(f.prompts.shown[0].text, message);
     QVERIFY(f.prompts.shown[0].overStatus);
@@ -190,21 +190,21 @@ void DeviceTransferTest::readFailure()
 void DeviceTransferTest::readOfTheDefaultBoard()
 {
     DeviceFixture f;
-    f.form->Doc().Replace(SampleImage());
-    f.form->Doc().SetModified(false);
+    f.window->Doc().Replace(SampleImage());
+    f.window->Doc().SetModified(false);
     f.PlugWithImage(1, vpe::DefaultImage());
 
     f.Read();
 
     for (int i = 0; i < vpe::kInputCount; ++i) {
-        QCOMPARE(f.form->InputKeyButton(i)->text(), QStringLiteral("Not Used"));
-        QVERIFY(!f.form->InputRepeatBox(i)->isChecked());
-        QVERIFY(!f.form->InputCtrlBox(i)->isChecked() && !f.form->InputShiftBox(i)->isChecked() &&
-                !f.form->InputAltBox(i)->isChecked());
+        QCOMPARE(f.window->InputKeyButton(i)->text(), QStringLiteral("Not Used"));
+        QVERIFY(!f.window->InputRepeatBox(i)->isChecked());
+        QVERIFY(!f.window->InputCtrlBox(i)->isChecked() && !f.window->InputShiftBox(i)->isChecked() &&
+                !f.window->InputAltBox(i)->isChecked());
     }
-    for (QCheckBox* box : {f.form->ReverseXBox(), f.form->ReverseYBox(), f.form->ActiveHighBox(), f.form->Rotary5OnAuxBox(), f.form->Relay8OnAuxBox()})
+    for (QCheckBox* box : {f.window->ReverseXBox(), f.window->ReverseYBox(), f.window->ActiveHighBox(), f.window->Rotary5OnAuxBox(), f.window->Relay8OnAuxBox()})
         QVERIFY(!box->isChecked());
-    QCOMPARE(f.form->Doc().Image(), vpe::DefaultImage());
+    QCOMPARE(f.window->Doc().Image(), vpe::DefaultImage());
     QCOMPARE(f.prompts.shown.size(), 1U);
     QCOMPARE(f.prompts.shown[0].text,
              QStringLiteral("Configuration File Read Successfully From The VELMORPE Device"));
@@ -213,8 +213,8 @@ void DeviceTransferTest::readOfTheDefaultBoard()
     QVERIFY(!f.prompts.shown[0].statusUp);
     QCOMPARE(f.watcher.steps.size(), 94U);
     QCOMPARE(f.watcher.steps[0].text, QStringLiteral("Reading configuration - 1%"));
-    QVERIFY(f.form->Doc().Modified());
-    QVERIFY(f.form->Doc().FileName().isEmpty());
+    QVERIFY(f.window->Doc().Modified());
+    QVERIFY(f.window->Doc().FileName().isEmpty());
     // Reads only: the board keeps what it held.
     const auto log = f.sim.LogLines(1);
     QCOMPARE(log.size(), 96U);
@@ -225,17 +225,17 @@ void DeviceTransferTest::writeThenReadGivesTheImageBack()
 {
     DeviceFixture f;
     f.Plug(1, SimBoard::WithSerial("1001"));
-    f.form->Doc().Replace(SampleImage());
+    f.window->Doc().Replace(SampleImage());
 
     f.Write();
     const auto registers = f.sim.Registers(1);
     for (int reg = 1; reg <= 93; ++reg)
         QCOMPARE(registers[static_cast<std::size_t>(reg)], static_cast<int>(SampleImage()[static_cast<std::size_t>(reg)]));
-    f.form->Doc().Clear();
-    QCOMPARE(f.form->Doc().Image(), vpe::DefaultImage());
+    f.window->Doc().Clear();
+    QCOMPARE(f.window->Doc().Image(), vpe::DefaultImage());
     f.Read();
 
-    QCOMPARE(f.form->Doc().Image(), SampleImage());
+    QCOMPARE(f.window->Doc().Image(), SampleImage());
     QCOMPARE(f.prompts.shown.size(), 2U);
     QCOMPARE(f.prompts.shown[1].title, QStringLiteral("Successful Read"));
 }
@@ -267,8 +267,8 @@ void DeviceTransferTest::readSavePrompt()
     QFETCH(bool, reads);
     DeviceFixture f;
     f.PlugWithImage(1, SampleImage());
-    f.form->Doc().SetModified(modified);
-    f.form->Doc().SetFileName(QStringLiteral("/tmp/cabinet.VPE"));
+    f.window->Doc().SetModified(modified);
+    f.window->Doc().SetFileName(QStringLiteral("/tmp/cabinet.VPE"));
     f.saveSucceeds = saveSucceeds;
     f.prompts.fake.answers.push_back(static_cast<Prompts::Answer>(answer));
 
@@ -284,13 +284,13 @@ void DeviceTransferTest::readSavePrompt()
     QCOMPARE(f.saves, saves);
     QCOMPARE(f.watcher.shown, reads ? 1 : 0);
     QCOMPARE(f.sim.LogLines(1).empty(), !reads);
-    QCOMPARE(f.form->Doc().Image() == SampleImage(), reads);
+    QCOMPARE(f.window->Doc().Image() == SampleImage(), reads);
     if (!reads) {
-        QCOMPARE(f.form->Doc().FileName(), QStringLiteral("/tmp/cabinet.VPE"));
-        QCOMPARE(f.form->Doc().Modified(), modified);
+        QCOMPARE(f.window->Doc().FileName(), QStringLiteral("/tmp/cabinet.VPE"));
+        QCOMPARE(f.window->Doc().Modified(), modified);
     } else {
-        QVERIFY(f.form->Doc().FileName().isEmpty());
-        QVERIFY(f.form->Doc().Modified());
+        QVERIFY(f.window->Doc().FileName().isEmpty());
+        QVERIFY(f.window->Doc().Modified());
     }
 }
 

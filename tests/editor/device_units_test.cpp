@@ -8,7 +8,7 @@
 
 #include "device_fixture.h"
 #include "device/transfer.h"
-#include "editor/qt_prompts.h"
+#include "editor/dialogs/qt_prompts.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 
@@ -39,14 +39,14 @@ private:
     void Poll()
     {
         UnitChoiceDialog* window = prompts_.realUnits.get();
-        if (window == nullptr || !window->isVisible() || !window->SerialNo1()->isVisible())
+        if (window == nullptr || !window->isVisible() || !window->UnitButton(1)->isVisible())
             return;
         timer_.stop();
         answered = true;
         for (int unit = 1; unit <= 4; ++unit)
-            if (window->SerialNo(unit)->isVisible())
-                offered.append(window->SerialNo(unit)->text());
-        label = window->Label1()->text();
+            if (window->UnitButton(unit)->isVisible())
+                offered.append(window->UnitButton(unit)->text());
+        label = window->Prompt()->text();
         title = window->windowTitle();
         statusUp = DevicePrompts::VisibleStatus() != nullptr;
         if (answer_ == kEscape)
@@ -54,7 +54,7 @@ private:
         else if (answer_ == kCancelButton)
             QTest::mouseClick(window->CancelButton(), Qt::LeftButton);
         else
-            QTest::mouseClick(window->SerialNo(answer_), Qt::LeftButton);
+            QTest::mouseClick(window->UnitButton(answer_), Qt::LeftButton);
     }
 
     DevicePrompts& prompts_;
@@ -178,7 +178,7 @@ void DeviceUnitsTest::unitChoice()
     UnitChoiceDialog& window = *f.prompts.realUnits;
     QVERIFY(!window.isVisible());
     for (int unit = 1; unit <= 4; ++unit)
-        QVERIFY(window.SerialNo(unit)->isHidden());
+        QVERIFY(window.UnitButton(unit)->isHidden());
     QVERIFY(window.CancelButton()->isHidden());
     QCOMPARE(window.UnitChoice(), pick);
 
@@ -212,7 +212,7 @@ void DeviceUnitsTest::cancelWhileTheWindowIsShown()
     UnitChoiceDialog window(vpe::TwipsPerPixel{15.0});
     QTimer::singleShot(0, &window, [&window] { QTest::mouseClick(window.CancelButton(), Qt::LeftButton); });
     // Ends a wait that missed the Cancel, so that the fault shows as a wrong answer, not a hang.
-    QTimer::singleShot(2000, &window, [&window] { QTest::mouseClick(window.SerialNo1(), Qt::LeftButton); });
+    QTimer::singleShot(2000, &window, [&window] { QTest::mouseClick(window.UnitButton(1), Qt::LeftButton); });
     QCOMPARE(window.ChooseAmong(2), 0);
 }
 
@@ -225,7 +225,7 @@ void DeviceUnitsTest::cancelledChoice()
     f.prompts.useRealUnits = true;
     f.PlugWithImage(1, SampleImage(), "1001");
     f.PlugWithImage(2, SampleImage(), "1002");
-    f.form->Doc().SetFileName(QStringLiteral("/tmp/cabinet.VPE"));
+    f.window->Doc().SetFileName(QStringLiteral("/tmp/cabinet.VPE"));
     UnitAnswerer answerer(f.prompts, answer);
 
     read ? f.Read() : f.Write();
@@ -234,9 +234,9 @@ void DeviceUnitsTest::cancelledChoice()
     QVERIFY(f.prompts.shown.empty());
     QVERIFY(!HasRegisterReports(f.sim.LogLines(1)));
     QVERIFY(!HasRegisterReports(f.sim.LogLines(2)));
-    QCOMPARE(f.form->Doc().Image(), vpe::DefaultImage());
-    QVERIFY(!f.form->Doc().Modified());
-    QCOMPARE(f.form->Doc().FileName(), QStringLiteral("/tmp/cabinet.VPE"));
+    QCOMPARE(f.window->Doc().Image(), vpe::DefaultImage());
+    QVERIFY(!f.window->Doc().Modified());
+    QCOMPARE(f.window->Doc().FileName(), QStringLiteral("/tmp/cabinet.VPE"));
     QCOMPARE(DevicePrompts::StatusWindows(), 0);
     QVERIFY(!f.prompts.realUnits->isVisible());
     QVERIFY(!f.context->transferRunning);
@@ -245,7 +245,7 @@ void DeviceUnitsTest::cancelledChoice()
     UnitAnswerer next(f.prompts, 2);
     f.Read();
     QVERIFY(next.answered);
-    QCOMPARE(f.form->Doc().Image(), SampleImage());
+    QCOMPARE(f.window->Doc().Image(), SampleImage());
 }
 
 // While the user makes up their mind, the loop waits for events instead of spinning: a
@@ -263,13 +263,13 @@ void DeviceUnitsTest::waitingSleepsBetweenEvents()
     QTimer poll;
     connect(&poll, &QTimer::timeout, this, [&] {
         UnitChoiceDialog* window = f.prompts.realUnits.get();
-        if (window == nullptr || !window->SerialNo2()->isVisible())
+        if (window == nullptr || !window->UnitButton(2)->isVisible())
             return;
         poll.stop();
         counting = true;
         QTimer::singleShot(300, window, [&, window] {
             counting = false;
-            QTest::mouseClick(window->SerialNo2(), Qt::LeftButton);
+            QTest::mouseClick(window->UnitButton(2), Qt::LeftButton);
         });
     });
     poll.start(5);
@@ -297,22 +297,22 @@ void DeviceUnitsTest::unitWindowDesign()
     const std::array<QRect, 4> places{QRect(24, 24, 97, 33), QRect(160, 24, 113, 33), QRect(24, 96, 97, 33),
                                       QRect(160, 96, 105, 33)};
     for (int unit = 1; unit <= 4; ++unit) {
-        QPushButton* button = window.SerialNo(unit);
+        QPushButton* button = window.UnitButton(unit);
         QCOMPARE(button->objectName(), QStringLiteral("SerialNo%1").arg(unit));
         QCOMPARE(button->text(), QStringLiteral("SN"));
         QVERIFY(button->isHidden());
         QCOMPARE(button->geometry(), places[static_cast<std::size_t>(unit - 1)]);
     }
-    QCOMPARE(window.Label1()->text(), QStringLiteral(" "));
-    QCOMPARE(window.Label1()->geometry(), QRect(96, 72, 121, 17));
+    QCOMPARE(window.Prompt()->text(), QStringLiteral(" "));
+    QCOMPARE(window.Prompt()->geometry(), QRect(96, 72, 121, 17));
     // The Cancel button clears the lower row and the right edge.
     const QRect cancel = window.CancelButton()->geometry();
-    QVERIFY(cancel.top() > window.SerialNo4()->geometry().bottom());
+    QVERIFY(cancel.top() > window.UnitButton(4)->geometry().bottom());
     QVERIFY(cancel.right() < window.width() && cancel.bottom() < window.height());
     QCOMPARE(window.CancelButton()->text(), QStringLiteral("Cancel"));
-    QCOMPARE(window.SerialNo1()->nextInFocusChain(), window.SerialNo2());
-    QCOMPARE(window.SerialNo2()->nextInFocusChain(), window.SerialNo3());
-    QCOMPARE(window.SerialNo3()->nextInFocusChain(), window.SerialNo4());
+    QCOMPARE(window.UnitButton(1)->nextInFocusChain(), window.UnitButton(2));
+    QCOMPARE(window.UnitButton(2)->nextInFocusChain(), window.UnitButton(3));
+    QCOMPARE(window.UnitButton(3)->nextInFocusChain(), window.UnitButton(4));
 
     // The user cannot close it.
     window.ShowDetecting();
@@ -325,8 +325,8 @@ void DeviceUnitsTest::unitWindowDesign()
 void DeviceUnitsTest::statusWindowDesign()
 {
     DeviceFixture f;
-    f.form->show();
-    TransferStatusWindow status(vpe::TwipsPerPixel{15.0}, f.form.get());
+    f.window->show();
+    TransferStatusWindow status(vpe::TwipsPerPixel{15.0}, f.window.get());
     QCOMPARE(status.objectName(), QStringLiteral("frmStatus"));
     QCOMPARE(status.windowTitle(), QStringLiteral("VELMORPE Programmer"));
     QCOMPARE(status.size(), QSize(208, 42));
@@ -338,12 +338,12 @@ void DeviceUnitsTest::statusWindowDesign()
     QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
     QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMinMaxButtonsHint));
-    QCOMPARE(status.parentWidget(), f.form.get());  // owned by the main window: no task-bar entry
+    QCOMPARE(status.parentWidget(), f.window.get());  // owned by the main window: no task-bar entry
 
     status.ShowModeless();
     QVERIFY(status.isVisible());
     QVERIFY(!status.isModal());
-    QVERIFY((status.frameGeometry().center() - f.form->frameGeometry().center()).manhattanLength() <= 2);
+    QVERIFY((status.frameGeometry().center() - f.window->frameGeometry().center()).manhattanLength() <= 2);
     QVERIFY(!status.close());
     QTest::keyClick(&status, Qt::Key_Escape);
     QVERIFY(status.isVisible());
@@ -356,8 +356,8 @@ void DeviceUnitsTest::statusWindowDesign()
 void DeviceUnitsTest::heldBackTextIsPainted()
 {
     DeviceFixture f;
-    f.form->show();
-    TransferStatusWindow status(vpe::TwipsPerPixel{15.0}, f.form.get());
+    f.window->show();
+    TransferStatusWindow status(vpe::TwipsPerPixel{15.0}, f.window.get());
     status.ShowModeless();
     QVERIFY(QTest::qWaitForWindowExposed(&status));
     PaintCounter paints;
@@ -377,19 +377,19 @@ void DeviceUnitsTest::realDialogsEndToEnd()
     QtPrompts prompts;
     const auto hid = vpe::MakeRuntimeHidLibrary(VELMORPE_LIBRARY_FILE, [](const std::string&) {});
     EditorContext context(prompts, *hid);
-    MainWindow form(context);
-    form.Doc().Clear();
-    form.BuildInputGrid();
-    DeviceCommands commands(form, [] {});
-    auto* window = dynamic_cast<UnitChoiceDialog*>(&prompts.Units());
-    QVERIFY(window != nullptr);
-    QCOMPARE(&prompts.Units(), window);
+    MainWindow window(context);
+    window.Doc().Clear();
+    window.BuildInputGrid();
+    DeviceCommands commands(window, [] {});
+    auto* units = dynamic_cast<UnitChoiceDialog*>(&prompts.Units());
+    QVERIFY(units != nullptr);
+    QCOMPARE(&prompts.Units(), units);
 
     QString boxText;
     QTimer answer;
     connect(&answer, &QTimer::timeout, this, [&] {
-        if (window->SerialNo2()->isVisible()) {
-            QTest::mouseClick(window->SerialNo2(), Qt::LeftButton);
+        if (units->UnitButton(2)->isVisible()) {
+            QTest::mouseClick(units->UnitButton(2), Qt::LeftButton);
         } else if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             boxText = box->text();
             box->accept();
@@ -403,8 +403,8 @@ void DeviceUnitsTest::realDialogsEndToEnd()
 
     QCOMPARE(boxText, QStringLiteral("VELMOR-PE Programmed Successfully"));
     QCOMPARE(sim.LogLines(2).size(), 3U + 97U);
-    QCOMPARE(&prompts.Units(), window);
-    QVERIFY(!window->isVisible());
+    QCOMPARE(&prompts.Units(), units);
+    QVERIFY(!units->isVisible());
 }
 
 QTEST_MAIN(DeviceUnitsTest)

@@ -8,7 +8,7 @@
 
 #include "core/config_text.h"
 #include "document_fixture.h"
-#include "editor/key_button.h"
+#include "editor/widgets/key_button.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 
@@ -23,17 +23,17 @@ bool Run(DocumentFixture& f, Command command, const QString& openPath)
     switch (command) {
     case Command::New:
         f.commands.New();
-        return f.form->Doc().Image() == vpe::DefaultImage();
+        return f.window->Doc().Image() == vpe::DefaultImage();
     case Command::Open:
         f.prompts.openNames.push_back(openPath);
         f.commands.Open();
-        return f.prompts.openAsked == 1 && f.form->Doc().FileName() == openPath;
+        return f.prompts.openAsked == 1 && f.window->Doc().FileName() == openPath;
     case Command::Close:
-        f.form->close();
-        return !f.form->isVisible();
+        f.window->close();
+        return !f.window->isVisible();
     case Command::Exit:
         f.commands.Exit();
-        return !f.form->isVisible();
+        return !f.window->isVisible();
     }
     return false;
 }
@@ -103,10 +103,10 @@ void DocumentCommandsTest::savePrompt()
     QFETCH(bool, written);
 
     DocumentFixture f;
-    f.form->show();
-    f.form->Doc().Replace(SampleImage());
-    f.form->Doc().SetModified(modified);
-    const vpe::ConfigImage before = f.form->Doc().Image();
+    f.window->show();
+    f.window->Doc().Replace(SampleImage());
+    f.window->Doc().SetModified(modified);
+    const vpe::ConfigImage before = f.window->Doc().Image();
     const QString openPath = f.SampleFile(QStringLiteral("other.VPE"), vpe::DefaultImage());
     const QString savePath = f.Path(QStringLiteral("saved.VPE"));
     f.prompts.answers.push_back(answer);
@@ -123,16 +123,16 @@ void DocumentCommandsTest::savePrompt()
         QCOMPARE(ReadBytes(savePath), FileBytesOf(before));
     if (!goesOn) {
         // The document is exactly as it was: controls, flag, name; the window still up.
-        QCOMPARE(f.form->Doc().Image(), before);
-        QVERIFY(f.form->Doc().Modified());
-        QVERIFY(f.form->Doc().FileName().isEmpty());
-        QVERIFY(f.form->isVisible());
+        QCOMPARE(f.window->Doc().Image(), before);
+        QVERIFY(f.window->Doc().Modified());
+        QVERIFY(f.window->Doc().FileName().isEmpty());
+        QVERIFY(f.window->isVisible());
         QCOMPARE(f.prompts.openAsked, 0);
     }
     // Only the failed write speaks, and only the save prompt asks.
     QCOMPARE(static_cast<int>(f.prompts.messages.size()), (modified ? 1 : 0) + (save == SaveAnswer::Fails ? 1 : 0));
     if ((command == Command::New || command == Command::Open) && goesOn)
-        QVERIFY(!f.form->Doc().Modified());
+        QVERIFY(!f.window->Doc().Modified());
 }
 
 void DocumentCommandsTest::saveWithoutNameAsksForOne()
@@ -144,17 +144,17 @@ void DocumentCommandsTest::saveWithoutNameAsksForOne()
 
     f.commands.Save();
     QCOMPARE(f.prompts.saveAsked, 1);
-    QCOMPARE(f.form->Doc().FileName(), path);
-    QVERIFY(!f.form->Doc().Modified());
-    QCOMPARE(ReadBytes(path), FileBytesOf(f.form->Doc().Image()));
+    QCOMPARE(f.window->Doc().FileName(), path);
+    QVERIFY(!f.window->Doc().Modified());
+    QCOMPARE(ReadBytes(path), FileBytesOf(f.window->Doc().Image()));
 
     // Named now: the next Save writes straight to it and asks nothing.
-    f.form->ReverseYBox()->click();
+    f.window->ReverseYBox()->click();
     f.commands.Save();
     QCOMPARE(f.prompts.saveAsked, 1);
     QVERIFY(f.prompts.messages.empty());
-    QVERIFY(!f.form->Doc().Modified());
-    QCOMPARE(ReadBytes(path), FileBytesOf(f.form->Doc().Image()));
+    QVERIFY(!f.window->Doc().Modified());
+    QCOMPARE(ReadBytes(path), FileBytesOf(f.window->Doc().Image()));
 }
 
 void DocumentCommandsTest::saveAsNamesTheDocument()
@@ -162,7 +162,7 @@ void DocumentCommandsTest::saveAsNamesTheDocument()
     DocumentFixture f;
     const QString opened = f.SampleFile(QStringLiteral("opened.VPE"));
     QVERIFY(f.commands.ReadConfigFile(opened));
-    f.form->Doc().SetFileName(opened);
+    f.window->Doc().SetFileName(opened);
     const QString copy = f.Path(QStringLiteral("copy.VPE"));
     f.prompts.saveNames.push_back(copy);
 
@@ -170,12 +170,12 @@ void DocumentCommandsTest::saveAsNamesTheDocument()
     f.commands.SaveAs();
     QCOMPARE(f.prompts.saveAsked, 1);
     QCOMPARE(f.SavePrompts(), 0);
-    QCOMPARE(f.form->Doc().FileName(), copy);
+    QCOMPARE(f.window->Doc().FileName(), copy);
 
     f.Modify();
     f.commands.Save();
     QCOMPARE(f.prompts.saveAsked, 1);
-    QCOMPARE(ReadBytes(copy), FileBytesOf(f.form->Doc().Image()));
+    QCOMPARE(ReadBytes(copy), FileBytesOf(f.window->Doc().Image()));
     QCOMPARE(ReadBytes(opened), FileBytesOf(SampleImage()));
 }
 
@@ -183,13 +183,13 @@ void DocumentCommandsTest::cancelledSaveAsChangesNothing()
 {
     DocumentFixture f;
     const QString opened = f.SampleFile(QStringLiteral("opened.VPE"));
-    f.form->Doc().SetFileName(opened);
+    f.window->Doc().SetFileName(opened);
     f.Modify();
 
     f.commands.SaveAs();  // the fake's empty queue cancels the dialog
     QCOMPARE(f.prompts.saveAsked, 1);
-    QCOMPARE(f.form->Doc().FileName(), opened);
-    QVERIFY(f.form->Doc().Modified());
+    QCOMPARE(f.window->Doc().FileName(), opened);
+    QVERIFY(f.window->Doc().Modified());
     QCOMPARE(ReadBytes(opened), FileBytesOf(SampleImage()));
 }
 
@@ -213,10 +213,10 @@ void DocumentCommandsTest::refusedFileKeepsTheEarlierDocument()
     const QString earlier = f.SampleFile(QStringLiteral("earlier.VPE"));
     f.prompts.openNames.push_back(earlier);
     f.commands.Open();
-    QCOMPARE(f.form->Doc().FileName(), earlier);
+    QCOMPARE(f.window->Doc().FileName(), earlier);
     f.Modify();
     f.prompts.answers.push_back(Prompts::Answer::No);
-    const vpe::ConfigImage before = f.form->Doc().Image();
+    const vpe::ConfigImage before = f.window->Doc().Image();
 
     const QString refused = f.Path(QStringLiteral("refused.VPE"));
     WriteBytes(refused, content);
@@ -229,9 +229,9 @@ void DocumentCommandsTest::refusedFileKeepsTheEarlierDocument()
     QCOMPARE(shown.title, QStringLiteral("Open File"));
     QCOMPARE(shown.icon, Prompts::Icon::Exclamation);
     QCOMPARE(shown.buttons, Prompts::Buttons::Ok);
-    QCOMPARE(f.form->Doc().FileName(), earlier);
-    QVERIFY(f.form->Doc().Modified());
-    QCOMPARE(f.form->Doc().Image(), before);
+    QCOMPARE(f.window->Doc().FileName(), earlier);
+    QVERIFY(f.window->Doc().Modified());
+    QCOMPARE(f.window->Doc().Image(), before);
 
     // Save goes to the earlier file, without a dialog.
     f.commands.Save();
@@ -243,7 +243,7 @@ void DocumentCommandsTest::refusedFileKeepsTheEarlierDocument()
 void DocumentCommandsTest::saveReplacesLongerFileWithLoaderFile()
 {
     DocumentFixture f;
-    f.form->Doc().Replace(SampleImage());
+    f.window->Doc().Replace(SampleImage());
     const QString path = f.Path(QStringLiteral("long.VPE"));
     WriteBytes(path, QByteArray(200, 'z'));
     f.prompts.saveNames.push_back(path);
@@ -261,34 +261,34 @@ void DocumentCommandsTest::saveReplacesLongerFileWithLoaderFile()
 void DocumentCommandsTest::savedFileOpensToTheSameControls()
 {
     DocumentFixture f;
-    f.form->Doc().Replace(SampleImage());
+    f.window->Doc().Replace(SampleImage());
     const QString path = f.Path(QStringLiteral("round.VPE"));
     f.prompts.saveNames.push_back(path);
     f.commands.Save();
     QStringList captions;
     for (int i = 0; i < vpe::kInputCount; ++i)
-        captions << f.form->InputKeyButton(i)->text();
+        captions << f.window->InputKeyButton(i)->text();
 
     f.commands.New();
-    QCOMPARE(f.form->Doc().Image(), vpe::DefaultImage());
-    QVERIFY(f.form->Doc().FileName().isEmpty());
+    QCOMPARE(f.window->Doc().Image(), vpe::DefaultImage());
+    QVERIFY(f.window->Doc().FileName().isEmpty());
     f.prompts.openNames.push_back(path);
     f.commands.Open();
 
-    QCOMPARE(f.form->Doc().Image(), SampleImage());
+    QCOMPARE(f.window->Doc().Image(), SampleImage());
     for (int i = 0; i < vpe::kInputCount; ++i)
-        QCOMPARE(f.form->InputKeyButton(i)->text(), captions.at(i));
-    QVERIFY(f.form->Rotary5OnAuxBox()->isChecked());
-    QVERIFY(f.form->AuxKeyButton(0)->isVisibleTo(f.form.get()));
-    QCOMPARE(f.form->Doc().FileName(), path);
-    QVERIFY(!f.form->Doc().Modified());
+        QCOMPARE(f.window->InputKeyButton(i)->text(), captions.at(i));
+    QVERIFY(f.window->Rotary5OnAuxBox()->isChecked());
+    QVERIFY(f.window->AuxKeyButton(0)->isVisibleTo(f.window.get()));
+    QCOMPARE(f.window->Doc().FileName(), path);
+    QVERIFY(!f.window->Doc().Modified());
 }
 
 void DocumentCommandsTest::earlierFormatOpens()
 {
     DocumentFixture f;
     // The AUX rows hold something that must not leak into the earlier-format file's document.
-    f.form->Doc().Replace(SampleImage());
+    f.window->Doc().Replace(SampleImage());
     QByteArray bytes(74, '\0');
     bytes[0] = char(vpe::kEarlierTag ^ vpe::kFileScramble);
     for (int e = 0; e < vpe::kInputCount; ++e) {
@@ -299,14 +299,14 @@ void DocumentCommandsTest::earlierFormatOpens()
     const QString path = f.Path(QStringLiteral("earlier.vpe"));
     WriteBytes(path, bytes);
     f.prompts.answers.push_back(Prompts::Answer::No);
-    f.form->Doc().SetModified(true);
+    f.window->Doc().SetModified(true);
     f.prompts.openNames.push_back(path);
 
     f.commands.Open();
 
-    QCOMPARE(f.form->Doc().FileName(), path);
-    QVERIFY(!f.form->Doc().Modified());
-    const vpe::ConfigImage image = f.form->Doc().Image();
+    QCOMPARE(f.window->Doc().FileName(), path);
+    QVERIFY(!f.window->Doc().Modified());
+    const vpe::ConfigImage image = f.window->Doc().Image();
     QCOMPARE(image[vpe::FlagsOffset(2)], std::uint8_t{9});
     QCOMPARE(image[vpe::KeyOffset(2)], std::uint8_t{32});
     QCOMPARE(image[vpe::FlagsOffset(3)], std::uint8_t{0});
@@ -315,7 +315,7 @@ void DocumentCommandsTest::earlierFormatOpens()
         QCOMPARE(image[vpe::FlagsOffset(e)], vpe::DefaultImage()[vpe::FlagsOffset(e)]);
         QCOMPARE(image[vpe::KeyOffset(e)], std::uint8_t{0});
     }
-    QVERIFY(!f.form->Rotary5OnAuxBox()->isChecked());
+    QVERIFY(!f.window->Rotary5OnAuxBox()->isChecked());
 }
 
 void DocumentCommandsTest::dialogName_data()
@@ -342,11 +342,11 @@ void DocumentCommandsTest::dialogName()
 void DocumentCommandsTest::busyDeviceCommandBlocksEverything()
 {
     DocumentFixture f;
-    f.form->show();
+    f.window->show();
     const QString path = f.SampleFile(QStringLiteral("named.VPE"));
-    f.form->Doc().SetFileName(path);
+    f.window->Doc().SetFileName(path);
     f.Modify();
-    const vpe::ConfigImage before = f.form->Doc().Image();
+    const vpe::ConfigImage before = f.window->Doc().Image();
     f.context.transferRunning = true;
     // Answers that would let every command through, were it asked.
     for (int n = 0; n < 4; ++n) {
@@ -360,20 +360,20 @@ void DocumentCommandsTest::busyDeviceCommandBlocksEverything()
     f.commands.Save();
     f.commands.SaveAs();
     f.commands.Exit();
-    QVERIFY(!f.form->close());
+    QVERIFY(!f.window->close());
 
-    QVERIFY(f.form->isVisible());
+    QVERIFY(f.window->isVisible());
     QVERIFY(f.prompts.messages.empty());
     QCOMPARE(f.prompts.openAsked + f.prompts.saveAsked, 0);
-    QCOMPARE(f.form->Doc().Image(), before);
-    QVERIFY(f.form->Doc().Modified());
-    QCOMPARE(f.form->Doc().FileName(), path);
+    QCOMPARE(f.window->Doc().Image(), before);
+    QVERIFY(f.window->Doc().Modified());
+    QCOMPARE(f.window->Doc().FileName(), path);
     QCOMPARE(ReadBytes(path), FileBytesOf(SampleImage()));
 
     // Refused, not remembered: once the transfer ends nothing closes by itself.
     f.context.transferRunning = false;
     QCoreApplication::processEvents();
-    QVERIFY(f.form->isVisible());
+    QVERIFY(f.window->isVisible());
 }
 
 void DocumentCommandsTest::deviceReadSaveRunsWhileBusy()
@@ -387,9 +387,9 @@ void DocumentCommandsTest::deviceReadSaveRunsWhileBusy()
 
     save();
 
-    QVERIFY(!f.form->Doc().Modified());
-    QCOMPARE(f.form->Doc().FileName(), path);
-    QCOMPARE(ReadBytes(path), FileBytesOf(f.form->Doc().Image()));
+    QVERIFY(!f.window->Doc().Modified());
+    QCOMPARE(f.window->Doc().FileName(), path);
+    QCOMPARE(ReadBytes(path), FileBytesOf(f.window->Doc().Image()));
 }
 
 namespace {
@@ -445,9 +445,9 @@ void DocumentCommandsTest::commandLineOpens()
     f.commands.OpenCommandLine(argument);
     QDir::setCurrent(previous);
 
-    QCOMPARE(f.form->Doc().FileName(), named ? f.Path(QString::fromLatin1(argument)) : QString());
-    QCOMPARE(f.form->Doc().Image(), opened ? SampleImage() : vpe::DefaultImage());
-    QVERIFY(!f.form->Doc().Modified());
+    QCOMPARE(f.window->Doc().FileName(), named ? f.Path(QString::fromLatin1(argument)) : QString());
+    QCOMPARE(f.window->Doc().Image(), opened ? SampleImage() : vpe::DefaultImage());
+    QVERIFY(!f.window->Doc().Modified());
     QCOMPARE(f.prompts.messages.size(), std::size_t(message.isEmpty() ? 0 : 1));
     if (!message.isEmpty()) {
         QVERIFY2(f.prompts.messages.front().text.startsWith(message), qPrintable(f.prompts.messages.front().text));

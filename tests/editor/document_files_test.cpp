@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "document_fixture.h"
-#include "editor/document_file.h"
+#include "editor/document/document_file.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 
@@ -122,7 +122,7 @@ void DocumentFilesTest::unreadableFile()
     DocumentFixture f;
     const QString earlier = f.SampleFile(QStringLiteral("earlier.VPE"));
     QVERIFY(f.commands.ReadConfigFile(earlier));
-    f.form->Doc().SetFileName(earlier);
+    f.window->Doc().SetFileName(earlier);
     QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("folder.VPE")));
     WriteBytes(f.Path(QStringLiteral("plain.txt")), "text");
     f.SampleFile(QStringLiteral("locked.VPE"), vpe::DefaultImage());
@@ -134,9 +134,9 @@ void DocumentFilesTest::unreadableFile()
     f.commands.Open();
 
     VerifyMessage(f.prompts, QStringLiteral("Open File"), path, reason);
-    QCOMPARE(f.form->Doc().FileName(), earlier);
-    QVERIFY(!f.form->Doc().Modified());
-    QCOMPARE(f.form->Doc().Image(), SampleImage());
+    QCOMPARE(f.window->Doc().FileName(), earlier);
+    QVERIFY(!f.window->Doc().Modified());
+    QCOMPARE(f.window->Doc().Image(), SampleImage());
 }
 
 void DocumentFilesTest::unwritableFile_data()
@@ -170,10 +170,10 @@ void DocumentFilesTest::unwritableFile()
     const QByteArray old = FileBytesOf(vpe::DefaultImage()) + QByteArray(106, 'o');
     WriteBytes(f.Path(QStringLiteral("old.VPE")), old);
     const QString path = QString(target).replace(QLatin1Char('@'), f.dir.path());
-    f.form->Doc().Replace(SampleImage());
-    f.form->Doc().SetFileName(path);
+    f.window->Doc().Replace(SampleImage());
+    f.window->Doc().SetFileName(path);
     f.Modify();
-    const vpe::ConfigImage before = f.form->Doc().Image();
+    const vpe::ConfigImage before = f.window->Doc().Image();
     if (!Prepare(setup, path))
         QSKIP("the file permissions do not stop this user");
     const QStringList entries = Entries(f.dir.path());
@@ -186,9 +186,9 @@ void DocumentFilesTest::unwritableFile()
     Undo(setup, path);
 
     VerifyMessage(f.prompts, QStringLiteral("Save File"), path, reason);
-    QCOMPARE(f.form->Doc().FileName(), path);
-    QVERIFY(f.form->Doc().Modified());
-    QCOMPARE(f.form->Doc().Image(), before);
+    QCOMPARE(f.window->Doc().FileName(), path);
+    QVERIFY(f.window->Doc().Modified());
+    QCOMPARE(f.window->Doc().Image(), before);
     QCOMPARE(f.prompts.saveAsked, 0);
     QCOMPARE(ReadBytes(f.Path(QStringLiteral("old.VPE"))), old);
     // No temporary file left behind either.
@@ -199,7 +199,7 @@ void DocumentFilesTest::failedSaveAsKeepsTheName()
 {
     DocumentFixture f;
     const QString named = f.SampleFile(QStringLiteral("named.VPE"));
-    f.form->Doc().SetFileName(named);
+    f.window->Doc().SetFileName(named);
     f.Modify();
     const QString unwritable = f.Path(QStringLiteral("gone/other.VPE"));
     f.prompts.saveNames.push_back(unwritable);
@@ -207,8 +207,8 @@ void DocumentFilesTest::failedSaveAsKeepsTheName()
     f.commands.SaveAs();
 
     VerifyMessage(f.prompts, QStringLiteral("Save File"), unwritable, QStringLiteral("No such file"));
-    QCOMPARE(f.form->Doc().FileName(), named);
-    QVERIFY(f.form->Doc().Modified());
+    QCOMPARE(f.window->Doc().FileName(), named);
+    QVERIFY(f.window->Doc().Modified());
     QCOMPARE(ReadBytes(named), FileBytesOf(SampleImage()));
 }
 
@@ -228,8 +228,8 @@ void DocumentFilesTest::hugeFileReadsOnlyItsHead()
     f.prompts.openNames.push_back(path);
     f.commands.Open();
     QVERIFY(f.prompts.messages.empty());
-    QCOMPARE(f.form->Doc().FileName(), path);
-    QCOMPARE(f.form->Doc().Image(), SampleImage());
+    QCOMPARE(f.window->Doc().FileName(), path);
+    QCOMPARE(f.window->Doc().Image(), SampleImage());
 }
 
 QTEST_MAIN(DocumentFilesTest)

@@ -8,7 +8,7 @@
 
 #include "core/config_file.h"
 #include "core/config_image.h"
-#include "editor/document_commands.h"
+#include "editor/commands/document_commands.h"
 #include "editor_fixture.h"
 
 namespace vpe::editor {
@@ -49,7 +49,7 @@ inline QByteArray ReadBytes(const QString& path)
 // The editor of start-up with the document commands on it and a scratch folder.
 struct DocumentFixture : EditorFixture {
     QTemporaryDir dir;
-    DocumentCommands commands{*form};
+    DocumentCommands commands{*window};
 
     QString Path(const QString& name) const { return dir.filePath(name); }
 
@@ -73,8 +73,8 @@ struct DocumentFixture : EditorFixture {
     // A user's change: one box clicked.
     void Modify() const
     {
-        form->InputRepeatBox(5)->click();
-        QVERIFY(form->Doc().Modified());
+        window->InputRepeatBox(5)->click();
+        QVERIFY(window->Doc().Modified());
     }
 };
 

@@ -15,8 +15,8 @@
 
 #include "about/about_dialog.h"
 #include "document_fixture.h"
-#include "editor/menus.h"
-#include "editor/qt_prompts.h"
+#include "editor/views/menus.h"
+#include "editor/dialogs/qt_prompts.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 
@@ -91,24 +91,24 @@ private slots:
 void DocumentMenusTest::menusInOrder()
 {
     EditorFixture f;
-    const MainMenu menu = CreateMainMenu(*f.form);
-    const QList<QAction*> bar = f.form->menuBar()->actions();
+    const MainMenu menu = CreateMainMenu(*f.window);
+    const QList<QAction*> bar = f.window->menuBar()->actions();
     QCOMPARE(bar.size(), 4);
-    QCOMPARE(bar.at(0)->menu<QMenu*>(), menu.file);
-    QCOMPARE(bar.at(1)->menu<QMenu*>(), menu.edit);
-    QCOMPARE(bar.at(2)->menu<QMenu*>(), menu.tools);
-    QCOMPARE(bar.at(3)->menu<QMenu*>(), menu.about);
-    QCOMPARE(menu.file->objectName(), QStringLiteral("file"));
-    QCOMPARE(menu.about->objectName(), QStringLiteral("about"));
-    QCOMPARE(menu.file->title(), QStringLiteral("&File"));
-    QCOMPARE(menu.about->title(), QStringLiteral("&About"));
-    QCOMPARE(NamesOf(menu.file->actions()), (QStringList{"fnew", "fopen", "fsave", "fsaveas", "fwiring", "fspc1", "fsend",
+    QCOMPARE(bar.at(0)->menu<QMenu*>(), menu.fileMenu);
+    QCOMPARE(bar.at(1)->menu<QMenu*>(), menu.editMenu);
+    QCOMPARE(bar.at(2)->menu<QMenu*>(), menu.toolsMenu);
+    QCOMPARE(bar.at(3)->menu<QMenu*>(), menu.aboutMenu);
+    QCOMPARE(menu.fileMenu->objectName(), QStringLiteral("file"));
+    QCOMPARE(menu.aboutMenu->objectName(), QStringLiteral("about"));
+    QCOMPARE(menu.fileMenu->title(), QStringLiteral("&File"));
+    QCOMPARE(menu.aboutMenu->title(), QStringLiteral("&About"));
+    QCOMPARE(NamesOf(menu.fileMenu->actions()), (QStringList{"fnew", "fopen", "fsave", "fsaveas", "fwiring", "fspc1", "fsend",
                                                          "fspc2", "freceive", "fverify", "fspc3", "fexit"}));
-    for (const QAction* action : menu.file->actions())
+    for (const QAction* action : menu.fileMenu->actions())
         QCOMPARE(action->isSeparator(), action->objectName().startsWith(QLatin1String("fspc")));
-    QCOMPARE(NamesOf(menu.about->actions()), QStringList{"aabout"});
-    QCOMPARE(menu.aabout->text(), QStringLiteral("About..."));
-    QCOMPARE(menu.freceive, f.form->findChild<QAction*>(QStringLiteral("freceive")));
+    QCOMPARE(NamesOf(menu.aboutMenu->actions()), QStringList{"aabout"});
+    QCOMPARE(menu.aboutAction->text(), QStringLiteral("About..."));
+    QCOMPARE(menu.readAction, f.window->findChild<QAction*>(QStringLiteral("freceive")));
 }
 
 void DocumentMenusTest::fileItems_data()
@@ -133,10 +133,10 @@ void DocumentMenusTest::fileItems()
     QFETCH(QString, caption);
     QFETCH(QKeySequence, shortcut);
     EditorFixture f;
-    const MainMenu menu = CreateMainMenu(*f.form);
-    const QAction* action = menu.file->findChild<QAction*>(name);
-    QVERIFY(action == nullptr || action->parent() == menu.file);
-    action = f.form->findChild<QAction*>(name);
+    const MainMenu menu = CreateMainMenu(*f.window);
+    const QAction* action = menu.fileMenu->findChild<QAction*>(name);
+    QVERIFY(action == nullptr || action->parent() == menu.fileMenu);
+    action = f.window->findChild<QAction*>(name);
     QVERIFY(action != nullptr);
     QCOMPARE(action->text(), caption);
     QCOMPARE(action->shortcut(), shortcut);
@@ -145,51 +145,51 @@ void DocumentMenusTest::fileItems()
 void DocumentMenusTest::itemsRunTheirCommands()
 {
     DocumentFixture f;
-    const MainMenu menu = CreateMainMenu(*f.form);
+    const MainMenu menu = CreateMainMenu(*f.window);
     f.commands.ConnectMenu(menu);
-    f.form->show();
+    f.window->show();
 
     f.Modify();
     f.prompts.answers.push_back(Prompts::Answer::No);
-    menu.fnew->trigger();
+    menu.newAction->trigger();
     QCOMPARE(f.SavePrompts(), 1);
-    QCOMPARE(f.form->Doc().Image(), vpe::DefaultImage());
+    QCOMPARE(f.window->Doc().Image(), vpe::DefaultImage());
 
-    menu.fopen->trigger();
+    menu.openAction->trigger();
     QCOMPARE(f.prompts.openAsked, 1);
-    menu.fsave->trigger();
+    menu.saveAction->trigger();
     QCOMPARE(f.prompts.saveAsked, 1);
-    menu.fsaveas->trigger();
+    menu.saveAsAction->trigger();
     QCOMPARE(f.prompts.saveAsked, 2);
-    menu.fexit->trigger();
-    QVERIFY(!f.form->isVisible());
+    menu.exitAction->trigger();
+    QVERIFY(!f.window->isVisible());
 }
 
 void DocumentMenusTest::shortcutsReachTheCommands()
 {
     DocumentFixture f;
-    f.commands.ConnectMenu(CreateMainMenu(*f.form));
-    f.form->show();
-    QApplication::setActiveWindow(f.form.get());
-    QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+    f.commands.ConnectMenu(CreateMainMenu(*f.window));
+    f.window->show();
+    QApplication::setActiveWindow(f.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
 
-    QTest::keyClick(f.form.get(), Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(f.window.get(), Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(f.prompts.openAsked, 1);
-    QTest::keyClick(f.form.get(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(f.window.get(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(f.prompts.saveAsked, 1);
     f.Modify();
-    QTest::keyClick(f.form.get(), Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(f.window.get(), Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(f.SavePrompts(), 1);
-    QTest::keyClick(f.form.get(), Qt::Key_Q, Qt::ControlModifier);
+    QTest::keyClick(f.window.get(), Qt::Key_Q, Qt::ControlModifier);
     QCOMPARE(f.SavePrompts(), 2);
-    QVERIFY(f.form->isVisible());  // the fake's empty queue answers Cancel
+    QVERIFY(f.window->isVisible());  // the fake's empty queue answers Cancel
 }
 
 void DocumentMenusTest::aboutOpensTheAboutBoxModally()
 {
     EditorFixture f;
-    const MainMenu menu = CreateMainMenu(*f.form);
-    f.form->show();
+    const MainMenu menu = CreateMainMenu(*f.window);
+    f.window->show();
     QWidget* owner = nullptr;
     bool modal = false;
     WhenModal<vpe::AboutDialog>([&](vpe::AboutDialog* box) {
@@ -198,12 +198,12 @@ void DocumentMenusTest::aboutOpensTheAboutBoxModally()
         box->findChild<QPushButton*>()->click();
     });
 
-    menu.aabout->trigger();
+    menu.aboutAction->trigger();
 
-    QCOMPARE(owner, f.form.get());
+    QCOMPARE(owner, f.window.get());
     QVERIFY(modal);
     // Each opening starts afresh: nothing of the closed box stays behind.
-    QVERIFY(f.form->findChildren<vpe::AboutDialog*>().isEmpty());
+    QVERIFY(f.window->findChildren<vpe::AboutDialog*>().isEmpty());
 }
 
 void DocumentMenusTest::realFileDialog_data()

@@ -5,7 +5,7 @@
 #include <QtTest>
 
 #include "core/config_image.h"
-#include "editor/document.h"
+#include "editor/document/document.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 
@@ -134,7 +134,6 @@ void DocumentTest::signalsTellWhatChanged()
     QCOMPARE(entries.at(0).at(0).toInt(), 7);
     QCOMPARE(options.size(), 1);
     QCOMPARE(replaced.size(), 1);
-    QCOMPARE(replaced.at(0).at(0).toBool(), false);
     QCOMPARE(modified.size(), 1);  // set once, and still set after the undo
 }
 

@@ -5,9 +5,9 @@
 #include <QTest>
 #include <memory>
 
-#include "editor/client_area.h"
-#include "editor/main_window.h"
-#include "editor/editor_context.h"
+#include "editor/widgets/client_area.h"
+#include "editor/views/main_window.h"
+#include "editor/views/editor_context.h"
 #include "fake_hid.h"
 #include "fake_prompts.h"
 
@@ -19,32 +19,32 @@ struct EditorFixture {
     FakePrompts prompts;
     FakeHid hid;
     EditorContext context{prompts, hid};
-    std::unique_ptr<MainWindow> form;
+    std::unique_ptr<MainWindow> window;
 
     EditorFixture()
     {
         context.endProgram = [this](int status) { endStatus = status; };
-        form = std::make_unique<MainWindow>(context);
-        form->Doc().Clear();
-        form->BuildInputGrid();
+        window = std::make_unique<MainWindow>(context);
+        window->Doc().Clear();
+        window->BuildInputGrid();
     }
 
     // Shows the window at `size`; false when it never came on screen.
     [[nodiscard]] bool Show(QSize size)
     {
-        form->resize(size);
-        form->show();
-        return QTest::qWaitForWindowExposed(form.get());
+        window->resize(size);
+        window->show();
+        return QTest::qWaitForWindowExposed(window.get());
     }
 
     // Shows the window with a client area of exactly `client`, whatever the menu bar takes.
     [[nodiscard]] bool ShowWithClient(QSize client)
     {
-        form->show();
-        if (!QTest::qWaitForWindowExposed(form.get()))
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
             return false;
-        form->resize(client + (form->size() - form->ClientPanel()->size()));
-        return QTest::qWaitFor([&] { return form->ClientPanel()->size() == client; });
+        window->resize(client + (window->size() - window->ClientPanel()->size()));
+        return QTest::qWaitFor([&] { return window->ClientPanel()->size() == client; });
     }
 
     int endStatus = -1;

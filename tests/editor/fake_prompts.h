@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "device/units.h"
-#include "editor/prompts.h"
+#include "editor/dialogs/prompts.h"
 
 namespace vpe::editor {
 

@@ -3,10 +3,10 @@
 #include <QScrollBar>
 #include <QtTest>
 
-#include "editor/border_panel.h"
-#include "editor/drawing_panel.h"
-#include "editor/key_button.h"
-#include "editor/row_label.h"
+#include "editor/widgets/border_panel.h"
+#include "editor/widgets/drawing_panel.h"
+#include "editor/widgets/key_button.h"
+#include "editor/widgets/row_label.h"
 #include "editor_fixture.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
@@ -14,35 +14,35 @@ using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 namespace {
 
 // Row state as letters: R Repeat, C Control, A Alt, S Shift.
-QString StateOf(const MainWindow& form, int i)
+QString StateOf(const MainWindow& window, int i)
 {
     QString s;
-    s += form.InputRepeatBox(i)->isChecked() ? "R" : "";
-    s += form.InputCtrlBox(i)->isChecked() ? "C" : "";
-    s += form.InputAltBox(i)->isChecked() ? "A" : "";
-    s += form.InputShiftBox(i)->isChecked() ? "S" : "";
+    s += window.InputRepeatBox(i)->isChecked() ? "R" : "";
+    s += window.InputCtrlBox(i)->isChecked() ? "C" : "";
+    s += window.InputAltBox(i)->isChecked() ? "A" : "";
+    s += window.InputShiftBox(i)->isChecked() ? "S" : "";
     return s;
 }
 
-QCheckBox* BoxOf(const MainWindow& form, int i, QChar letter)
+QCheckBox* BoxOf(const MainWindow& window, int i, QChar letter)
 {
     switch (letter.toLatin1()) {
     case 'R':
-        return form.InputRepeatBox(i);
+        return window.InputRepeatBox(i);
     case 'C':
-        return form.InputCtrlBox(i);
+        return window.InputCtrlBox(i);
     case 'A':
-        return form.InputAltBox(i);
+        return window.InputAltBox(i);
     default:
-        return form.InputShiftBox(i);
+        return window.InputShiftBox(i);
     }
 }
 
 // Puts a row into a state by clicks that the interlock lets stand.
-void Click(MainWindow& form, int i, const QString& letters)
+void Click(MainWindow& window, int i, const QString& letters)
 {
     for (const QChar letter : letters)
-        BoxOf(form, i, letter)->click();
+        BoxOf(window, i, letter)->click();
 }
 
 }  // namespace
@@ -70,42 +70,42 @@ private slots:
 void GridTest::rowsSitOnTheDesignGrid()
 {
     EditorFixture f;
-    const MainWindow& form = *f.form;
+    const MainWindow& window = *f.window;
     const int lcw = static_cast<int>(f.context.labelColumnWidth);
     for (int i : {0, 1, 35}) {
-        QCOMPARE(form.InputLabel(i)->Tag(), QStringLiteral("Input%1").arg(i + 1));
-        QCOMPARE(form.InputRepeatBox(i)->geometry(), QRect(1, 25 * i + 4, 65, 17));
-        QCOMPARE(form.InputCtrlBox(i)->geometry(), QRect(66, 25 * i + 4, 66, 17));
-        QCOMPARE(form.InputAltBox(i)->geometry(), QRect(132, 25 * i + 4, 41, 17));
-        QCOMPARE(form.InputShiftBox(i)->geometry(), QRect(173, 25 * i + 4, 50, 17));
-        QCOMPARE(form.InputLabel(i)->geometry(), QRect(224, 25 * i + 4, lcw, 17));
-        QCOMPARE(form.InputKeyButton(i)->geometry(), QRect(226 + lcw, 25 * i + 1, 107, 24));
+        QCOMPARE(window.InputLabel(i)->EntryName(), QStringLiteral("Input%1").arg(i + 1));
+        QCOMPARE(window.InputRepeatBox(i)->geometry(), QRect(1, 25 * i + 4, 65, 17));
+        QCOMPARE(window.InputCtrlBox(i)->geometry(), QRect(66, 25 * i + 4, 66, 17));
+        QCOMPARE(window.InputAltBox(i)->geometry(), QRect(132, 25 * i + 4, 41, 17));
+        QCOMPARE(window.InputShiftBox(i)->geometry(), QRect(173, 25 * i + 4, 50, 17));
+        QCOMPARE(window.InputLabel(i)->geometry(), QRect(224, 25 * i + 4, lcw, 17));
+        QCOMPARE(window.InputKeyButton(i)->geometry(), QRect(226 + lcw, 25 * i + 1, 107, 24));
     }
     // The inner panel ends exactly at the key buttons' right edge; 36 rows and one line.
-    QCOMPARE(form.InputRowsPanel()->size(), QSize(lcw + 333, 901));
-    QVERIFY(form.InputRowsPanel()->Lines().contains(QLine(223, 0, 223, 901)));
-    QVERIFY(form.InputRowsPanel()->Lines().contains(QLine(0, 900, lcw + 333, 900)));
-    QCOMPARE(form.InputRowsPanel()->Lines().size(), 37);
+    QCOMPARE(window.InputRowsPanel()->size(), QSize(lcw + 333, 901));
+    QVERIFY(window.InputRowsPanel()->Lines().contains(QLine(223, 0, 223, 901)));
+    QVERIFY(window.InputRowsPanel()->Lines().contains(QLine(0, 900, lcw + 333, 900)));
+    QCOMPARE(window.InputRowsPanel()->Lines().size(), 37);
     // Every label fits its column.
     for (int i = 0; i < 36; ++i)
-        QVERIFY(form.InputLabel(i)->fontMetrics().horizontalAdvance(form.InputLabel(i)->Tag()) + 1 <= lcw);
+        QVERIFY(window.InputLabel(i)->fontMetrics().horizontalAdvance(window.InputLabel(i)->EntryName()) + 1 <= lcw);
 }
 
 void GridTest::drawingSurvivesRepaints()
 {
     EditorFixture f;
-    f.form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
     for (int pass = 0; pass < 2; ++pass) {
-        f.form->InputRowsPanel()->repaint();
-        const QImage image = f.form->InputRowsPanel()->grab().toImage();
+        f.window->InputRowsPanel()->repaint();
+        const QImage image = f.window->InputRowsPanel()->grab().toImage();
         const qreal dpr = image.devicePixelRatio();
         const auto at = [&](int x, int y) { return image.pixelColor(qRound(x * dpr), qRound(y * dpr)); };
         // The vertical rule left of the labels and a row line under row 2.
         QCOMPARE(at(223, 12), QColor(170, 170, 170));
         QCOMPARE(at(20, 75), QColor(170, 170, 170));
         // Some ink of "Input3" in its cell.
-        const QImage label = f.form->InputLabel(2)->grab().toImage();
+        const QImage label = f.window->InputLabel(2)->grab().toImage();
         bool ink = false;
         for (int y = 0; y < label.height() && !ink; ++y)
             for (int x = 0; x < label.width() && !ink; ++x)
@@ -137,18 +137,18 @@ void GridTest::interlock()
     QFETCH(QString, after);
     QFETCH(int, flags);
     EditorFixture f;
-    MainWindow& form = *f.form;
+    MainWindow& window = *f.window;
     for (int i : {16, 17, 18})
-        Click(form, i, before);
-    f.form->Doc().SetModified(false);
+        Click(window, i, before);
+    f.window->Doc().SetModified(false);
 
-    BoxOf(form, 17, box.at(0))->click();
+    BoxOf(window, 17, box.at(0))->click();
 
-    QCOMPARE(StateOf(form, 17), after);
-    QCOMPARE(form.Doc().Image()[vpe::FlagsOffset(17)], flags);
-    QCOMPARE(StateOf(form, 16), before);
-    QCOMPARE(StateOf(form, 18), before);
-    QVERIFY(f.form->Doc().Modified());
+    QCOMPARE(StateOf(window, 17), after);
+    QCOMPARE(window.Doc().Image()[vpe::FlagsOffset(17)], flags);
+    QCOMPARE(StateOf(window, 16), before);
+    QCOMPARE(StateOf(window, 18), before);
+    QVERIFY(f.window->Doc().Modified());
 }
 
 void GridTest::everyBoxMarksModified_data()
@@ -166,14 +166,14 @@ void GridTest::everyBoxMarksModified()
     QFETCH(QString, name);
     EditorFixture f;
     if (name.startsWith('R'))
-        f.form->Rotary5OnAuxBox()->setChecked(true);  // AUX rows on screen
-    auto* box = f.form->findChild<QCheckBox*>(name);
+        f.window->Rotary5OnAuxBox()->setChecked(true);  // AUX rows on screen
+    auto* box = f.window->findChild<QCheckBox*>(name);
     QVERIFY(box != nullptr);
     for (bool state : {true, false}) {
-        f.form->Doc().SetModified(false);
+        f.window->Doc().SetModified(false);
         box->click();
         QCOMPARE(box->isChecked(), state);
-        QVERIFY2(f.form->Doc().Modified(), state ? "checking" : "unchecking");
+        QVERIFY2(f.window->Doc().Modified(), state ? "checking" : "unchecking");
     }
 }
 
@@ -182,12 +182,12 @@ void GridTest::keyButton_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("answer");
     QTest::addColumn<QString>("caption");
-    QTest::addColumn<QString>("tag");
-    QTest::newRow("Esc on input 1") << "SKey(0)" << 41 << "Esc" << "41";
-    QTest::newRow("Not Used on input 36") << "SKey(35)" << 0 << "Not Used" << "0";
-    QTest::newRow("mouse on Rotary 3B") << "Rkey(5)" << 232 << "Left Mouse" << "232";
-    QTest::newRow("cancel on input 2") << "SKey(1)" << -1 << "F5" << "62";
-    QTest::newRow("cancel on Rotary 1A") << "Rkey(0)" << -1 << "F5" << "62";
+    QTest::addColumn<int>("code");
+    QTest::newRow("Esc on input 1") << "SKey(0)" << 41 << "Esc" << 41;
+    QTest::newRow("Not Used on input 36") << "SKey(35)" << 0 << "Not Used" << 0;
+    QTest::newRow("mouse on Rotary 3B") << "Rkey(5)" << 232 << "Left Mouse" << 232;
+    QTest::newRow("cancel on input 2") << "SKey(1)" << -1 << "F5" << 62;
+    QTest::newRow("cancel on Rotary 1A") << "Rkey(0)" << -1 << "F5" << 62;
 }
 
 void GridTest::keyButton()
@@ -195,28 +195,28 @@ void GridTest::keyButton()
     QFETCH(QString, button);
     QFETCH(int, answer);
     QFETCH(QString, caption);
-    QFETCH(QString, tag);
+    QFETCH(int, code);
     EditorFixture f;
-    MainWindow& form = *f.form;
-    form.Rotary5OnAuxBox()->setChecked(true);
-    auto* key = form.findChild<KeyButton*>(button);
+    MainWindow& window = *f.window;
+    window.Rotary5OnAuxBox()->setChecked(true);
+    auto* key = window.findChild<KeyButton*>(button);
     QVERIFY(key != nullptr);
     const int index = button.section('(', 1).chopped(1).toInt();
-    form.Doc().SetKey(button.startsWith('R') ? vpe::kInputCount + index : index, 62);  // what a cancel must leave alone
-    form.InputCtrlBox(1)->setChecked(true);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    f.form->Doc().SetModified(false);
+    window.Doc().SetKey(button.startsWith('R') ? vpe::kInputCount + index : index, 62);  // what a cancel must leave alone
+    window.InputCtrlBox(1)->setChecked(true);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    f.window->Doc().SetModified(false);
     f.prompts.keys = {answer};
 
     QTest::mouseClick(key, Qt::LeftButton);
 
     QCOMPARE(f.prompts.keys.size(), 0U);
     QCOMPARE(key->text(), caption);
-    QCOMPARE(key->Tag(), tag);
-    QCOMPARE(f.form->Doc().Modified(), answer >= 0);
-    QCOMPARE(StateOf(form, 1), QStringLiteral("C"));
-    QWidget* panel = button.startsWith('R') ? static_cast<QWidget*>(form.AuxPanel()) : form.InputPanel();
+    QCOMPARE(int{key->KeyCode()}, code);
+    QCOMPARE(f.window->Doc().Modified(), answer >= 0);
+    QCOMPARE(StateOf(window, 1), QStringLiteral("C"));
+    QWidget* panel = button.startsWith('R') ? static_cast<QWidget*>(window.AuxPanel()) : window.InputPanel();
     QCOMPARE(QApplication::focusWidget(), panel);
 }
 
@@ -225,10 +225,10 @@ void GridTest::ampersandCaptionIsLiteral()
 {
     EditorFixture f;
     f.prompts.keys = {36};
-    f.form->InputKeyButton(4)->click();
-    QCOMPARE(f.form->InputKeyButton(4)->text(), QStringLiteral("&&7"));
-    QCOMPARE(f.form->InputKeyButton(4)->shortcut(), QKeySequence());
-    QCOMPARE(f.form->Doc().Image()[vpe::KeyOffset(4)], 36);
+    f.window->InputKeyButton(4)->click();
+    QCOMPARE(f.window->InputKeyButton(4)->text(), QStringLiteral("&&7"));
+    QCOMPARE(f.window->InputKeyButton(4)->shortcut(), QKeySequence());
+    QCOMPARE(f.window->Doc().Image()[vpe::KeyOffset(4)], 36);
 }
 
 void GridTest::scrollRange_data()
@@ -250,21 +250,21 @@ void GridTest::scrollRange()
     QFETCH(int, maximum);
     QFETCH(int, largeStep);
     EditorFixture f;
-    MainWindow& form = *f.form;
+    MainWindow& window = *f.window;
     QVERIFY(f.Show({1200, 1200}));
 
-    form.InputPanel()->resize(form.InputPanel()->width(), outer);
+    window.InputPanel()->resize(window.InputPanel()->width(), outer);
 
-    QScrollBar* bar = form.InputScrollBar();
-    QCOMPARE(bar->geometry(), QRect(form.InputPanel()->width() - 4 - 17, 0, 17, outer - 4));
+    QScrollBar* bar = window.InputScrollBar();
+    QCOMPARE(bar->geometry(), QRect(window.InputPanel()->width() - 4 - 17, 0, 17, outer - 4));
     QCOMPARE(bar->maximum(), maximum);
     if (largeStep > 0)
         QCOMPARE(bar->pageStep(), largeStep);
     bar->setValue(maximum);
-    QCOMPARE(form.InputRowsPanel()->pos(), QPoint(0, -25 * maximum));
+    QCOMPARE(window.InputRowsPanel()->pos(), QPoint(0, -25 * maximum));
     // At the end of the range the last row's key button is in view.
     if (maximum > 0 && maximum < 36) {
-        const QRect key = form.InputKeyButton(35)->geometry().translated(form.InputRowsPanel()->pos());
+        const QRect key = window.InputKeyButton(35)->geometry().translated(window.InputRowsPanel()->pos());
         QVERIFY(key.bottom() < outer - 4);
     }
 }
@@ -272,38 +272,38 @@ void GridTest::scrollRange()
 void GridTest::shrinkingKeepsTheValueInRange()
 {
     EditorFixture f;
-    MainWindow& form = *f.form;
+    MainWindow& window = *f.window;
     QVERIFY(f.Show({1200, 1200}));
-    form.InputPanel()->resize(form.InputPanel()->width(), 504);
-    form.InputScrollBar()->setValue(10);
-    QCOMPARE(form.InputRowsPanel()->y(), -250);
+    window.InputPanel()->resize(window.InputPanel()->width(), 504);
+    window.InputScrollBar()->setValue(10);
+    QCOMPARE(window.InputRowsPanel()->y(), -250);
 
-    form.InputPanel()->resize(form.InputPanel()->width(), 950);
+    window.InputPanel()->resize(window.InputPanel()->width(), 950);
 
-    QCOMPARE(form.InputScrollBar()->value(), 0);
-    QCOMPARE(form.InputRowsPanel()->y(), 0);
+    QCOMPARE(window.InputScrollBar()->value(), 0);
+    QCOMPARE(window.InputRowsPanel()->y(), 0);
 }
 
 void GridTest::wheelOverTheRowsScrolls()
 {
     EditorFixture f;
-    MainWindow& form = *f.form;
+    MainWindow& window = *f.window;
     QVERIFY(f.Show({1200, 1200}));
-    form.InputPanel()->resize(form.InputPanel()->width(), 504);
-    QCheckBox* box = form.InputCtrlBox(2);
+    window.InputPanel()->resize(window.InputPanel()->width(), 504);
+    QCheckBox* box = window.InputCtrlBox(2);
     const QPointF at = box->rect().center();
 
     QWheelEvent down(at, box->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(box, &down);
 
-    const int value = form.InputScrollBar()->value();
+    const int value = window.InputScrollBar()->value();
     QVERIFY(value > 0);
-    QCOMPARE(form.InputRowsPanel()->y(), -25 * value);
+    QCOMPARE(window.InputRowsPanel()->y(), -25 * value);
     QVERIFY(!box->isChecked());
 
     QWheelEvent up(at, box->mapToGlobal(at), {}, {0, 120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(form.InputRowsPanel(), &up);
-    QCOMPARE(form.InputScrollBar()->value(), 0);
+    QApplication::sendEvent(window.InputRowsPanel(), &up);
+    QCOMPARE(window.InputScrollBar()->value(), 0);
 }
 
 void GridTest::focusedRowComesIntoView_data()
@@ -324,21 +324,21 @@ void GridTest::focusedRowComesIntoView()
     QFETCH(int, row);
     QFETCH(int, value);
     EditorFixture f;
-    MainWindow& form = *f.form;
+    MainWindow& window = *f.window;
     QVERIFY(f.Show({1200, 1200}));
-    QApplication::setActiveWindow(&form);
-    form.InputPanel()->resize(form.InputPanel()->width(), 504);
-    QCOMPARE(form.InputScrollBar()->pageStep(), 20);
-    form.InputScrollBar()->setValue(start);
+    QApplication::setActiveWindow(&window);
+    window.InputPanel()->resize(window.InputPanel()->width(), 504);
+    QCOMPARE(window.InputScrollBar()->pageStep(), 20);
+    window.InputScrollBar()->setValue(start);
     // Tab from the row before lands on this row's first box.
-    form.InputKeyButton(row - 1)->setFocus(Qt::OtherFocusReason);
-    form.InputScrollBar()->setValue(start);
+    window.InputKeyButton(row - 1)->setFocus(Qt::OtherFocusReason);
+    window.InputScrollBar()->setValue(start);
 
-    QTest::keyClick(form.InputKeyButton(row - 1), Qt::Key_Tab);
+    QTest::keyClick(window.InputKeyButton(row - 1), Qt::Key_Tab);
 
-    QVERIFY(form.InputRowsPanel()->isAncestorOf(QApplication::focusWidget()));
+    QVERIFY(window.InputRowsPanel()->isAncestorOf(QApplication::focusWidget()));
     QCOMPARE(QApplication::focusWidget()->y() / 25, row);
-    QCOMPARE(form.InputScrollBar()->value(), value);
+    QCOMPARE(window.InputScrollBar()->value(), value);
 }
 
 QTEST_MAIN(GridTest)

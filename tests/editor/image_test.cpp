@@ -4,8 +4,8 @@
 #include <QtTest>
 #include <random>
 
-#include "editor/border_panel.h"
-#include "editor/key_button.h"
+#include "editor/widgets/border_panel.h"
+#include "editor/widgets/key_button.h"
 #include "editor_fixture.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
@@ -22,9 +22,9 @@ QString StateOf(const GridRow& row)
     return s;
 }
 
-const GridRow& RowOf(const MainWindow& form, int entry)
+const GridRow& RowOf(const MainWindow& window, int entry)
 {
-    return entry < vpe::kInputCount ? form.InputRow(entry) : form.AuxRow(entry - vpe::kInputCount);
+    return entry < vpe::kInputCount ? window.InputRow(entry) : window.AuxRow(entry - vpe::kInputCount);
 }
 
 // An image the editor could have built: input flags 0 or 8..15, AUX flags 0..15, options 0..31.
@@ -64,7 +64,7 @@ private slots:
 void ImageTest::resetEditorBuildsTheDefaultImage()
 {
     EditorFixture f;
-    QCOMPARE(f.form->Doc().Image(), vpe::DefaultImage());
+    QCOMPARE(f.window->Doc().Image(), vpe::DefaultImage());
 }
 
 void ImageTest::applyFlags_data()
@@ -94,13 +94,13 @@ void ImageTest::applyFlags()
     // Start from the opposite of a repeat-only row so every box has to move.
     vpe::ConfigImage image = vpe::DefaultImage();
     image[vpe::FlagsOffset(entry)] = 15;
-    f.form->Doc().Replace(image);
+    f.window->Doc().Replace(image);
     image[vpe::FlagsOffset(entry)] = static_cast<std::uint8_t>(flags);
 
-    f.form->Doc().Replace(image);
+    f.window->Doc().Replace(image);
 
-    QCOMPARE(StateOf(RowOf(*f.form, entry)), boxes);
-    QCOMPARE(f.form->Doc().Image()[vpe::FlagsOffset(entry)], built);
+    QCOMPARE(StateOf(RowOf(*f.window, entry)), boxes);
+    QCOMPARE(f.window->Doc().Image()[vpe::FlagsOffset(entry)], built);
 }
 
 void ImageTest::applyKey_data()
@@ -123,12 +123,12 @@ void ImageTest::applyKey()
         vpe::ConfigImage image = vpe::DefaultImage();
         image[vpe::KeyOffset(entry)] = static_cast<std::uint8_t>(code);
 
-        f.form->Doc().Replace(image);
+        f.window->Doc().Replace(image);
 
-        const KeyButton* key = RowOf(*f.form, entry).key;
+        const KeyButton* key = RowOf(*f.window, entry).key;
         QCOMPARE(key->text(), caption);
-        QCOMPARE(key->Tag(), QString::number(code));
-        QCOMPARE(f.form->Doc().Image()[vpe::KeyOffset(entry)], code);
+        QCOMPARE(key->KeyCode(), code);
+        QCOMPARE(f.window->Doc().Image()[vpe::KeyOffset(entry)], code);
     }
 }
 
@@ -153,23 +153,23 @@ void ImageTest::applyOptions()
     QFETCH(bool, threeEnabled);
     QFETCH(bool, auxShown);
     EditorFixture f;
-    MainWindow& form = *f.form;
+    MainWindow& window = *f.window;
     // From the opposite state, so every box that should move has to.
     vpe::ConfigImage image = vpe::DefaultImage();
     image[vpe::kOptionsOffset] = static_cast<std::uint8_t>(~options & 31);
-    form.Doc().Replace(image);
+    window.Doc().Replace(image);
     image[vpe::kOptionsOffset] = static_cast<std::uint8_t>(options);
 
-    form.Doc().Replace(image);
+    window.Doc().Replace(image);
 
-    const QCheckBox* boxes[] = {form.ReverseXBox(), form.ReverseYBox(), form.ActiveHighBox(), form.Rotary5OnAuxBox(), form.Relay8OnAuxBox()};
+    const QCheckBox* boxes[] = {window.ReverseXBox(), window.ReverseYBox(), window.ActiveHighBox(), window.Rotary5OnAuxBox(), window.Relay8OnAuxBox()};
     for (int n = 0; n < 5; ++n)
         QCOMPARE(boxes[n]->isChecked(), checked.contains(QString::number(n + 1)));
-    QCOMPARE(form.ReverseXBox()->isEnabled(), threeEnabled);
-    QCOMPARE(form.ActiveHighBox()->isEnabled(), threeEnabled);
-    QCOMPARE(form.AuxFrame()->isVisibleTo(&form), auxShown);
-    QCOMPARE(form.AuxKeyButton(9)->isVisibleTo(&form), auxShown);
-    QCOMPARE(form.Doc().Image()[vpe::kOptionsOffset], options & 31);
+    QCOMPARE(window.ReverseXBox()->isEnabled(), threeEnabled);
+    QCOMPARE(window.ActiveHighBox()->isEnabled(), threeEnabled);
+    QCOMPARE(window.AuxFrame()->isVisibleTo(&window), auxShown);
+    QCOMPARE(window.AuxKeyButton(9)->isVisibleTo(&window), auxShown);
+    QCOMPARE(window.Doc().Image()[vpe::kOptionsOffset], options & 31);
 }
 
 void ImageTest::roundTrip_data()
@@ -184,17 +184,17 @@ void ImageTest::roundTrip()
     QFETCH(unsigned, seed);
     EditorFixture f;
     const vpe::ConfigImage image = BuildableImage(seed);
-    f.form->Doc().Replace(image);
-    QCOMPARE(f.form->Doc().Image(), image);
+    f.window->Doc().Replace(image);
+    QCOMPARE(f.window->Doc().Image(), image);
     // A second image over the first: nothing of the first is left behind.
     const vpe::ConfigImage next = BuildableImage(seed + 1000);
-    f.form->Doc().Replace(next);
-    QCOMPARE(f.form->Doc().Image(), next);
+    f.window->Doc().Replace(next);
+    QCOMPARE(f.window->Doc().Image(), next);
     // The tag is not read: a read board's image has whatever byte 0.
     vpe::ConfigImage untagged = image;
     untagged[0] = 0;
-    f.form->Doc().Replace(untagged);
-    QCOMPARE(f.form->Doc().Image(), image);
+    f.window->Doc().Replace(untagged);
+    QCOMPARE(f.window->Doc().Image(), image);
 }
 
 // The rows are set before the options, so a file with Rotary-5 opens showing its rows.
@@ -206,12 +206,12 @@ void ImageTest::rotaryOptionShowsTheRowsJustApplied()
     image[vpe::KeyOffset(41)] = 41;
     image[vpe::kOptionsOffset] = vpe::kRotary5OnAux;
 
-    f.form->Doc().Replace(image);
+    f.window->Doc().Replace(image);
 
-    QVERIFY(f.form->AuxKeyButton(5)->isVisibleTo(f.form.get()));
-    QCOMPARE(f.form->AuxKeyButton(5)->text(), QStringLiteral("Esc"));
-    QVERIFY(f.form->AuxCtrlBox(5)->isChecked());
-    QVERIFY(!f.form->AuxRepeatBox(5)->isChecked());
+    QVERIFY(f.window->AuxKeyButton(5)->isVisibleTo(f.window.get()));
+    QCOMPARE(f.window->AuxKeyButton(5)->text(), QStringLiteral("Esc"));
+    QVERIFY(f.window->AuxCtrlBox(5)->isChecked());
+    QVERIFY(!f.window->AuxRepeatBox(5)->isChecked());
 }
 
 void ImageTest::earlierFormat_data()
@@ -235,13 +235,13 @@ void ImageTest::earlierFormat()
     QFETCH(bool, y);
     for (const int before : {0, 1, 2, 3}) {
         EditorFixture f;
-        MainWindow& form = *f.form;
+        MainWindow& window = *f.window;
         // Every option and an AUX row set beforehand.
         vpe::ConfigImage prior = vpe::DefaultImage();
         prior[vpe::kOptionsOffset] = static_cast<std::uint8_t>(before | 4 | 8 | 16);
         prior[vpe::FlagsOffset(38)] = 5;
         prior[vpe::KeyOffset(38)] = 9;
-        form.Doc().Replace(prior);
+        window.Doc().Replace(prior);
         vpe::EarlierFormat earlier;
         for (std::size_t i = 0; i < 36; ++i) {
             earlier.flags[i] = static_cast<std::uint8_t>(i % 2 ? 13 : 0);
@@ -249,20 +249,20 @@ void ImageTest::earlierFormat()
         }
         earlier.reverse = static_cast<std::uint8_t>(reverse);
 
-        form.Doc().ReplaceWithEarlier(earlier);
+        window.Doc().ReplaceWithEarlier(earlier);
 
-        const vpe::ConfigImage built = form.Doc().Image();
+        const vpe::ConfigImage built = window.Doc().Image();
         for (int e = 0; e < 36; ++e) {
             QCOMPARE(built[vpe::FlagsOffset(e)], e % 2 ? 13 : 0);
             QCOMPARE(built[vpe::KeyOffset(e)], 4 + e);
         }
-        QCOMPARE(form.ReverseXBox()->isChecked(), x);
-        QCOMPARE(form.ReverseYBox()->isChecked(), y);
-        QVERIFY(!form.ActiveHighBox()->isChecked());
-        QVERIFY(!form.Rotary5OnAuxBox()->isChecked());
-        QVERIFY(!form.Relay8OnAuxBox()->isChecked());
-        QVERIFY(form.ReverseXBox()->isEnabled());
-        QVERIFY(!form.AuxFrame()->isVisibleTo(&form));
+        QCOMPARE(window.ReverseXBox()->isChecked(), x);
+        QCOMPARE(window.ReverseYBox()->isChecked(), y);
+        QVERIFY(!window.ActiveHighBox()->isChecked());
+        QVERIFY(!window.Rotary5OnAuxBox()->isChecked());
+        QVERIFY(!window.Relay8OnAuxBox()->isChecked());
+        QVERIFY(window.ReverseXBox()->isEnabled());
+        QVERIFY(!window.AuxFrame()->isVisibleTo(&window));
         // The previous document's AUX rows are gone: the file opens onto the default configuration.
         for (int e = vpe::kInputCount; e < vpe::kEntryCount; ++e) {
             QCOMPARE(built[vpe::FlagsOffset(e)], vpe::DefaultImage()[vpe::FlagsOffset(e)]);
@@ -274,31 +274,31 @@ void ImageTest::earlierFormat()
 void ImageTest::clearVariablesFromEverythingSet()
 {
     EditorFixture f;
-    MainWindow& form = *f.form;
+    MainWindow& window = *f.window;
     vpe::ConfigImage image = BuildableImage(7);
     image[vpe::kOptionsOffset] = 31;
-    form.Doc().Replace(image);
-    f.form->Doc().SetFileName(QStringLiteral("/tmp/cabinet.VPE"));
-    f.form->Doc().SetModified(true);
-    QVERIFY(form.AuxFrame()->isVisibleTo(&form));
+    window.Doc().Replace(image);
+    f.window->Doc().SetFileName(QStringLiteral("/tmp/cabinet.VPE"));
+    f.window->Doc().SetModified(true);
+    QVERIFY(window.AuxFrame()->isVisibleTo(&window));
 
-    form.Doc().Clear();
+    window.Doc().Clear();
 
-    QVERIFY(f.form->Doc().FileName().isEmpty());
-    QVERIFY(!f.form->Doc().Modified());
-    QVERIFY(!form.AuxFrame()->isVisibleTo(&form));
-    QVERIFY(!form.AuxPanel()->isVisibleTo(&form));
-    for (QCheckBox* box : {form.ReverseXBox(), form.ReverseYBox(), form.ActiveHighBox(), form.Rotary5OnAuxBox(), form.Relay8OnAuxBox()}) {
+    QVERIFY(f.window->Doc().FileName().isEmpty());
+    QVERIFY(!f.window->Doc().Modified());
+    QVERIFY(!window.AuxFrame()->isVisibleTo(&window));
+    QVERIFY(!window.AuxPanel()->isVisibleTo(&window));
+    for (QCheckBox* box : {window.ReverseXBox(), window.ReverseYBox(), window.ActiveHighBox(), window.Rotary5OnAuxBox(), window.Relay8OnAuxBox()}) {
         QVERIFY(box->isEnabled());
         QVERIFY(!box->isChecked());
     }
     for (int e = 0; e < vpe::kEntryCount; ++e) {
-        const GridRow& row = RowOf(form, e);
+        const GridRow& row = RowOf(window, e);
         QCOMPARE(row.key->text(), QStringLiteral("Not Used"));
-        QVERIFY(row.key->Tag().isEmpty());
+        QCOMPARE(row.key->KeyCode(), 0);
         QCOMPARE(StateOf(row), QString());
     }
-    QCOMPARE(form.Doc().Image(), vpe::DefaultImage());
+    QCOMPARE(window.Doc().Image(), vpe::DefaultImage());
 }
 
 QTEST_MAIN(ImageTest)

@@ -11,12 +11,12 @@
 #include <QtTest>
 
 #include "core/config_image.h"
-#include "core/control_names.h"
-#include "editor/border_panel.h"
-#include "editor/drawing_panel.h"
-#include "editor/input_tester_window.h"
-#include "editor/menus.h"
-#include "editor/row_label.h"
+#include "ui/control_names.h"
+#include "editor/widgets/border_panel.h"
+#include "editor/widgets/drawing_panel.h"
+#include "editor/views/input_tester_window.h"
+#include "editor/views/menus.h"
+#include "editor/widgets/row_label.h"
 #include "tester_fixture.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
@@ -42,18 +42,18 @@ private slots:
 void InputTesterTest::toolsMenuOpensTheTester()
 {
     EditorFixture f;
-    const MainMenu menu = CreateMainMenu(*f.form);
-    QCOMPARE(menu.tools->title(), QStringLiteral("&Tools"));
-    QCOMPARE(menu.tools->objectName(), QStringLiteral("tools"));
-    QCOMPARE(menu.tools->actions(), QList<QAction*>{menu.ttest});
-    QCOMPARE(menu.ttest->objectName(), QStringLiteral("ttest"));
-    QCOMPARE(menu.ttest->text(), QStringLiteral("Test Inputs"));
-    QCOMPARE(menu.ttest->shortcut(), QKeySequence(QStringLiteral("Ctrl+T")));
+    const MainMenu menu = CreateMainMenu(*f.window);
+    QCOMPARE(menu.toolsMenu->title(), QStringLiteral("&Tools"));
+    QCOMPARE(menu.toolsMenu->objectName(), QStringLiteral("tools"));
+    QCOMPARE(menu.toolsMenu->actions(), QList<QAction*>{menu.testInputsAction});
+    QCOMPARE(menu.testInputsAction->objectName(), QStringLiteral("ttest"));
+    QCOMPARE(menu.testInputsAction->text(), QStringLiteral("Test Inputs"));
+    QCOMPARE(menu.testInputsAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+T")));
 
-    f.form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
-    menu.ttest->trigger();
-    auto* tester = f.form->findChild<InputTesterWindow*>(QStringLiteral("frmTestInputs"));
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    menu.testInputsAction->trigger();
+    auto* tester = f.window->findChild<InputTesterWindow*>(QStringLiteral("frmTestInputs"));
     QVERIFY(tester != nullptr);
     QVERIFY(tester->isVisible());
     QVERIFY(tester->isWindow());
@@ -70,8 +70,8 @@ void InputTesterTest::toolsMenuOpensTheTester()
         QCOMPARE(child->focusPolicy(), Qt::NoFocus);
 
     tester->close();
-    menu.ttest->trigger();
-    QCOMPARE(f.form->findChildren<InputTesterWindow*>().size(), 1);
+    menu.testInputsAction->trigger();
+    QCOMPARE(f.window->findChildren<InputTesterWindow*>().size(), 1);
     QVERIFY(tester->isVisible());
 }
 
@@ -208,7 +208,7 @@ void InputTesterTest::highlightFollowsTheLastPress()
 {
     TesterFixture f;
     QVERIFY(f.TesterHasKeyboard());
-    f.form->Doc().SetKey(30, 4);
+    f.window->Doc().SetKey(30, 4);
     f.PressKey(kScanA, Qt::Key_A);
     QCOMPARE(f.Highlighted(), (QList<int>{6, 30}));
     f.PressKey(kScanTab, Qt::Key_Tab);
@@ -225,25 +225,25 @@ void InputTesterTest::highlightFollowsTheLastPress()
 void InputTesterTest::highlightedRowScrollsIntoView()
 {
     TesterFixture f;
-    f.form->resize(1200, 1200);
-    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
-    f.form->InputPanel()->resize(f.form->InputPanel()->width(), 254);  // ten rows
-    QCOMPARE(f.form->InputScrollBar()->pageStep(), 10);
-    f.form->Doc().SetKey(30, 5);
+    f.window->resize(1200, 1200);
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    f.window->InputPanel()->resize(f.window->InputPanel()->width(), 254);  // ten rows
+    QCOMPARE(f.window->InputScrollBar()->pageStep(), 10);
+    f.window->Doc().SetKey(30, 5);
     QVERIFY(f.TesterHasKeyboard());
 
     const auto inView = [&f](int row) {
-        const QRect label = f.form->InputLabel(row)->geometry().translated(f.form->InputRowsPanel()->pos());
+        const QRect label = f.window->InputLabel(row)->geometry().translated(f.window->InputRowsPanel()->pos());
         return label.top() >= 0 && label.bottom() < 250;
     };
     f.PressKey(kScanB, Qt::Key_B);
     QVERIFY(inView(30));
-    QCOMPARE(f.form->InputScrollBar()->value(), 21);
+    QCOMPARE(f.window->InputScrollBar()->value(), 21);
     f.PressKey(kScanA, Qt::Key_A);  // Input3 sends Control+A: Input7 is the one highlighted
     QVERIFY(inView(6));
-    QCOMPARE(f.form->InputScrollBar()->value(), 6);
+    QCOMPARE(f.window->InputScrollBar()->value(), 6);
     f.PressKey(kScanEnter, Qt::Key_Return);  // Input9, in view already: nothing moves
-    QCOMPARE(f.form->InputScrollBar()->value(), 6);
+    QCOMPARE(f.window->InputScrollBar()->value(), 6);
 }
 
 // The tester reads the document at each press: edits made while it is open count.
@@ -253,7 +253,7 @@ void InputTesterTest::editsCountAtOnce()
     QVERIFY(f.TesterHasKeyboard());
     f.PressKey(kScanB, Qt::Key_B);
     QCOMPARE(f.tester->LastText(), QStringLiteral("B \u2014 no input sends this key"));
-    f.form->Doc().SetKey(20, 5);
+    f.window->Doc().SetKey(20, 5);
     f.PressKey(kScanB, Qt::Key_B);
     QCOMPARE(f.tester->LastText(), QStringLiteral("Input21 \u2014 B"));
     QCOMPARE(f.Highlighted(), QList<int>{20});
@@ -264,17 +264,17 @@ void InputTesterTest::hiddenAuxRowsStayPlain()
 {
     TesterFixture f;
     QVERIFY(f.TesterHasKeyboard());
-    QVERIFY(!f.form->AuxFrame()->isVisible());
-    f.form->HighlightEntries({vpe::kInputCount, 6});
+    QVERIFY(!f.window->AuxFrame()->isVisible());
+    f.window->HighlightEntries({vpe::kInputCount, 6});
     QCOMPARE(f.Highlighted(), QList<int>{6});
 
-    f.form->Doc().SetOption(vpe::kRotary5OnAux, true);
-    QVERIFY(f.form->AuxFrame()->isVisible());
+    f.window->Doc().SetOption(vpe::kRotary5OnAux, true);
+    QVERIFY(f.window->AuxFrame()->isVisible());
     f.PressKey(kScanA, Qt::Key_A);
     QCOMPARE(f.tester->LastText(), QStringLiteral("Input7, Rotary 1A \u2014 A"));
     QCOMPARE(f.Highlighted(), (QList<int>{6, vpe::kInputCount}));
 
-    f.form->Doc().SetOption(vpe::kRotary5OnAux, false);
+    f.window->Doc().SetOption(vpe::kRotary5OnAux, false);
     QCOMPARE(f.Highlighted(), QList<int>{6});
     f.PressKey(kScanA, Qt::Key_A);
     QCOMPARE(f.tester->LastText(), QStringLiteral("Input7 \u2014 A"));

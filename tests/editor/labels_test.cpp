@@ -9,10 +9,10 @@
 
 #include "core/config_text.h"
 #include "document_fixture.h"
-#include "editor/document.h"
-#include "editor/key_button.h"
-#include "editor/qt_prompts.h"
-#include "editor/row_label.h"
+#include "editor/document/document.h"
+#include "editor/widgets/key_button.h"
+#include "editor/dialogs/qt_prompts.h"
+#include "editor/widgets/row_label.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 
@@ -28,7 +28,7 @@ vpe::EntryLabels SampleLabels()
     return labels;
 }
 
-QLineEdit* OpenEditor(const MainWindow& form) { return form.findChild<QLineEdit*>(QStringLiteral("LabelEditor")); }
+QLineEdit* OpenEditor(const MainWindow& window) { return window.findChild<QLineEdit*>(QStringLiteral("LabelEditor")); }
 
 }  // namespace
 
@@ -104,7 +104,7 @@ void LabelsTest::labelIsAnEditThatUndoes()
 void LabelsTest::wholeReplacementsDropLabels()
 {
     DocumentFixture f;
-    Document& document = f.form->Doc();
+    Document& document = f.window->Doc();
     const QString vpe = f.SampleFile(QStringLiteral("plain.VPE"));
 
     document.Replace(SampleImage(), SampleLabels());
@@ -122,11 +122,11 @@ void LabelsTest::wholeReplacementsDropLabels()
 void LabelsTest::rowShowsLabelAndPlainNameWhenEmpty()
 {
     EditorFixture f;
-    Document& document = f.form->Doc();
-    RowLabel* row = f.form->InputLabel(7);
+    Document& document = f.window->Doc();
+    RowLabel* row = f.window->InputLabel(7);
 
     QVERIFY(!document.SetLabel(7, "P1 Up"));
-    QCOMPARE(row->FullText(), row->Tag() + QStringLiteral(" \u2014 P1 Up"));
+    QCOMPARE(row->FullText(), row->EntryName() + QStringLiteral(" \u2014 P1 Up"));
     QCOMPARE(row->toolTip(), row->FullText());
     // The column keeps the width the plain names give it; a long label is cut, not the column widened.
     const int width = row->width();
@@ -134,11 +134,11 @@ void LabelsTest::rowShowsLabelAndPlainNameWhenEmpty()
     QCOMPARE(row->width(), width);
 
     QVERIFY(!document.SetLabel(7, ""));
-    QCOMPARE(row->FullText(), QString::fromLatin1(vpe::EntryLabel(7)));
+    QCOMPARE(row->FullText(), QString::fromLatin1(vpe::EntryName(7)));
     QVERIFY(row->toolTip().isEmpty());
 
     document.Replace(SampleImage(), SampleLabels());
-    QCOMPARE(f.form->AuxLabel(2)->FullText(), QStringLiteral("%1 \u2014 Spinner left").arg(f.form->AuxLabel(2)->Tag()));
+    QCOMPARE(f.window->AuxLabel(2)->FullText(), QStringLiteral("%1 \u2014 Spinner left").arg(f.window->AuxLabel(2)->EntryName()));
 }
 
 void LabelsTest::inlineEditorKeepsOrDrops_data()
@@ -157,15 +157,15 @@ void LabelsTest::inlineEditorKeepsOrDrops()
     QFETCH(int, key);
     QFETCH(QString, expected);
     EditorFixture f;
-    f.form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
-    Document& document = f.form->Doc();
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    Document& document = f.window->Doc();
     QVERIFY(!document.SetLabel(4, "Start"));
     document.SetModified(false);
-    RowLabel* row = f.form->InputLabel(4);
+    RowLabel* row = f.window->InputLabel(4);
 
     QTest::mouseDClick(row, Qt::LeftButton);
-    const QPointer<QLineEdit> editor = OpenEditor(*f.form);
+    const QPointer<QLineEdit> editor = OpenEditor(*f.window);
     QVERIFY(editor != nullptr);
     QCOMPARE(editor->text(), QStringLiteral("Start"));
     QCOMPARE(editor->maxLength(), 40);
@@ -176,35 +176,35 @@ void LabelsTest::inlineEditorKeepsOrDrops()
     QCOMPARE(Text(document.Label(4)), expected);
     QVERIFY(editor.isNull() || editor->isHidden());
     QCOMPARE(document.Modified(), expected != QStringLiteral("Start"));
-    QCOMPARE(row->FullText(), expected.isEmpty() ? row->Tag() : row->Tag() + QStringLiteral(" \u2014 ") + expected);
+    QCOMPARE(row->FullText(), expected.isEmpty() ? row->EntryName() : row->EntryName() + QStringLiteral(" \u2014 ") + expected);
 }
 
 void LabelsTest::f2OnRowOpensEditorThatRefusesControlCharacters()
 {
     EditorFixture f;
-    f.form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
-    KeyButton* key = f.form->InputRow(9).key;
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    KeyButton* key = f.window->InputRow(9).key;
     key->setFocus();
 
     QTest::keyClick(key, Qt::Key_F2);
-    QLineEdit* editor = OpenEditor(*f.form);
+    QLineEdit* editor = OpenEditor(*f.window);
     QVERIFY(editor != nullptr);
-    QCOMPARE(editor->geometry().x(), f.form->InputLabel(9)->x());
+    QCOMPARE(editor->geometry().x(), f.window->InputLabel(9)->x());
     QString pasted = QStringLiteral("Big\tred");
     int position = 0;
     QCOMPARE(editor->validator()->validate(pasted, position), QValidator::Invalid);
     QTest::keyClicks(editor, QStringLiteral("Big red switch"));
     QTest::keyClick(editor, Qt::Key_Enter);
 
-    QCOMPARE(f.form->Doc().Label(9), std::string("Big red switch"));
+    QCOMPARE(f.window->Doc().Label(9), std::string("Big red switch"));
     QCOMPARE(QApplication::focusWidget(), key);
 }
 
 void LabelsTest::readableFileRoundTripsLabels()
 {
     DocumentFixture f;
-    Document& document = f.form->Doc();
+    Document& document = f.window->Doc();
     const QString path = f.Path(QStringLiteral("cabinet.json"));
     WriteBytes(path, QByteArray::fromStdString(vpe::ExportConfigText(SampleImage(), SampleLabels())));
 
@@ -230,7 +230,7 @@ void LabelsTest::readableFileRoundTripsLabels()
 void LabelsTest::saveKeepsTheFileType()
 {
     DocumentFixture f;
-    Document& document = f.form->Doc();
+    Document& document = f.window->Doc();
     const QString json = f.Path(QStringLiteral("cab.JSON"));
     WriteBytes(json, QByteArray::fromStdString(vpe::ExportConfigText(SampleImage(), SampleLabels())));
     const QString vpe = f.SampleFile(QStringLiteral("cab.VPE"));
@@ -285,7 +285,7 @@ void LabelsTest::saveDialogSuffixFollowsTheChosenType()
 void LabelsTest::vpeSaveSaysOnceThatLabelsStayBehind()
 {
     DocumentFixture f;
-    Document& document = f.form->Doc();
+    Document& document = f.window->Doc();
     const QString vpe = f.Path(QStringLiteral("labelled.VPE"));
     QVERIFY(!document.SetLabel(7, "P1 Up"));
 
@@ -328,7 +328,7 @@ void LabelsTest::refusedReadableFileOpensNothing()
     QFETCH(QByteArray, text);
     QFETCH(QString, reason);
     DocumentFixture f;
-    Document& document = f.form->Doc();
+    Document& document = f.window->Doc();
     document.Replace(SampleImage(), SampleLabels());
     document.MarkSaved(QStringLiteral("kept.json"));
     const QString path = f.Path(QStringLiteral("broken.json"));

@@ -7,12 +7,12 @@
 #include <QtTest>
 #include <algorithm>
 
-#include "editor/drawing_panel.h"
-#include "editor/banner.h"
-#include "editor/border_panel.h"
-#include "editor/client_area.h"
-#include "editor/key_button.h"
-#include "editor/layout_rules.h"
+#include "editor/widgets/drawing_panel.h"
+#include "editor/widgets/banner.h"
+#include "editor/widgets/border_panel.h"
+#include "editor/widgets/client_area.h"
+#include "editor/widgets/key_button.h"
+#include "editor/views/layout_rules.h"
 #include "editor_fixture.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
@@ -86,9 +86,9 @@ void LayoutTest::mainLayout_data()
     QTest::addColumn<double>("w");
     QTest::addColumn<double>("h");
     QTest::addColumn<double>("rowWidth");
-    QTest::addColumn<layout::Rect>("picEdge");
+    QTest::addColumn<layout::Rect>("inputPanel");
     QTest::addColumn<layout::Rect>("banner");
-    QTest::addColumn<layout::Rect>("frame1");
+    QTest::addColumn<layout::Rect>("optionsFrame");
     QTest::newRow("1200 x 800, rows 400 wide")
         << 1200.0 << 800.0 << 400.0 << layout::Rect{5, 1, 400, 799} << layout::Rect{405, 1, 795, 795 * 141.0 / 454}
         << layout::Rect{425, 1 + 795 * 141.0 / 454 + 10, 153, 193};
@@ -112,20 +112,20 @@ void LayoutTest::mainLayout()
     QFETCH(double, w);
     QFETCH(double, h);
     QFETCH(double, rowWidth);
-    QFETCH(layout::Rect, picEdge);
+    QFETCH(layout::Rect, inputPanel);
     QFETCH(layout::Rect, banner);
-    QFETCH(layout::Rect, frame1);
+    QFETCH(layout::Rect, optionsFrame);
     const double auxWidth = 420;
 
     const layout::MainLayout l = layout::ComputeMainLayout(w, h, rowWidth, auxWidth, 153, 193);
 
-    QVERIFY2(Near(l.picEdge, picEdge), qPrintable(Text(l.picEdge)));
+    QVERIFY2(Near(l.inputPanel, inputPanel), qPrintable(Text(l.inputPanel)));
     QVERIFY2(Near(l.banner, banner), qPrintable(Text(l.banner)));
-    QVERIFY2(Near(l.frame1, frame1), qPrintable(Text(l.frame1)));
+    QVERIFY2(Near(l.optionsFrame, optionsFrame), qPrintable(Text(l.optionsFrame)));
     // The AUX frame encloses the AUX panel: 5 left and right, 14 on top, 6 below.
-    QVERIFY(Near(l.rPicEdge, {frame1.left + 5, frame1.bottom() + 24, auxWidth + 5, 265}));
-    QVERIFY(Near(l.frame2, {frame1.left, frame1.bottom() + 10, auxWidth + 15, 285}));
-    QVERIFY(Near(layout::AuxInnerOrigin(l.frame1), {frame1.left + 10, frame1.bottom() + 29, 0, 0}));
+    QVERIFY(Near(l.auxPanel, {optionsFrame.left + 5, optionsFrame.bottom() + 24, auxWidth + 5, 265}));
+    QVERIFY(Near(l.auxFrame, {optionsFrame.left, optionsFrame.bottom() + 10, auxWidth + 15, 285}));
+    QVERIFY(Near(layout::AuxRowsOrigin(l.optionsFrame), {optionsFrame.left + 10, optionsFrame.bottom() + 29, 0, 0}));
 }
 
 void LayoutTest::windowFollowsTheRules_data()
@@ -140,26 +140,26 @@ void LayoutTest::windowFollowsTheRules()
 {
     QFETCH(QSize, size);
     EditorFixture f;
-    MainWindow& form = *f.form;
-    form.Rotary5OnAuxBox()->click();
+    MainWindow& window = *f.window;
+    window.Rotary5OnAuxBox()->click();
     QVERIFY(f.Show(size));
-    QTRY_COMPARE(form.size(), size);
+    QTRY_COMPARE(window.size(), size);
 
-    const QSize client = form.ClientPanel()->size();
-    const layout::MainLayout l = layout::ComputeMainLayout(client.width(), client.height(), form.InputRowWidth(),
-                                                           form.AuxRowWidth(), 153, 193);
-    QCOMPARE(form.InputPanel()->geometry(), Pixels(l.picEdge));
+    const QSize client = window.ClientPanel()->size();
+    const layout::MainLayout l = layout::ComputeMainLayout(client.width(), client.height(), window.InputRowWidth(),
+                                                           window.AuxRowWidth(), 153, 193);
+    QCOMPARE(window.InputPanel()->geometry(), Pixels(l.inputPanel));
     QRect banner = Pixels(l.banner);
     // A right column that scrolls gives its scroll bar's width up from the banner.
-    if (form.RightScrollBar()->isVisible())
-        banner.setWidth(std::max(banner.width() - form.RightScrollBar()->width(), 1));
-    QCOMPARE(form.BannerView()->geometry(), banner);
-    QCOMPARE(form.OptionsFrame()->geometry(), Pixels(l.frame1));
-    QCOMPARE(form.AuxPanel()->geometry(), Pixels(l.rPicEdge));
-    QCOMPARE(form.AuxFrame()->geometry(), Pixels(l.frame2));
+    if (window.RightScrollBar()->isVisible())
+        banner.setWidth(std::max(banner.width() - window.RightScrollBar()->width(), 1));
+    QCOMPARE(window.BannerView()->geometry(), banner);
+    QCOMPARE(window.OptionsFrame()->geometry(), Pixels(l.optionsFrame));
+    QCOMPARE(window.AuxPanel()->geometry(), Pixels(l.auxPanel));
+    QCOMPARE(window.AuxFrame()->geometry(), Pixels(l.auxFrame));
     // The scroll bar runs down the grid panel's right inner edge.
-    QCOMPARE(form.InputScrollBar()->geometry().right(), form.InputPanel()->width() - 4 - 1);
-    QCOMPARE(form.InputScrollBar()->height(), form.InputPanel()->height() - 4);
+    QCOMPARE(window.InputScrollBar()->geometry().right(), window.InputPanel()->width() - 4 - 1);
+    QCOMPARE(window.InputScrollBar()->height(), window.InputPanel()->height() - 4);
 }
 
 void LayoutTest::allAuxRowsInView_data()
@@ -178,30 +178,30 @@ void LayoutTest::allAuxRowsInView()
     QFETCH(QSize, client);
     QFETCH(bool, scrolls);
     EditorFixture f;
-    MainWindow& form = *f.form;
-    form.Rotary5OnAuxBox()->click();
+    MainWindow& window = *f.window;
+    window.Rotary5OnAuxBox()->click();
     QVERIFY(f.ShowWithClient(client));
 
-    QCOMPARE(form.RightScrollBar()->isVisible(), scrolls);
-    const QRect inView = form.ClientPanel()->rect();
+    QCOMPARE(window.RightScrollBar()->isVisible(), scrolls);
+    const QRect inView = window.ClientPanel()->rect();
     const auto whollyInView = [&](const QWidget* shown) {
-        return inView.contains(QRect(shown->mapTo(form.ClientPanel(), QPoint(0, 0)), shown->size()));
+        return inView.contains(QRect(shown->mapTo(window.ClientPanel(), QPoint(0, 0)), shown->size()));
     };
-    QVERIFY(whollyInView(form.OptionsFrame()));
+    QVERIFY(whollyInView(window.OptionsFrame()));
     // Too short for both at once: scrolling down brings the whole AUX area in.
     if (scrolls)
-        form.RightScrollBar()->setValue(form.RightScrollBar()->maximum());
-    QVERIFY(whollyInView(form.AuxFrame()));
+        window.RightScrollBar()->setValue(window.RightScrollBar()->maximum());
+    QVERIFY(whollyInView(window.AuxFrame()));
     // "Rotary 5B", the last AUX row, can be seen whole and clicked.
-    KeyButton* last = form.AuxKeyButton(9);
+    KeyButton* last = window.AuxKeyButton(9);
     QVERIFY(last->isVisible());
-    const QRect key(last->mapTo(form.ClientPanel(), QPoint(0, 0)), last->size());
-    QVERIFY(form.AuxPanel()->geometry().contains(key));
-    QCOMPARE(form.ClientPanel()->childAt(key.center()), last);
+    const QRect key(last->mapTo(window.ClientPanel(), QPoint(0, 0)), last->size());
+    QVERIFY(window.AuxPanel()->geometry().contains(key));
+    QCOMPARE(window.ClientPanel()->childAt(key.center()), last);
     // The banner keeps its drawn proportions wherever the AUX area fits below them anyway.
-    const double natural = form.BannerView()->width() * 141.0 / 454.0;
+    const double natural = window.BannerView()->width() * 141.0 / 454.0;
     if (client.height() >= 1 + natural + 503)
-        QVERIFY(std::abs(form.BannerView()->height() - natural) <= 1);
+        QVERIFY(std::abs(window.BannerView()->height() - natural) <= 1);
 }
 
 // Where the right column scrolls, the wheel over any of it scrolls it without changing a box,
@@ -209,11 +209,11 @@ void LayoutTest::allAuxRowsInView()
 void LayoutTest::rightColumnFollowsWheelAndFocus()
 {
     EditorFixture f;
-    MainWindow& form = *f.form;
-    form.Rotary5OnAuxBox()->click();
+    MainWindow& window = *f.window;
+    window.Rotary5OnAuxBox()->click();
     QVERIFY(f.ShowWithClient({1024, 480}));
-    QApplication::setActiveWindow(&form);
-    QScrollBar* right = form.RightScrollBar();
+    QApplication::setActiveWindow(&window);
+    QScrollBar* right = window.RightScrollBar();
     QVERIFY(right->isVisible());
     const auto wheel = [](QWidget* over, int delta) {
         const QPointF at = over->rect().center();
@@ -222,55 +222,55 @@ void LayoutTest::rightColumnFollowsWheelAndFocus()
         QApplication::sendEvent(over, &turn);
     };
 
-    wheel(form.AuxCtrlBox(0), -120);
+    wheel(window.AuxCtrlBox(0), -120);
     QVERIFY(right->value() > 0);
-    QVERIFY(!form.AuxCtrlBox(0)->isChecked());
-    wheel(form.BannerView(), 120);
+    QVERIFY(!window.AuxCtrlBox(0)->isChecked());
+    wheel(window.BannerView(), 120);
     QCOMPARE(right->value(), 0);
     // The wheel over the input grid still scrolls the input grid alone.
-    wheel(form.InputCtrlBox(0), -120);
+    wheel(window.InputCtrlBox(0), -120);
     QCOMPARE(right->value(), 0);
 
-    const auto inView = [&form](const QWidget* shown) {
-        const QRect at(shown->mapTo(form.ClientPanel(), QPoint(0, 0)), shown->size());
-        return form.ClientPanel()->rect().contains(at);
+    const auto inView = [&window](const QWidget* shown) {
+        const QRect at(shown->mapTo(window.ClientPanel(), QPoint(0, 0)), shown->size());
+        return window.ClientPanel()->rect().contains(at);
     };
-    QWidget* last = form.AuxRepeatBox(9);
+    QWidget* last = window.AuxRepeatBox(9);
     QVERIFY(!inView(last));
-    form.AuxKeyButton(8)->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(form.AuxKeyButton(8), Qt::Key_Tab);
+    window.AuxKeyButton(8)->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(window.AuxKeyButton(8), Qt::Key_Tab);
     QWidget* now = QApplication::focusWidget();
-    QCOMPARE(now->parentWidget(), form.AuxRowsPanel());
+    QCOMPARE(now->parentWidget(), window.AuxRowsPanel());
     QCOMPARE(now->y(), last->y());  // the last row's first box
     QVERIFY(inView(now));
 
-    form.Relay8OnAuxBox()->setFocus(Qt::TabFocusReason);
-    QVERIFY(inView(form.Relay8OnAuxBox()));
+    window.Relay8OnAuxBox()->setFocus(Qt::TabFocusReason);
+    QVERIFY(inView(window.Relay8OnAuxBox()));
     QVERIFY(right->value() < right->maximum());
 }
 
 void LayoutTest::minimizedMovesNothing()
 {
     EditorFixture f;
-    MainWindow& form = *f.form;
+    MainWindow& window = *f.window;
     QVERIFY(f.Show({1200, 800}));
-    const QRect banner = form.BannerView()->geometry();
+    const QRect banner = window.BannerView()->geometry();
 
-    form.setWindowState(Qt::WindowMinimized);
-    form.ClientPanel()->resize(700, 400);
-    QCOMPARE(form.BannerView()->geometry(), banner);
+    window.setWindowState(Qt::WindowMinimized);
+    window.ClientPanel()->resize(700, 400);
+    QCOMPARE(window.BannerView()->geometry(), banner);
 
-    form.setWindowState(Qt::WindowNoState);
-    form.resize(1000, 700);
-    QTRY_VERIFY(form.BannerView()->geometry() != banner);
-    QCOMPARE(form.BannerView()->width(), form.ClientPanel()->width() - form.InputPanel()->geometry().right() - 1);
+    window.setWindowState(Qt::WindowNoState);
+    window.resize(1000, 700);
+    QTRY_VERIFY(window.BannerView()->geometry() != banner);
+    QCOMPARE(window.BannerView()->width(), window.ClientPanel()->width() - window.InputPanel()->geometry().right() - 1);
 }
 
 void LayoutTest::topLineIsGrey()
 {
     EditorFixture f;
     QVERIFY(f.Show({1000, 700}));
-    const QImage image = f.form->ClientPanel()->grab().toImage();
+    const QImage image = f.window->ClientPanel()->grab().toImage();
     for (const int x : {0, 2, 700, 999})
         QCOMPARE(image.pixelColor(qRound(x * image.devicePixelRatio()), 0), QColor(190, 190, 190));
 }

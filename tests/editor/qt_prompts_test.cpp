@@ -15,11 +15,11 @@
 #include <QtTest>
 #include <functional>
 
-#include "core/control_names.h"
-#include "editor/key_button.h"
-#include "editor/qt_prompts.h"
-#include "editor/report_dialog.h"
-#include "editor/startup.h"
+#include "ui/control_names.h"
+#include "editor/widgets/key_button.h"
+#include "editor/dialogs/qt_prompts.h"
+#include "editor/dialogs/report_dialog.h"
+#include "editor/app/startup.h"
 #include "editor_fixture.h"
 #include "keydialog/key_selection_dialog.h"
 
@@ -53,12 +53,12 @@ struct RealDialogsWindow {
     QtPrompts prompts;
     FakeHid hid;
     EditorContext context{prompts, hid};
-    MainWindow form{context};
+    MainWindow window{context};
 
     RealDialogsWindow()
     {
-        form.Doc().Clear();
-        form.BuildInputGrid();
+        window.Doc().Clear();
+        window.BuildInputGrid();
     }
 };
 
@@ -199,11 +199,11 @@ void QtPromptsTest::keyButtonThroughTheKeyboard()
 {
     QFETCH(int, index);
     QFETCH(QString, caption);
-    RealDialogsWindow window;
-    MainWindow& form = window.form;
-    vpe::ConfigImage held = form.Doc().Image();
+    RealDialogsWindow dialogs;
+    MainWindow& window = dialogs.window;
+    vpe::ConfigImage held = window.Doc().Image();
     held[vpe::KeyOffset(3)] = 62;
-    form.Doc().Replace(held);
+    window.Doc().Replace(held);
     QString choosingFor;
     int marked = -1;
     WhenModal<vpe::KeySelectionDialog>([index, &choosingFor, &marked](vpe::KeySelectionDialog* dialog) {
@@ -212,13 +212,13 @@ void QtPromptsTest::keyButtonThroughTheKeyboard()
         if (index < 0)
             dialog->close();
         else
-            QTest::mouseClick(dialog->CKey(index), Qt::LeftButton);
+            QTest::mouseClick(dialog->Key(index), Qt::LeftButton);
     });
 
-    form.InputKeyButton(3)->click();
+    window.InputKeyButton(3)->click();
 
-    QCOMPARE(form.InputKeyButton(3)->text(), caption);
-    QCOMPARE(form.Doc().Modified(), index >= 0 && index != 108);
+    QCOMPARE(window.InputKeyButton(3)->text(), caption);
+    QCOMPARE(window.Doc().Modified(), index >= 0 && index != 108);
     // The dialog named the row and marked the key it held.
     QVERIFY2(choosingFor.contains(QStringLiteral("Input4")), qPrintable(choosingFor));
     QCOMPARE(vpe::KeyCodeForIndex(marked), 62);
@@ -226,44 +226,44 @@ void QtPromptsTest::keyButtonThroughTheKeyboard()
 
 void QtPromptsTest::doubleClickOnAKeyStaysInTheDialog()
 {
-    RealDialogsWindow window;
-    MainWindow& form = window.form;
+    RealDialogsWindow dialogs;
+    MainWindow& window = dialogs.window;
     // Filling the screen, so that the dialog, as wide as the screen, lies over the grid.
-    form.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const vpe::ConfigImage before = form.Doc().Image();
+    window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const vpe::ConfigImage before = window.Doc().Image();
     int picked = -1;
     QCheckBox* underneath = nullptr;
     WhenModal<vpe::KeySelectionDialog>([&](vpe::KeySelectionDialog* dialog) {
         // A key that lies over a box of the main window, as "A" lay over a Control box.
         for (int i = 0; i < vpe::kFirstMouseKeyIndex && underneath == nullptr; ++i) {
-            const QPoint global = dialog->CKey(i)->mapToGlobal(dialog->CKey(i)->rect().center());
-            underneath = qobject_cast<QCheckBox*>(form.childAt(form.mapFromGlobal(global)));
+            const QPoint global = dialog->Key(i)->mapToGlobal(dialog->Key(i)->rect().center());
+            underneath = qobject_cast<QCheckBox*>(window.childAt(window.mapFromGlobal(global)));
             picked = i;
         }
         if (underneath == nullptr) {
             dialog->close();
             return;
         }
-        QPushButton* key = dialog->CKey(picked);
+        QPushButton* key = dialog->Key(picked);
         const QPoint global = key->mapToGlobal(key->rect().center());
         // Press, release, press, release at one place, each to the window under the mouse.
         QTest::mousePress(dialog->windowHandle(), Qt::LeftButton, {}, dialog->windowHandle()->mapFromGlobal(global));
         QTest::mouseRelease(dialog->windowHandle(), Qt::LeftButton, {}, dialog->windowHandle()->mapFromGlobal(global));
         QVERIFY(!dialog->isVisible());
-        const QPoint onForm = form.windowHandle()->mapFromGlobal(global);
-        QTest::mousePress(form.windowHandle(), Qt::LeftButton, {}, onForm);
-        QTest::mouseRelease(form.windowHandle(), Qt::LeftButton, {}, onForm);
+        const QPoint onForm = window.windowHandle()->mapFromGlobal(global);
+        QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, onForm);
+        QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, onForm);
     });
 
-    form.InputKeyButton(0)->click();
+    window.InputKeyButton(0)->click();
 
     QVERIFY2(underneath != nullptr, "no key of the dialog lies over a box of the main window");
     QVERIFY(!underneath->isChecked());
     vpe::ConfigImage expected = before;
     expected[vpe::KeyOffset(0)] = static_cast<std::uint8_t>(vpe::KeyCodeForIndex(picked));
-    QCOMPARE(form.Doc().Image(), expected);
+    QCOMPARE(window.Doc().Image(), expected);
 }
 
 void QtPromptsTest::reportFitsItsRows_data()

@@ -7,13 +7,13 @@
 #include <QTimer>
 
 #include "device/hid_library.h"
-#include "editor/device_commands.h"
-#include "editor/document_commands.h"
-#include "editor/main_window.h"
-#include "editor/menus.h"
-#include "editor/editor_context.h"
-#include "editor/qt_prompts.h"
-#include "editor/startup.h"
+#include "editor/commands/device_commands.h"
+#include "editor/commands/document_commands.h"
+#include "editor/views/main_window.h"
+#include "editor/views/menus.h"
+#include "editor/views/editor_context.h"
+#include "editor/dialogs/qt_prompts.h"
+#include "editor/app/startup.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 
@@ -28,14 +28,14 @@ int main(int argc, char** argv)
     const auto hid = vpe::MakeRuntimeHidLibrary(VELMORPE_LIBRARY_FILE, [](const std::string&) {});
     EditorContext context(prompts, *hid);
     context.endProgram = [](int) {};
-    const std::unique_ptr<MainWindow> form = StartEditor(context, SystemEnvironment());
-    if (!form)
+    const std::unique_ptr<MainWindow> window = StartEditor(context, SystemEnvironment());
+    if (!window)
         return 1;
-    const MainMenu menu = CreateMainMenu(*form);
-    DocumentCommands documents(*form);
+    const MainMenu menu = CreateMainMenu(*window);
+    DocumentCommands documents(*window);
     documents.ConnectMenu(menu);
-    DeviceCommands devices(*form, documents.SaveCommand());
-    ConnectDeviceCommands(menu.fsend, menu.freceive, devices);
-    QTimer::singleShot(delay, form.get(), [&] { (read ? menu.freceive : menu.fsend)->trigger(); });
+    DeviceCommands devices(*window, documents.SaveCommand());
+    ConnectDeviceCommands(menu.writeAction, menu.readAction, devices);
+    QTimer::singleShot(delay, window.get(), [&] { (read ? menu.readAction : menu.writeAction)->trigger(); });
     return app.exec();
 }

@@ -7,10 +7,10 @@
 #include <QCheckBox>
 
 #include "core/config_image.h"
-#include "editor/main_window.h"
-#include "editor/editor_context.h"
-#include "editor/input_tester_window.h"
-#include "editor/startup.h"
+#include "editor/views/main_window.h"
+#include "editor/views/editor_context.h"
+#include "editor/views/input_tester_window.h"
+#include "editor/app/startup.h"
 #include "fake_hid.h"
 #include "fake_prompts.h"
 
@@ -22,8 +22,8 @@ int main(int argc, char** argv)
     FakePrompts prompts;
     FakeHid hid;
     EditorContext context(prompts, hid);
-    const std::unique_ptr<MainWindow> form = StartEditor(context, {});
-    if (!form)
+    const std::unique_ptr<MainWindow> window = StartEditor(context, {});
+    if (!window)
         return 1;
     const QStringList args = QApplication::arguments();
     if (args.contains(QStringLiteral("--keys"))) {
@@ -37,18 +37,18 @@ int main(int argc, char** argv)
             image[vpe::KeyOffset(e)] = static_cast<std::uint8_t>(e - 32);
             image[vpe::FlagsOffset(e)] = static_cast<std::uint8_t>(e % 16);
         }
-        form->Doc().Replace(image);
+        window->Doc().Replace(image);
     }
     if (args.contains(QStringLiteral("--rotary")))
-        form->Rotary5OnAuxBox()->setChecked(true);
+        window->Rotary5OnAuxBox()->setChecked(true);
     if (args.contains(QStringLiteral("--relay")))
-        form->Relay8OnAuxBox()->setChecked(true);
+        window->Relay8OnAuxBox()->setChecked(true);
     if (const auto at = args.indexOf(QStringLiteral("--size")); at > 0 && at + 1 < args.size()) {
         const QStringList wh = args[at + 1].split('x');
-        form->setWindowState(Qt::WindowNoState);
-        form->setGeometry(0, 0, wh.value(0).toInt(), wh.value(1).toInt());
+        window->setWindowState(Qt::WindowNoState);
+        window->setGeometry(0, 0, wh.value(0).toInt(), wh.value(1).toInt());
     }
     if (args.contains(QStringLiteral("--tester")))
-        ShowInputTester(*form);
+        ShowInputTester(*window);
     return QApplication::exec();
 }

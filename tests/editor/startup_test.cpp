@@ -5,7 +5,7 @@
 #include <QtTest>
 
 #include "core/config_image.h"
-#include "editor/startup.h"
+#include "editor/app/startup.h"
 #include "editor_fixture.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
@@ -105,11 +105,11 @@ void StartupTest::startsWithABoard()
     hid.presentUnits = boards;
     EditorContext context(prompts, hid);
 
-    const std::unique_ptr<MainWindow> form = StartEditor(context, LabelledAs(QStringLiteral("DATA")));
+    const std::unique_ptr<MainWindow> window = StartEditor(context, LabelledAs(QStringLiteral("DATA")));
 
-    QVERIFY(form != nullptr);
-    QVERIFY(form->isVisible());
-    QVERIFY(form->windowState().testFlag(Qt::WindowMaximized));
+    QVERIFY(window != nullptr);
+    QVERIFY(window->isVisible());
+    QVERIFY(window->windowState().testFlag(Qt::WindowMaximized));
     QVERIFY(prompts.messages.empty());
     // One open of unit 1 with the product id, closed at once, nothing else.
     QCOMPARE(hid.calls.size(), 2U);
@@ -119,9 +119,9 @@ void StartupTest::startsWithABoard()
     QCOMPARE(hid.calls[1].kind, FakeHid::Call::Close);
     QCOMPARE(hid.calls[1].unit, 1);
     // The default configuration, nameless and unmodified.
-    QVERIFY(!form->Doc().Modified());
-    QVERIFY(form->Doc().FileName().isEmpty());
-    QCOMPARE(form->Doc().Image(), vpe::DefaultImage());
+    QVERIFY(!window->Doc().Modified());
+    QVERIFY(window->Doc().FileName().isEmpty());
+    QCOMPARE(window->Doc().Image(), vpe::DefaultImage());
     QCOMPARE(context.screenRatio.value, 15.0);
     QVERIFY(context.labelColumnWidth > 1.0F);
 }
@@ -134,9 +134,9 @@ void StartupTest::endsWithoutABoard()
     hid.presentUnits = 0;
     EditorContext context(prompts, hid);
 
-    const std::unique_ptr<MainWindow> form = StartEditor(context, LabelledAs(QStringLiteral("VELMORPE")));
+    const std::unique_ptr<MainWindow> window = StartEditor(context, LabelledAs(QStringLiteral("VELMORPE")));
 
-    QVERIFY(form == nullptr);
+    QVERIFY(window == nullptr);
     QCOMPARE(recorder.shown, 0);
     QCOMPARE(hid.Count(FakeHid::Call::Close), 0);
     // Only the no-board message: the CD check never runs.
@@ -182,9 +182,9 @@ void StartupTest::boardWithoutPermission()
             return refusedNode.isEmpty() ? std::nullopt : std::optional<QString>(refusedNode);
         };
 
-    const std::unique_ptr<MainWindow> form = StartEditor(context, environment);
+    const std::unique_ptr<MainWindow> window = StartEditor(context, environment);
 
-    QCOMPARE(form != nullptr, message == QLatin1String("none"));
+    QCOMPARE(window != nullptr, message == QLatin1String("none"));
     QCOMPARE(probes, probe && boards == 0 ? 1 : 0);
     if (message == QLatin1String("none")) {
         QVERIFY(prompts.messages.empty());
@@ -234,9 +234,9 @@ void StartupTest::endsWhenTheLibraryCannotBeBound()
     ShowRecorder recorder;
     RuntimeStartup startup(library.toStdString());
 
-    const std::unique_ptr<MainWindow> form = StartEditor(*startup.context, LabelledAs(QString()));
+    const std::unique_ptr<MainWindow> window = StartEditor(*startup.context, LabelledAs(QString()));
 
-    QVERIFY(form == nullptr);
+    QVERIFY(window == nullptr);
     QCOMPARE(recorder.shown, 0);
     QCOMPARE(startup.endStatuses, QList<int>({1}));
     QCOMPARE(startup.prompts.messages.size(), 1U);
@@ -272,10 +272,10 @@ void StartupTest::simulatedBoard()
     qputenv("VELMORPE_SIMULATOR", QFile::encodeName(boards.path()));
     RuntimeStartup startup(VELMORPE_LIBRARY_FILE);
 
-    const std::unique_ptr<MainWindow> form = StartEditor(*startup.context, LabelledAs(QString()));
+    const std::unique_ptr<MainWindow> window = StartEditor(*startup.context, LabelledAs(QString()));
     qunsetenv("VELMORPE_SIMULATOR");
 
-    QCOMPARE(form != nullptr, starts);
+    QCOMPARE(window != nullptr, starts);
     QVERIFY(startup.endStatuses.isEmpty());
     QCOMPARE(startup.prompts.messages.size(), starts ? 0U : 1U);
     if (!starts)
@@ -309,9 +309,9 @@ void StartupTest::cdWarning()
     FakeHid hid;
     EditorContext context(prompts, hid);
 
-    const std::unique_ptr<MainWindow> form = StartEditor(context, LabelledAs(label));
+    const std::unique_ptr<MainWindow> window = StartEditor(context, LabelledAs(label));
 
-    QVERIFY(form != nullptr);
+    QVERIFY(window != nullptr);
     QCOMPARE(prompts.messages.size(), warns ? 1U : 0U);
     if (warns) {
         const FakePrompts::Shown& shown = prompts.messages.front();
@@ -320,7 +320,7 @@ void StartupTest::cdWarning()
         QCOMPARE(shown.icon, Prompts::Icon::Exclamation);
         QVERIFY2(shown.parentVisible, "the warning comes after the window is shown");
     }
-    QVERIFY(form->isVisible());
+    QVERIFY(window->isVisible());
 }
 
 void StartupTest::volumeLabelOnlyAtTheRoot()

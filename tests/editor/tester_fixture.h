@@ -7,8 +7,8 @@
 #include <QtTest>
 
 #include "core/config_image.h"
-#include "editor/input_tester_window.h"
-#include "editor/menus.h"
+#include "editor/views/input_tester_window.h"
+#include "editor/views/menus.h"
 #include "editor_fixture.h"
 
 namespace vpe::editor {
@@ -28,12 +28,12 @@ inline constexpr quint32 kScanF13 = 183 + 8;
 // dialog would take for itself each have an input, the mouse buttons too, and Rotary 1A sends
 // A while the rotary rows are in use.
 struct TesterFixture : EditorFixture {
-    MainMenu menu = CreateMainMenu(*form);
+    MainMenu menu = CreateMainMenu(*window);
     InputTesterWindow* tester = nullptr;
 
     TesterFixture()
     {
-        Document& doc = form->Doc();
+        Document& doc = window->Doc();
         doc.SetKey(6, 4);
         doc.SetKey(2, 4);
         doc.SetModifier(2, {.ctrl = true}, true);
@@ -47,8 +47,8 @@ struct TesterFixture : EditorFixture {
         doc.SetKey(13, 233);
         doc.SetModifier(13, {.shift = true}, true);
         doc.SetKey(vpe::kInputCount, 4);
-        form->show();
-        tester = ShowInputTester(*form);
+        window->show();
+        tester = ShowInputTester(*window);
     }
 
     // Whether the tester becomes the active window. Not QTest::qWaitForWindowActive: a window
@@ -93,10 +93,10 @@ struct TesterFixture : EditorFixture {
     {
         QList<int> entries;
         for (int i = 0; i < vpe::kInputCount; ++i)
-            if (form->InputRow(i).Highlighted())
+            if (window->InputRow(i).Highlighted())
                 entries << i;
         for (int k = 0; k < vpe::kAuxCount; ++k)
-            if (form->AuxRow(k).Highlighted())
+            if (window->AuxRow(k).Highlighted())
                 entries << vpe::kInputCount + k;
         return entries;
     }

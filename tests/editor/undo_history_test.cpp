@@ -9,12 +9,12 @@
 #include <QtTest>
 
 #include "device_fixture.h"
-#include "editor/border_panel.h"
-#include "editor/drawing_panel.h"
-#include "editor/document_commands.h"
-#include "editor/key_button.h"
-#include "editor/menus.h"
-#include "editor/image_history.h"
+#include "editor/widgets/border_panel.h"
+#include "editor/widgets/drawing_panel.h"
+#include "editor/commands/document_commands.h"
+#include "editor/widgets/key_button.h"
+#include "editor/views/menus.h"
+#include "editor/document/image_history.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 
@@ -36,14 +36,14 @@ struct UndoFixture : DeviceFixture {
     DeviceCommands devices;
 
     UndoFixture()
-        : menu(CreateMainMenu(*form)), documents(*form), devices(*form, documents.SaveCommand())
+        : menu(CreateMainMenu(*window)), documents(*window), devices(*window, documents.SaveCommand())
     {
         documents.ConnectMenu(menu);
-        ConnectDeviceCommands(menu.fsend, menu.freceive, devices);
-        ConnectEditMenu(menu, *form);
+        ConnectDeviceCommands(menu.writeAction, menu.readAction, devices);
+        ConnectEditMenu(menu, *window);
     }
 
-    vpe::ConfigImage Image() const { return form->Doc().Image(); }
+    vpe::ConfigImage Image() const { return window->Doc().Image(); }
     void ChooseKey(KeyButton* key, int code)
     {
         prompts.fake.keys.push_back(code);
@@ -53,32 +53,32 @@ struct UndoFixture : DeviceFixture {
     void SaveAs(const char* name)
     {
         prompts.fake.saveNames.push_back(Path(name));
-        menu.fsaveas->trigger();
+        menu.saveAsAction->trigger();
     }
-    bool UndoEnabled() const { return menu.eundo->isEnabled(); }
-    bool RedoEnabled() const { return menu.eredo->isEnabled(); }
+    bool UndoEnabled() const { return menu.undoAction->isEnabled(); }
+    bool RedoEnabled() const { return menu.redoAction->isEnabled(); }
 };
 
 // What a user sees of the boxes and the AUX area besides the configuration itself.
-QString Appearance(const MainWindow& form)
+QString Appearance(const MainWindow& window)
 {
     QString text;
-    const auto add = [&form, &text](const QWidget* w) {
-        text += QStringLiteral("%1:%2%3%4 ").arg(w->objectName()).arg(w->isEnabled()).arg(w->isVisibleTo(&form));
+    const auto add = [&window, &text](const QWidget* w) {
+        text += QStringLiteral("%1:%2%3%4 ").arg(w->objectName()).arg(w->isEnabled()).arg(w->isVisibleTo(&window));
         if (const auto* box = qobject_cast<const QCheckBox*>(w))
             text += QString::number(box->isChecked());
         if (const auto* key = qobject_cast<const KeyButton*>(w))
             text += key->text();
     };
-    const QList<const QWidget*> fixed{form.ReverseXBox(), form.ReverseYBox(), form.ActiveHighBox(), form.Rotary5OnAuxBox(),
-                                      form.Relay8OnAuxBox(), form.AuxFrame(), form.AuxPanel(), form.AuxRowsPanel()};
+    const QList<const QWidget*> fixed{window.ReverseXBox(), window.ReverseYBox(), window.ActiveHighBox(), window.Rotary5OnAuxBox(),
+                                      window.Relay8OnAuxBox(), window.AuxFrame(), window.AuxPanel(), window.AuxRowsPanel()};
     for (const QWidget* w : fixed)
         add(w);
     for (int k = 0; k < vpe::kAuxCount; ++k)
-        for (const QWidget* w : form.AuxRow(k).Widgets())
+        for (const QWidget* w : window.AuxRow(k).Widgets())
             add(w);
     for (int i = 0; i < vpe::kInputCount; ++i)
-        for (const QWidget* w : form.InputRow(i).Widgets())
+        for (const QWidget* w : window.InputRow(i).Widgets())
             add(w);
     return text;
 }
@@ -187,54 +187,54 @@ void UndoHistoryTest::oneStepPerUserChange()
     UndoFixture f;
     // What the change needs to find first, as earlier steps.
     if (change == QLatin1String("control on repeat"))
-        f.form->InputRepeatBox(4)->click();
+        f.window->InputRepeatBox(4)->click();
     if (change == QLatin1String("repeat on modifiers")) {
-        f.form->InputCtrlBox(4)->click();
-        f.form->InputAltBox(4)->click();
+        f.window->InputCtrlBox(4)->click();
+        f.window->InputAltBox(4)->click();
     }
     if (change == QLatin1String("not used"))
-        f.ChooseKey(f.form->InputKeyButton(7), 0x2C);
+        f.ChooseKey(f.window->InputKeyButton(7), 0x2C);
     if (change.startsWith(QLatin1String("aux")) || change == QLatin1String("check4 off"))
-        f.form->Rotary5OnAuxBox()->click();
-    const std::size_t earlier = f.form->Doc().CanUndo() ? 1 : 0;
+        f.window->Rotary5OnAuxBox()->click();
+    const std::size_t earlier = f.window->Doc().CanUndo() ? 1 : 0;
     const vpe::ConfigImage before = f.Image();
-    const QString seenBefore = Appearance(*f.form);
+    const QString seenBefore = Appearance(*f.window);
 
     if (change == QLatin1String("repeat"))
-        f.form->InputRepeatBox(4)->click();
+        f.window->InputRepeatBox(4)->click();
     else if (change == QLatin1String("control on repeat"))
-        f.form->InputCtrlBox(4)->click();
+        f.window->InputCtrlBox(4)->click();
     else if (change == QLatin1String("repeat on modifiers"))
-        f.form->InputRepeatBox(4)->click();
+        f.window->InputRepeatBox(4)->click();
     else if (change == QLatin1String("key"))
-        f.ChooseKey(f.form->InputKeyButton(7), 0x2C);
+        f.ChooseKey(f.window->InputKeyButton(7), 0x2C);
     else if (change == QLatin1String("not used"))
-        f.ChooseKey(f.form->InputKeyButton(7), 0);
+        f.ChooseKey(f.window->InputKeyButton(7), 0);
     else if (change.startsWith(QLatin1String("check4")))
-        f.form->Rotary5OnAuxBox()->click();
+        f.window->Rotary5OnAuxBox()->click();
     else if (change == QLatin1String("check5"))
-        f.form->Relay8OnAuxBox()->click();
+        f.window->Relay8OnAuxBox()->click();
     else if (change == QLatin1String("check3"))
-        f.form->ActiveHighBox()->click();
+        f.window->ActiveHighBox()->click();
     else if (change == QLatin1String("aux control"))
-        f.form->AuxCtrlBox(1)->click();
+        f.window->AuxCtrlBox(1)->click();
     else if (change == QLatin1String("aux key"))
-        f.ChooseKey(f.form->AuxKeyButton(2), 0x10);
+        f.ChooseKey(f.window->AuxKeyButton(2), 0x10);
     const vpe::ConfigImage after = f.Image();
-    const QString seenAfter = Appearance(*f.form);
+    const QString seenAfter = Appearance(*f.window);
     QVERIFY(after != before);
     QVERIFY(seenAfter != seenBefore);
 
-    f.form->Doc().Undo();
+    f.window->Doc().Undo();
     QCOMPARE(f.Image(), before);
-    QCOMPARE(Appearance(*f.form), seenBefore);
-    QCOMPARE(f.form->Doc().CanUndo(), earlier != 0);
-    QVERIFY(f.form->Doc().CanRedo());
+    QCOMPARE(Appearance(*f.window), seenBefore);
+    QCOMPARE(f.window->Doc().CanUndo(), earlier != 0);
+    QVERIFY(f.window->Doc().CanRedo());
 
-    f.form->Doc().Redo();
+    f.window->Doc().Redo();
     QCOMPARE(f.Image(), after);
-    QCOMPARE(Appearance(*f.form), seenAfter);
-    QVERIFY(!f.form->Doc().CanRedo());
+    QCOMPARE(Appearance(*f.window), seenAfter);
+    QVERIFY(!f.window->Doc().CanRedo());
 }
 
 // Real mouse clicks on a shown window: Control on a Repeat row clears Repeat, and one undo
@@ -242,22 +242,22 @@ void UndoHistoryTest::oneStepPerUserChange()
 void UndoHistoryTest::interlockByMouseIsOneStep()
 {
     UndoFixture f;
-    f.form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
-    QTest::mouseClick(f.form->InputRepeatBox(0), Qt::LeftButton, {}, QPoint(6, f.form->InputRepeatBox(0)->height() / 2));
-    QVERIFY(f.form->InputRepeatBox(0)->isChecked());
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    QTest::mouseClick(f.window->InputRepeatBox(0), Qt::LeftButton, {}, QPoint(6, f.window->InputRepeatBox(0)->height() / 2));
+    QVERIFY(f.window->InputRepeatBox(0)->isChecked());
 
-    QTest::mouseClick(f.form->InputCtrlBox(0), Qt::LeftButton, {}, QPoint(6, f.form->InputCtrlBox(0)->height() / 2));
-    QVERIFY(f.form->InputCtrlBox(0)->isChecked());
-    QVERIFY(!f.form->InputRepeatBox(0)->isChecked());
+    QTest::mouseClick(f.window->InputCtrlBox(0), Qt::LeftButton, {}, QPoint(6, f.window->InputCtrlBox(0)->height() / 2));
+    QVERIFY(f.window->InputCtrlBox(0)->isChecked());
+    QVERIFY(!f.window->InputRepeatBox(0)->isChecked());
     QVERIFY(f.UndoEnabled());
 
-    f.menu.eundo->trigger();
-    QVERIFY(f.form->InputRepeatBox(0)->isChecked());
-    QVERIFY(!f.form->InputCtrlBox(0)->isChecked());
+    f.menu.undoAction->trigger();
+    QVERIFY(f.window->InputRepeatBox(0)->isChecked());
+    QVERIFY(!f.window->InputCtrlBox(0)->isChecked());
     QVERIFY(f.RedoEnabled());
-    f.menu.eundo->trigger();
-    QVERIFY(!f.form->InputRepeatBox(0)->isChecked());
+    f.menu.undoAction->trigger();
+    QVERIFY(!f.window->InputRepeatBox(0)->isChecked());
     QVERIFY(!f.UndoEnabled());
 }
 
@@ -266,17 +266,17 @@ void UndoHistoryTest::interlockByMouseIsOneStep()
 void UndoHistoryTest::noStepWithoutAChange()
 {
     UndoFixture f;
-    f.form->InputKeyButton(3)->click();  // no scripted key: the dialog is cancelled
-    QVERIFY(!f.form->Doc().CanUndo());
-    QVERIFY(!f.form->Doc().Modified());
+    f.window->InputKeyButton(3)->click();  // no scripted key: the dialog is cancelled
+    QVERIFY(!f.window->Doc().CanUndo());
+    QVERIFY(!f.window->Doc().Modified());
 
-    f.ChooseKey(f.form->InputKeyButton(3), 0x04);
-    f.form->Doc().Undo();
-    f.form->Doc().Redo();
-    f.ChooseKey(f.form->InputKeyButton(3), 0x04);
-    QVERIFY(!f.form->Doc().CanRedo());
-    f.form->Doc().Undo();
-    QVERIFY(!f.form->Doc().CanUndo());
+    f.ChooseKey(f.window->InputKeyButton(3), 0x04);
+    f.window->Doc().Undo();
+    f.window->Doc().Redo();
+    f.ChooseKey(f.window->InputKeyButton(3), 0x04);
+    QVERIFY(!f.window->Doc().CanRedo());
+    f.window->Doc().Undo();
+    QVERIFY(!f.window->Doc().CanUndo());
     QCOMPARE(f.Image(), vpe::DefaultImage());
 }
 
@@ -284,21 +284,21 @@ void UndoHistoryTest::noStepWithoutAChange()
 void UndoHistoryTest::newChangeDropsRedo()
 {
     UndoFixture f;
-    f.form->ReverseXBox()->click();
+    f.window->ReverseXBox()->click();
     const vpe::ConfigImage first = f.Image();
-    f.form->ReverseYBox()->click();
-    f.menu.eundo->trigger();
+    f.window->ReverseYBox()->click();
+    f.menu.undoAction->trigger();
     QVERIFY(f.RedoEnabled());
 
-    f.form->InputShiftBox(9)->click();
+    f.window->InputShiftBox(9)->click();
 
-    QVERIFY(!f.form->Doc().CanRedo());
+    QVERIFY(!f.window->Doc().CanRedo());
     QVERIFY(!f.RedoEnabled());
-    f.menu.eundo->trigger();
+    f.menu.undoAction->trigger();
     QCOMPARE(f.Image(), first);
-    f.menu.eredo->trigger();
-    QVERIFY(f.form->InputShiftBox(9)->isChecked());
-    QVERIFY(!f.form->ReverseYBox()->isChecked());
+    f.menu.redoAction->trigger();
+    QVERIFY(f.window->InputShiftBox(9)->isChecked());
+    QVERIFY(!f.window->ReverseYBox()->isChecked());
 }
 
 // Save marks the state its file holds; moving away from it sets the flag, coming back
@@ -306,40 +306,40 @@ void UndoHistoryTest::newChangeDropsRedo()
 void UndoHistoryTest::modifiedFlagFollowsHistory()
 {
     UndoFixture f;
-    f.form->InputRepeatBox(0)->click();
-    QVERIFY(f.form->Doc().Modified());
-    f.menu.eundo->trigger();
-    QVERIFY(!f.form->Doc().Modified());  // back at the fresh document
-    f.menu.eredo->trigger();
-    QVERIFY(f.form->Doc().Modified());
+    f.window->InputRepeatBox(0)->click();
+    QVERIFY(f.window->Doc().Modified());
+    f.menu.undoAction->trigger();
+    QVERIFY(!f.window->Doc().Modified());  // back at the fresh document
+    f.menu.redoAction->trigger();
+    QVERIFY(f.window->Doc().Modified());
 
     f.SaveAs("a.VPE");
-    QVERIFY(!f.form->Doc().Modified());
-    f.ChooseKey(f.form->InputKeyButton(1), 0x05);
-    QVERIFY(f.form->Doc().Modified());
-    f.menu.eundo->trigger();
-    QVERIFY(!f.form->Doc().Modified());
-    f.menu.eundo->trigger();
-    QVERIFY(f.form->Doc().Modified());  // before the saved state
-    f.menu.eredo->trigger();
-    QVERIFY(!f.form->Doc().Modified());
-    f.menu.eredo->trigger();
+    QVERIFY(!f.window->Doc().Modified());
+    f.ChooseKey(f.window->InputKeyButton(1), 0x05);
+    QVERIFY(f.window->Doc().Modified());
+    f.menu.undoAction->trigger();
+    QVERIFY(!f.window->Doc().Modified());
+    f.menu.undoAction->trigger();
+    QVERIFY(f.window->Doc().Modified());  // before the saved state
+    f.menu.redoAction->trigger();
+    QVERIFY(!f.window->Doc().Modified());
+    f.menu.redoAction->trigger();
 
     // A second save moves the mark: the first saved state is now a modification.
-    f.menu.fsave->trigger();
-    QVERIFY(!f.form->Doc().Modified());
-    f.menu.eundo->trigger();
-    QVERIFY(f.form->Doc().Modified());
-    f.menu.eredo->trigger();
-    QVERIFY(!f.form->Doc().Modified());
-    QCOMPARE(f.form->Doc().FileName(), f.Path("a.VPE"));
+    f.menu.saveAction->trigger();
+    QVERIFY(!f.window->Doc().Modified());
+    f.menu.undoAction->trigger();
+    QVERIFY(f.window->Doc().Modified());
+    f.menu.redoAction->trigger();
+    QVERIFY(!f.window->Doc().Modified());
+    QCOMPARE(f.window->Doc().FileName(), f.Path("a.VPE"));
 
     // A Save As that is cancelled saves nothing and moves no mark.
-    f.form->ActiveHighBox()->click();
-    f.menu.fsaveas->trigger();
-    QVERIFY(f.form->Doc().Modified());
-    f.menu.eundo->trigger();
-    QVERIFY(!f.form->Doc().Modified());
+    f.window->ActiveHighBox()->click();
+    f.menu.saveAsAction->trigger();
+    QVERIFY(f.window->Doc().Modified());
+    f.menu.undoAction->trigger();
+    QVERIFY(!f.window->Doc().Modified());
 }
 
 void UndoHistoryTest::commandsStartAfresh_data()
@@ -367,11 +367,11 @@ void UndoHistoryTest::commandsStartAfresh()
     QFETCH(bool, modifiedAfter);
     UndoFixture f;
     // A saved file to open, and a board holding something else.
-    f.ChooseKey(f.form->InputKeyButton(0), 0x14);
+    f.ChooseKey(f.window->InputKeyButton(0), 0x14);
     f.SaveAs("saved.VPE");
-    f.form->InputRepeatBox(2)->click();
-    f.form->InputRepeatBox(3)->click();
-    f.menu.eundo->trigger();
+    f.window->InputRepeatBox(2)->click();
+    f.window->InputRepeatBox(3)->click();
+    f.menu.undoAction->trigger();
     QVERIFY(f.UndoEnabled() && f.RedoEnabled());
     QFile junk(f.Path("junk.VPE"));
     QVERIFY(junk.open(QIODevice::WriteOnly));
@@ -387,55 +387,55 @@ void UndoHistoryTest::commandsStartAfresh()
 
     if (command.startsWith(QLatin1String("new"))) {
         f.prompts.fake.answers = {command == QLatin1String("new") ? Prompts::Answer::No : Prompts::Answer::Cancel};
-        f.menu.fnew->trigger();
+        f.menu.newAction->trigger();
     } else if (command.startsWith(QLatin1String("open"))) {
         f.prompts.fake.answers = {Prompts::Answer::No};
         f.prompts.fake.openNames = {command == QLatin1String("open") ? f.Path("saved.VPE") : f.Path("junk.VPE")};
-        f.menu.fopen->trigger();
+        f.menu.openAction->trigger();
     } else if (command.startsWith(QLatin1String("read"))) {
         f.prompts.fake.answers = {Prompts::Answer::No};
-        f.RunToEnd(f.devices, [&f] { f.menu.freceive->trigger(); });
+        f.RunToEnd(f.devices, [&f] { f.menu.readAction->trigger(); });
     } else {
-        f.RunToEnd(f.devices, [&f] { f.menu.fsend->trigger(); });
+        f.RunToEnd(f.devices, [&f] { f.menu.writeAction->trigger(); });
     }
 
     QCOMPARE(f.UndoEnabled(), !startsAfresh);
     QCOMPARE(f.RedoEnabled(), !startsAfresh);
-    QCOMPARE(f.form->Doc().CanUndo(), !startsAfresh);
+    QCOMPARE(f.window->Doc().CanUndo(), !startsAfresh);
     if (startsAfresh) {
         const vpe::ConfigImage now = f.Image();
-        f.menu.eundo->trigger();  // disabled: a trigger does nothing
-        f.form->Doc().Undo();
+        f.menu.undoAction->trigger();  // disabled: a trigger does nothing
+        f.window->Doc().Undo();
         QCOMPARE(f.Image(), now);
     }
 
-    f.form->ReverseYBox()->click();
-    f.menu.eundo->trigger();
-    QCOMPARE(f.form->Doc().Modified(), modifiedAfter);
+    f.window->ReverseYBox()->click();
+    f.menu.undoAction->trigger();
+    QCOMPARE(f.window->Doc().Modified(), modifiedAfter);
 }
 
 // "&Edit" sits after File with Undo and Redo, enabled only when they can act.
 void UndoHistoryTest::editMenu()
 {
     UndoFixture f;
-    const QList<QAction*> bar = f.form->menuBar()->actions();
+    const QList<QAction*> bar = f.window->menuBar()->actions();
     QCOMPARE(bar.size(), 4);
-    QCOMPARE(bar.at(1)->menu<QMenu*>(), f.menu.edit);
-    QCOMPARE(f.menu.edit->title(), QStringLiteral("&Edit"));
-    QCOMPARE(f.menu.edit->objectName(), QStringLiteral("edit"));
-    QCOMPARE(f.menu.edit->actions(), (QList<QAction*>{f.menu.eundo, f.menu.eredo}));
-    QCOMPARE(f.menu.eundo->text(), QStringLiteral("Undo"));
-    QCOMPARE(f.menu.eredo->text(), QStringLiteral("Redo"));
-    QCOMPARE(f.menu.eundo->shortcuts(), QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Z"))});
-    QCOMPARE(f.menu.eredo->shortcuts(),
+    QCOMPARE(bar.at(1)->menu<QMenu*>(), f.menu.editMenu);
+    QCOMPARE(f.menu.editMenu->title(), QStringLiteral("&Edit"));
+    QCOMPARE(f.menu.editMenu->objectName(), QStringLiteral("edit"));
+    QCOMPARE(f.menu.editMenu->actions(), (QList<QAction*>{f.menu.undoAction, f.menu.redoAction}));
+    QCOMPARE(f.menu.undoAction->text(), QStringLiteral("Undo"));
+    QCOMPARE(f.menu.redoAction->text(), QStringLiteral("Redo"));
+    QCOMPARE(f.menu.undoAction->shortcuts(), QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Z"))});
+    QCOMPARE(f.menu.redoAction->shortcuts(),
              (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))}));
     QVERIFY(!f.UndoEnabled());
     QVERIFY(!f.RedoEnabled());
 
-    f.form->ReverseXBox()->click();
+    f.window->ReverseXBox()->click();
     QVERIFY(f.UndoEnabled());
     QVERIFY(!f.RedoEnabled());
-    f.menu.eundo->trigger();
+    f.menu.undoAction->trigger();
     QVERIFY(!f.UndoEnabled());
     QVERIFY(f.RedoEnabled());
 }
@@ -444,36 +444,36 @@ void UndoHistoryTest::editMenu()
 void UndoHistoryTest::shortcutsUndoAndRedo()
 {
     UndoFixture f;
-    f.form->show();
-    f.form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
-    f.form->ReverseXBox()->click();
-    f.form->ReverseYBox()->click();
+    f.window->show();
+    f.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    f.window->ReverseXBox()->click();
+    f.window->ReverseYBox()->click();
 
-    QTest::keySequence(f.form.get(), QKeySequence(QStringLiteral("Ctrl+Z")));
-    QTest::keySequence(f.form.get(), QKeySequence(QStringLiteral("Ctrl+Z")));
-    QVERIFY(!f.form->ReverseXBox()->isChecked());
-    QTest::keySequence(f.form.get(), QKeySequence(QStringLiteral("Ctrl+Y")));
-    QVERIFY(f.form->ReverseXBox()->isChecked());
-    QVERIFY(!f.form->ReverseYBox()->isChecked());
-    QTest::keySequence(f.form.get(), QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
-    QVERIFY(f.form->ReverseYBox()->isChecked());
+    QTest::keySequence(f.window.get(), QKeySequence(QStringLiteral("Ctrl+Z")));
+    QTest::keySequence(f.window.get(), QKeySequence(QStringLiteral("Ctrl+Z")));
+    QVERIFY(!f.window->ReverseXBox()->isChecked());
+    QTest::keySequence(f.window.get(), QKeySequence(QStringLiteral("Ctrl+Y")));
+    QVERIFY(f.window->ReverseXBox()->isChecked());
+    QVERIFY(!f.window->ReverseYBox()->isChecked());
+    QTest::keySequence(f.window.get(), QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
+    QVERIFY(f.window->ReverseYBox()->isChecked());
 }
 
 // Undo changes the controls, not where the user is working.
 void UndoHistoryTest::focusStaysPut()
 {
     UndoFixture f;
-    f.form->show();
-    f.form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
-    f.ChooseKey(f.form->InputKeyButton(5), 0x07);
-    f.form->InputAltBox(12)->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), f.form->InputAltBox(12));
+    f.window->show();
+    f.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    f.ChooseKey(f.window->InputKeyButton(5), 0x07);
+    f.window->InputAltBox(12)->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), f.window->InputAltBox(12));
 
-    f.menu.eundo->trigger();
-    QCOMPARE(f.form->InputKeyButton(5)->text(), QStringLiteral("Not Used"));
-    QCOMPARE(QApplication::focusWidget(), f.form->InputAltBox(12));
+    f.menu.undoAction->trigger();
+    QCOMPARE(f.window->InputKeyButton(5)->text(), QStringLiteral("Not Used"));
+    QCOMPARE(QApplication::focusWidget(), f.window->InputAltBox(12));
 }
 
 QTEST_MAIN(UndoHistoryTest)

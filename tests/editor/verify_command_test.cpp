@@ -5,8 +5,8 @@
 #include <QtTest>
 
 #include "device_fixture.h"
-#include "editor/menus.h"
-#include "editor/verify_command.h"
+#include "editor/views/menus.h"
+#include "editor/commands/verify_command.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 
@@ -28,13 +28,13 @@ std::vector<std::string> ReadLog()
 // The device fixture with the verify command, and the document as a user left it: a
 // sample configuration, a file name, modified.
 struct VerifyFixture : DeviceFixture {
-    VerifyCommand verify{*form};
+    VerifyCommand verify{*window};
 
     VerifyFixture()
     {
-        form->Doc().Replace(SampleImage());
-        form->Doc().SetFileName(QStringLiteral("/tmp/cabinet.VPE"));
-        form->Doc().SetModified(true);
+        window->Doc().Replace(SampleImage());
+        window->Doc().SetFileName(QStringLiteral("/tmp/cabinet.VPE"));
+        window->Doc().SetModified(true);
     }
 
     void Verify()
@@ -44,9 +44,9 @@ struct VerifyFixture : DeviceFixture {
 
     void ExpectDocumentUntouched() const
     {
-        QCOMPARE(form->Doc().Image(), SampleImage());
-        QCOMPARE(form->Doc().FileName(), QStringLiteral("/tmp/cabinet.VPE"));
-        QVERIFY(form->Doc().Modified());
+        QCOMPARE(window->Doc().Image(), SampleImage());
+        QCOMPARE(window->Doc().FileName(), QStringLiteral("/tmp/cabinet.VPE"));
+        QVERIFY(window->Doc().Modified());
         QVERIFY(!context->transferRunning);
         QCOMPARE(DevicePrompts::StatusWindows(), 0);
         QCOMPARE(prompts.fake.saveAsked, 0);
@@ -85,7 +85,7 @@ void VerifyCommandTest::equalBoard()
     QCOMPARE(f.prompts.shown[0].icon, Prompts::Icon::Information);
     QCOMPARE(f.prompts.shown[0].buttons, Prompts::Buttons::Ok);
     QVERIFY(!f.prompts.shown[0].statusUp);
-    QCOMPARE(f.prompts.fake.messages[0].parent, f.form.get());
+    QCOMPARE(f.prompts.fake.messages[0].parent, f.window.get());
     QCOMPARE(Join(f.sim.LogLines(1)), Join(ReadLog()));
     QCOMPARE(f.sim.PairingFault(1), std::string());
     QCOMPARE(f.watcher.firstTexts, QStringList{QStringLiteral("Initializing...")});
@@ -110,7 +110,7 @@ void VerifyCommandTest::differentBoard()
     QVERIFY(f.prompts.shown.empty());
     QCOMPARE(f.prompts.fake.reports.size(), 1U);
     QCOMPARE(f.prompts.reportsOverStatus, std::vector<bool>{false});
-    QCOMPARE(f.prompts.fake.reports[0].parent, f.form.get());
+    QCOMPARE(f.prompts.fake.reports[0].parent, f.window.get());
     const Prompts::Report& report = f.prompts.fake.reports[0].report;
     QCOMPARE(report.title, QStringLiteral("Verify"));
     QCOMPARE(report.summary, QStringLiteral("The VELMOR-PE differs from this configuration in 3 places."));
@@ -245,16 +245,16 @@ void VerifyCommandTest::menuItemRunsIt()
 {
     VerifyFixture f;
     f.PlugWithImage(1, SampleImage());
-    const MainMenu menu = CreateMainMenu(*f.form);
-    ConnectVerifyCommand(menu.fverify, f.verify);
-    const QList<QAction*> items = menu.file->actions();
-    const auto at = items.indexOf(menu.fverify);
-    QCOMPARE(items.at(at - 1), menu.freceive);
+    const MainMenu menu = CreateMainMenu(*f.window);
+    ConnectVerifyCommand(menu.verifyAction, f.verify);
+    const QList<QAction*> items = menu.fileMenu->actions();
+    const auto at = items.indexOf(menu.verifyAction);
+    QCOMPARE(items.at(at - 1), menu.readAction);
     QCOMPARE(items.at(at + 1)->objectName(), QStringLiteral("fspc3"));
-    QCOMPARE(menu.fverify->text(), QStringLiteral("Verify Against VELMORPE"));
-    QVERIFY(menu.fverify->shortcut().isEmpty());
+    QCOMPARE(menu.verifyAction->text(), QStringLiteral("Verify Against VELMORPE"));
+    QVERIFY(menu.verifyAction->shortcut().isEmpty());
 
-    f.RunToEnd(f.verify, [&menu] { menu.fverify->trigger(); });
+    f.RunToEnd(f.verify, [&menu] { menu.verifyAction->trigger(); });
 
     QCOMPARE(f.prompts.shown.size(), 1U);
     QCOMPARE(f.prompts.shown[0].title, QStringLiteral("Verify"));

@@ -9,12 +9,12 @@
 #include <QtTest>
 
 #include "core/config_text.h"
-#include "core/control_names.h"
+#include "ui/control_names.h"
 #include "document_fixture.h"
-#include "editor/document.h"
-#include "editor/menus.h"
-#include "editor/qt_prompts.h"
-#include "editor/wiring_sheet_command.h"
+#include "editor/document/document.h"
+#include "editor/views/menus.h"
+#include "editor/dialogs/qt_prompts.h"
+#include "editor/commands/wiring_sheet_command.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 
@@ -82,22 +82,22 @@ private slots:
 void WiringSheetTest::menuPrintsTheDocumentShown()
 {
     DocumentFixture f;
-    const MainMenu menu = CreateMainMenu(*f.form);
-    QObject::connect(menu.fwiring, &QAction::triggered, f.form.get(), [&f] { PrintWiringSheet(*f.form); });
-    QCOMPARE(menu.fwiring->objectName(), QString::fromLatin1(vpe::names::kWiringSheet));
+    const MainMenu menu = CreateMainMenu(*f.window);
+    QObject::connect(menu.wiringSheetAction, &QAction::triggered, f.window.get(), [&f] { PrintWiringSheet(*f.window); });
+    QCOMPARE(menu.wiringSheetAction->objectName(), QString::fromLatin1(vpe::names::kWiringSheet));
     // Just after Save As; the items around it keep their places.
-    const QList<QAction*> items = menu.file->actions();
-    QCOMPARE(items.indexOf(menu.fwiring), items.indexOf(menu.fsaveas) + 1);
+    const QList<QAction*> items = menu.fileMenu->actions();
+    QCOMPARE(items.indexOf(menu.wiringSheetAction), items.indexOf(menu.saveAsAction) + 1);
 
-    Document& document = f.form->Doc();
+    Document& document = f.window->Doc();
     document.Replace(KeyedImage(), CabinetLabels());
     document.MarkSaved(f.Path(QStringLiteral("cabinet.json")));
     const QString pdf = f.Path(QStringLiteral("sheet.pdf"));
 
-    menu.fwiring->trigger();  // cancelled: nothing written
+    menu.wiringSheetAction->trigger();  // cancelled: nothing written
     QVERIFY(!QFileInfo::exists(pdf));
     f.prompts.pdfNames.push_back(pdf);
-    menu.fwiring->trigger();
+    menu.wiringSheetAction->trigger();
 
     QCOMPARE(f.prompts.pdfAsked, 2);
     QVERIFY(f.prompts.messages.empty());
@@ -114,7 +114,7 @@ void WiringSheetTest::menuReportsAnUnwritableFile()
     const QString pdf = f.Path(QStringLiteral("missing/folder/sheet.pdf"));
     f.prompts.pdfNames.push_back(pdf);
 
-    PrintWiringSheet(*f.form);
+    PrintWiringSheet(*f.window);
 
     QCOMPARE(f.prompts.messages.size(), std::size_t{1});
     QVERIFY(f.prompts.messages.front().text.contains(QDir::toNativeSeparators(pdf)));

@@ -31,7 +31,7 @@ struct OpenDialog {
         dialog->show();
         return QTest::qWaitForWindowExposed(dialog.get());
     }
-    QPushButton* Key(int index) const { return dialog->CKey(index); }
+    QPushButton* Key(int index) const { return dialog->Key(index); }
 };
 
 }  // namespace
@@ -111,7 +111,7 @@ void KeySelectionDialogTest::closeBoxCancels()
 void KeySelectionDialogTest::execReturnsAfterAPick()
 {
     KeySelectionDialog dialog;
-    QTimer::singleShot(0, &dialog, [&dialog] { QTest::mouseClick(dialog.CKey(107), Qt::LeftButton); });
+    QTimer::singleShot(0, &dialog, [&dialog] { QTest::mouseClick(dialog.Key(107), Qt::LeftButton); });
     QCOMPARE(dialog.exec(), int(QDialog::Accepted));
     QCOMPARE(dialog.SelectedKey(), std::optional<int>(0));
 }
@@ -133,7 +133,7 @@ void KeySelectionDialogTest::strayKeysDoNothing()
     QFETCH(int, key);
     OpenDialog open;
     QVERIFY(open.Show());
-    QWidget* target = focusedKey < 0 ? open.dialog->Picture1() : open.Key(focusedKey);
+    QWidget* target = focusedKey < 0 ? open.dialog->FocusHolder() : open.Key(focusedKey);
     target->setFocus();
     QTest::keyClick(target, static_cast<Qt::Key>(key));
     QVERIFY(open.dialog->isVisible());
@@ -146,22 +146,22 @@ void KeySelectionDialogTest::focusStartsOnSinkAndTabReachesEscFirst()
     OpenDialog open;
     QVERIFY(open.Show());
     QApplication::setActiveWindow(open.dialog.get());
-    QCOMPARE(open.dialog->focusWidget(), open.dialog->Picture1());
+    QCOMPARE(open.dialog->focusWidget(), open.dialog->FocusHolder());
     // A default button would wear a highlight frame: no key may be one.
     for (int i = 0; i < vpe::kDialogKeyCount; ++i) {
         QVERIFY(!open.Key(i)->isDefault());
     }
-    QTest::keyClick(open.dialog->Picture1(), Qt::Key_Tab);
+    QTest::keyClick(open.dialog->FocusHolder(), Qt::Key_Tab);
     QCOMPARE(open.dialog->focusWidget(), open.Key(0));
 
     // The whole chain: sink, keys 0..108, label, back to the sink.
-    QWidget* w = open.dialog->Picture1();
+    QWidget* w = open.dialog->FocusHolder();
     for (int i = 0; i < vpe::kDialogKeyCount; ++i) {
         w = w->nextInFocusChain();
         QCOMPARE(w, open.Key(i));
     }
-    QCOMPARE(w->nextInFocusChain(), static_cast<QWidget*>(open.dialog->Label1()));
-    QCOMPARE(open.dialog->Label1()->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(w->nextInFocusChain(), static_cast<QWidget*>(open.dialog->MouseHeading()));
+    QCOMPARE(open.dialog->MouseHeading()->focusPolicy(), Qt::NoFocus);
 }
 
 void KeySelectionDialogTest::keyboardActivationPicks_data()
@@ -177,7 +177,7 @@ void KeySelectionDialogTest::keyboardActivationPicks()
     OpenDialog open;
     QVERIFY(open.Show());
     QApplication::setActiveWindow(open.dialog.get());
-    QTest::keyClick(open.dialog->Picture1(), Qt::Key_Tab);
+    QTest::keyClick(open.dialog->FocusHolder(), Qt::Key_Tab);
     QTest::keyClick(open.dialog->focusWidget(), static_cast<Qt::Key>(key));
     QCOMPARE(open.dialog->SelectedKey(), std::optional<int>(41));
     QVERIFY(!open.dialog->isVisible());
@@ -205,7 +205,7 @@ void KeySelectionDialogTest::pressBlanksCaptionUntilRelease()
     const QPoint releaseAt = releaseOnKey ? key->rect().center() : QPoint(-20, key->height() / 2);
     QTest::mouseRelease(key, button, {}, releaseAt);
     QCOMPARE(key->text(), QStringLiteral("&&7"));
-    QCOMPARE(open.dialog->focusWidget(), open.dialog->Picture1());
+    QCOMPARE(open.dialog->focusWidget(), open.dialog->FocusHolder());
     QVERIFY(open.dialog->isVisible());
     QCOMPARE(open.dialog->KeyDialogResult(), -2);
     QCOMPARE(open.dialog->SelectedKey(), std::nullopt);
@@ -279,7 +279,7 @@ void KeySelectionDialogTest::everyOpeningStartsUnpicked()
         KeySelectionDialog first;
         QCOMPARE(first.KeyDialogResult(), -2);
         first.show();
-        QTest::mouseClick(first.CKey(59), Qt::LeftButton);
+        QTest::mouseClick(first.Key(59), Qt::LeftButton);
         QCOMPARE(first.KeyDialogResult(), 4);
         // Shown again, the same dialog forgets its answer too.
         first.show();
@@ -341,7 +341,7 @@ void KeySelectionDialogTest::fontsFollowTheLayout()
     QCOMPARE(key->font().family(), QStringLiteral("Courier New"));
     QCOMPARE(key->font().weight(), QFont::Normal);
     const vpe::PixelRect label = vpe::ToPixels(vpe::kLabelPlace, w, h);
-    QCOMPARE(open.dialog->Label1()->geometry(), QRect(label.left, label.top, label.width, label.height));
+    QCOMPARE(open.dialog->MouseHeading()->geometry(), QRect(label.left, label.top, label.width, label.height));
 }
 
 void KeySelectionDialogTest::outlineIsRedrawnNotAccumulated()
@@ -444,7 +444,7 @@ void KeySelectionDialogTest::namesTheInputAndMarksItsKey()
     // Marked by its face, not by the focus: no key has the focus at opening.
     QCOMPARE(open.dialog->CurrentKeyIndex(), held);
     QVERIFY(open.Key(held)->palette().color(QPalette::Button) != open.Key(pick)->palette().color(QPalette::Button));
-    QCOMPARE(open.dialog->focusWidget(), open.dialog->Picture1());
+    QCOMPARE(open.dialog->focusWidget(), open.dialog->FocusHolder());
 
     QTest::mouseClick(open.Key(pick), Qt::LeftButton);
 

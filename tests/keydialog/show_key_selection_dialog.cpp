@@ -20,7 +20,7 @@ int main(int argc, char** argv)
     if (const auto hold = args.indexOf(QStringLiteral("--hold")); hold > 0 && hold + 1 < args.size()) {
         const int index = args[hold + 1].toInt();
         QTimer::singleShot(100, &dialog, [&dialog, index] {
-            QPushButton* key = dialog.CKey(index);
+            QPushButton* key = dialog.Key(index);
             if (key == nullptr) {
                 return;
             }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "device/dynamic_library.h"
 #include "device/hid_library.h"
 #include "support/sim_fixture.h"
 
@@ -36,11 +37,22 @@ TEST_F(RuntimeBinding, BindsTheRealLibraryByPath)
     std::array<std::uint8_t, VELMORPE_SERIAL_ANSWER_SIZE> answer{};
     EXPECT_EQ(lib->Write(handle, SerialQueryReport(), answer), 0);
     lib->Close(handle);
+    EXPECT_EQ(lib->LastError(), VELMORPE_ERROR_NONE);
     EXPECT_NE(lib->Open(kProductId, handle, 2), 0) << "no board at unit 2";
+    EXPECT_EQ(lib->LastError(), VELMORPE_ERROR_NO_BOARD);
 
     EXPECT_EQ(std::string(answer.begin(), answer.begin() + 4), "1234");
     EXPECT_TRUE(failures.empty());
     EXPECT_EQ(sim.LogLines(1), (std::vector<std::string>{"open", "02 84 00 00 00 00", "close"}));
+}
+
+TEST(LibraryFile, ExportsEveryCallOfTheHeader)
+{
+    const DynamicLibrary::Loaded loaded = DynamicLibrary::Load(VELMORPE_LIBRARY_FILE);
+    ASSERT_NE(loaded.library, nullptr) << loaded.error;
+    for (const char* name : {"OpenHidDevice", "WriteHidDevice", "CloseHidDevice", "VelmorpeLastError",
+                             "VelmorpeErrorText", "VelmorpeVersion"})
+        EXPECT_NE(loaded.library->Symbol(name), nullptr) << name;
 }
 
 TEST_F(RuntimeBinding, MissingLibraryFailsAtTheFirstCallNamingTheFile)
@@ -84,6 +96,34 @@ TEST_F(RuntimeBinding, ABareNameIsNotLookedForInTheCurrentFolder)
     EXPECT_NE(opened, 0);
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_NE(failures[0].find(planted.filename().string()), std::string::npos) << failures[0];
+}
+
+TEST_F(RuntimeBinding, OlderLibraryWithoutTheReasonCallWorksAndTellsNoReason)
+{
+    const auto lib = Bind(THREE_CALL_LIBRARY_FILE);
+    DeviceHandle handle{};
+    EXPECT_NE(lib->Open(kProductId, handle, 2), 0);
+    EXPECT_EQ(lib->LastError(), std::nullopt);
+    ASSERT_EQ(lib->Open(kProductId, handle, 1), 0);
+    std::array<std::uint8_t, VELMORPE_REPORT_SIZE> answer{};
+    EXPECT_EQ(lib->Write(handle, ReadRegisterReport(1), answer), 0);
+    lib->Close(handle);
+    EXPECT_EQ(lib->LastError(), std::nullopt);
+    EXPECT_TRUE(failures.empty()) << "a missing reason call is no failure: " << failures.front();
+}
+
+TEST(LinkedLibrary, TellsWhyTheLastCallFailed)
+{
+    SimDir sim;
+    sim.Activate();
+    sim.WriteBoard(1, SimBoard::WithSerial("1234"));
+    const auto lib = MakeLinkedHidLibrary();
+    DeviceHandle handle{};
+    EXPECT_NE(lib->Open(kProductId, handle, 3), 0);
+    EXPECT_EQ(lib->LastError(), VELMORPE_ERROR_NO_BOARD);
+    ASSERT_EQ(lib->Open(kProductId, handle, 1), 0);
+    EXPECT_EQ(lib->LastError(), VELMORPE_ERROR_NONE);
+    lib->Close(handle);
 }
 
 }  // namespace

@@ -96,7 +96,9 @@ void SimDir::WriteBoard(int unit, const SimBoard& board) const
     nlohmann::json j;
     j["serial"] = board.serial;
     j["registers"] = board.registers;
-    if (board.failOpen)
+    if (board.failOpenAs)
+        j["fail_open"] = board.failOpenAs;
+    else if (board.failOpen)
         j["fail_open"] = true;
     if (board.failAtRegister)
         j["fail_at_register"] = *board.failAtRegister;

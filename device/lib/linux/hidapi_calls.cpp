@@ -1,32 +1,52 @@
 // SPDX-License-Identifier: MIT
 #include <hidapi.h>
 
+#include <cerrno>
+
 #include "device/lib/hid_api.h"
-#if defined(__linux__)
+#include "device/lib/linux/hidraw_errors.h"
 #include "device/lib/linux/hidraw_sysfs.h"
-#endif
 
 namespace vpe::lib {
 namespace {
 
 class HidapiConnection final : public HidConnection {
 public:
-    explicit HidapiConnection(hid_device* device) : device_(device) {}
+    HidapiConnection(hid_device* device, std::string path)
+        : device_(device), path_(std::move(path)), node_(DeviceOfNode(path_))
+    {
+    }
     ~HidapiConnection() override { hid_close(device_); }
     HidapiConnection(const HidapiConnection&) = delete;
     HidapiConnection& operator=(const HidapiConnection&) = delete;
 
     int Write(std::span<const std::uint8_t> data) override
     {
-        return hid_write(device_, data.data(), data.size());
+        errno = 0;
+        return Checked(hid_write(device_, data.data(), data.size()));
     }
     int ReadTimeout(std::span<std::uint8_t> data, int milliseconds) override
     {
-        return hid_read_timeout(device_, data.data(), data.size(), milliseconds);
+        errno = 0;
+        return Checked(hid_read_timeout(device_, data.data(), data.size(), milliseconds));
     }
+    Error Failure() const override { return failure_; }
 
 private:
+    // hidapi leaves the failed call's errno behind; it tells nothing after a hang-up.
+    int Checked(int result)
+    {
+        if (result < 0) {
+            const int error = errno;
+            failure_ = IoFailure(error, NodeGone(path_, node_));
+        }
+        return result;
+    }
+
     hid_device* device_;
+    std::string path_;
+    dev_t node_;
+    Error failure_ = Error::Io;
 };
 
 class Hidapi final : public HidApi {
@@ -34,13 +54,9 @@ class Hidapi final : public HidApi {
     // the reports it takes.
     static void Describe(HidDeviceInfo& info)
     {
-#if defined(__linux__)
         info.usbDevice = UsbDeviceOfHidraw(info.path);
         if (const auto descriptor = ReportDescriptorOfHidraw(info.path))
             info.layout = ParseReportDescriptor(*descriptor);
-#else
-        (void)info;
-#endif
     }
 
 public:
@@ -66,12 +82,13 @@ public:
         return found;
     }
 
-    std::unique_ptr<HidConnection> Open(const std::string& path) override
+    // hidapi says only that the open failed, so the node is asked why.
+    Opened<HidConnection> Open(const std::string& path) override
     {
         hid_device* device = hid_open_path(path.c_str());
         if (!device)
-            return nullptr;
-        return std::make_unique<HidapiConnection>(device);
+            return {nullptr, WhyNodeDoesNotOpen(path)};
+        return {std::make_unique<HidapiConnection>(device, path)};
     }
 };
 

@@ -46,6 +46,26 @@ bool ReadFlag(const Json& doc, const char* key, bool& out)
     return true;
 }
 
+// "fail_open": absent or false (opens work), true (an I/O error), or a reason's name.
+std::optional<Error> ReadOpenFailure(const Json& doc)
+{
+    const auto it = doc.find("fail_open");
+    if (it == doc.end())
+        return Error::None;
+    if (it->is_boolean())
+        return it->get<bool>() ? Error::Io : Error::None;
+    if (!it->is_string())
+        return std::nullopt;
+    const std::string& name = it->get_ref<const std::string&>();
+    if (name == "no_permission")
+        return Error::NoPermission;
+    if (name == "busy")
+        return Error::Busy;
+    if (name == "unplugged")
+        return Error::Unplugged;
+    return std::nullopt;
+}
+
 // How deep arrays and objects nest in `text`, counting only brackets outside strings. A
 // board needs two levels; kept keys may add a few. Anything far deeper would overflow the
 // stack when the board is written back, so it is refused before it is parsed.
@@ -117,9 +137,12 @@ std::optional<BoardFile> BoardFile::Parse(std::string_view text, std::string* wh
         board.registers_[r] = *byte;
     }
 
-    if (!ReadFlag(doc, "fail_open", board.failOpen_) ||
-        !ReadFlag(doc, "fail_serial_query", board.failSerialQuery_))
-        return Refuse(why, "has \"fail_open\" or \"fail_serial_query\" that is not true or false");
+    if (!ReadFlag(doc, "fail_serial_query", board.failSerialQuery_))
+        return Refuse(why, "has \"fail_serial_query\" that is not true or false");
+    const auto openFailure = ReadOpenFailure(doc);
+    if (!openFailure)
+        return Refuse(why, "has \"fail_open\" that is not true, false, \"no_permission\", \"busy\" or \"unplugged\"");
+    board.openFailure_ = *openFailure;
     if (const auto it = doc.find("fail_at_register"); it != doc.end()) {
         board.failAtRegister_ = AsInteger(*it);
         if (!board.failAtRegister_)

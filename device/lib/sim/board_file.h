@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "device/lib/error.h"
+
 namespace vpe::lib {
 
 // unit<n>.json of a simulated board: its serial number, its registers and the faults it
@@ -35,7 +37,10 @@ public:
     std::uint8_t Register(int reg) const;
     void SetRegister(int reg, std::uint8_t value);
 
-    bool FailOpen() const { return failOpen_; }
+    bool FailOpen() const { return openFailure_ != Error::None; }
+    // Why every open fails: "fail_open" true is an I/O error; it may name a reason instead
+    // ("no_permission", "busy", "unplugged"), so that programs can be tried against each.
+    Error OpenFailure() const { return openFailure_; }
     std::optional<std::int64_t> FailAtRegister() const { return failAtRegister_; }
     bool FailSerialQuery() const { return failSerialQuery_; }
     std::int64_t LatencyUs() const { return latencyUs_; }
@@ -52,7 +57,7 @@ private:
     nlohmann::ordered_json doc_;
     std::array<std::uint8_t, 4> serial_{};
     std::array<std::uint8_t, kRegisterCount> registers_{};
-    bool failOpen_ = false;
+    Error openFailure_ = Error::None;
     std::optional<std::int64_t> failAtRegister_;
     bool failSerialQuery_ = false;
     std::int64_t latencyUs_ = 0;

@@ -15,8 +15,11 @@
 namespace vpe::lib {
 namespace {
 
-// One line of unit<n>.log: "02 81 00 01 08 00", plus " fail" for a failed report.
-std::string LogLine(const RawReport& report, bool ok)
+constexpr auto kAnswerTimeout = std::chrono::milliseconds(VELMORPE_ANSWER_TIMEOUT_MS);
+
+// One line of unit<n>.log: "02 81 00 01 08 00", plus " fail" for a failed report, or
+// " late" for one the board took but answered after the time-out.
+std::string LogLine(const RawReport& report, Error error)
 {
     std::string line;
     char hex[4];
@@ -26,7 +29,9 @@ std::string LogLine(const RawReport& report, bool ok)
             line += ' ';
         line += hex;
     }
-    if (!ok)
+    if (error == Error::Timeout)
+        line += " late";
+    else if (error != Error::None)
         line += " fail";
     line += '\n';
     return line;
@@ -54,49 +59,58 @@ public:
     SimUnit(const SimUnit&) = delete;
     SimUnit& operator=(const SimUnit&) = delete;
 
-    bool Exchange(const RawReport& report, std::span<std::uint8_t> answer) override
+    // A board slower than the time-out takes the report but its answer comes too late, as
+    // over USB: the caller waits the time-out, not the board.
+    Error Exchange(const RawReport& report, std::span<std::uint8_t> answer) override
     {
         const std::lock_guard guard(mutex_);
-        const auto done = std::chrono::steady_clock::now() + std::chrono::microseconds(board_.LatencyUs());
-        const bool ok = Answer(report, answer);
-        Log(LogLine(report, ok));
-        WaitUntil(done);
-        return ok;
+        const auto start = std::chrono::steady_clock::now();
+        const auto latency = std::chrono::microseconds(board_.LatencyUs());
+        Error error = Answer(report, answer);
+        if (error == Error::None && latency > kAnswerTimeout)
+            error = Error::Timeout;
+        Log(LogLine(report, error));
+        WaitUntil(start + std::min<std::chrono::microseconds>(latency, kAnswerTimeout));
+        return error;
     }
 
 private:
-    bool Answer(const RawReport& report, std::span<std::uint8_t> answer)
+    Error Answer(const RawReport& report, std::span<std::uint8_t> answer)
     {
+        // Taking its file away unplugs a simulated board.
+        std::error_code gone;
+        if (!std::filesystem::exists(file_, gone))
+            return Error::Unplugged;
         if (report[0] != kReportId)
-            return false;
+            return Error::Io;
         const int reg = report[3];
         switch (report[1]) {
         case kWriteRegister: {
             if (board_.FailAtRegister() == reg)
-                return false;
+                return Error::Io;
             const std::uint8_t old = board_.Register(reg);
             board_.SetRegister(reg, report[4]);
             if (!board_.Store(file_)) {
                 board_.SetRegister(reg, old);
-                return false;
+                return Error::Io;
             }
             std::copy(report.begin(), report.end(), answer.begin());
-            return true;
+            return Error::None;
         }
         case kReadRegister:
             if (board_.FailAtRegister() == reg)
-                return false;
+                return Error::Io;
             std::copy(report.begin(), report.end(), answer.begin());
             answer[4] = board_.Register(reg);
-            return true;
+            return Error::None;
         case kSerialQuery:
             if (board_.FailSerialQuery())
-                return false;
+                return Error::Io;
             std::fill(answer.begin(), answer.end(), 0);
             std::copy(board_.Serial().begin(), board_.Serial().end(), answer.begin());
-            return true;
+            return Error::None;
         default:
-            return false;
+            return Error::Io;
         }
     }
 
@@ -111,30 +125,38 @@ private:
 
 }  // namespace
 
-std::unique_ptr<OpenUnit> SimBackend::Open(std::int32_t productId, int unit)
+Opened<OpenUnit> SimBackend::Open(std::int32_t productId, int unit)
 {
-    if (productId != VELMORPE_PRODUCT_ID || unit < 1 || unit > 4)
-        return nullptr;
+    if (productId <= 0 || productId > 0xffff || unit < 1 || unit > 4)
+        return {nullptr, Error::BadArgument};
+    if (productId != VELMORPE_PRODUCT_ID)
+        return {nullptr, Error::NoBoard};
     if (!FolderProblem(dir_).empty())
-        return nullptr;  // others could swap the board or plant links in it
+        return {nullptr, Error::Simulator};  // others could swap the board or plant links in it
     const std::filesystem::path stem = dir_ / ("unit" + std::to_string(unit));
     const std::filesystem::path file = BoardFilePath(dir_, unit);
     std::error_code error;
+    const auto status = std::filesystem::symlink_status(file, error);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return {nullptr, Error::NoBoard};  // no file, no board: and no lock file left behind for it
     if (!std::filesystem::is_regular_file(file, error))
-        return nullptr;  // no file, no board: and no lock file left behind for it
+        return {nullptr, Error::Simulator};
 
     // The json is replaced on every write, so the lock lives in a file of its own.
-    SimFile lock = SimFile::LockExclusive(std::filesystem::path(stem) += ".lock");
+    bool held = false;
+    SimFile lock = SimFile::LockExclusive(std::filesystem::path(stem) += ".lock", held);
     if (!lock.Valid())
-        return nullptr;
+        return {nullptr, held ? Error::Busy : Error::Simulator};
     // Read under the lock: the previous holder's last write is complete.
     auto board = BoardFile::Load(file);
-    if (!board || board->FailOpen())
-        return nullptr;
+    if (!board)
+        return {nullptr, Error::Simulator};
+    if (board->FailOpen())
+        return {nullptr, board->OpenFailure()};
     SimFile log = SimFile::OpenForAppend(std::filesystem::path(stem) += ".log");
     if (!log.Valid())
-        return nullptr;
-    return std::make_unique<SimUnit>(file, std::move(*board), std::move(lock), std::move(log));
+        return {nullptr, Error::Simulator};
+    return {std::make_unique<SimUnit>(file, std::move(*board), std::move(lock), std::move(log))};
 }
 
 }  // namespace vpe::lib

@@ -13,7 +13,7 @@ namespace vpe::lib {
 class SimBackend final : public Backend {
 public:
     explicit SimBackend(std::filesystem::path dir) : dir_(std::move(dir)) {}
-    std::unique_ptr<OpenUnit> Open(std::int32_t productId, int unit) override;
+    Opened<OpenUnit> Open(std::int32_t productId, int unit) override;
 
 private:
     std::filesystem::path dir_;

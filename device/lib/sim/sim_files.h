@@ -24,9 +24,10 @@ public:
     bool Valid() const { return handle_ != kInvalid; }
 
     // `file` created if need be and locked against every other open of it, in this process
-    // or another, until the result is destroyed; invalid when it is already held.
-    // A link or anything but a regular file in its place is refused, never followed.
-    static SimFile LockExclusive(const std::filesystem::path& file);
+    // or another, until the result is destroyed; invalid, with `held` true, when it is
+    // already held. A link or anything but a regular file in its place is refused, never
+    // followed.
+    static SimFile LockExclusive(const std::filesystem::path& file, bool& held);
     // `file` opened for appending, created if need be; links refused as above.
     static SimFile OpenForAppend(const std::filesystem::path& file);
     // Appends `line` in one write, so that lines of several writers never interleave.

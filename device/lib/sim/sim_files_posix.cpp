@@ -86,11 +86,16 @@ SimFile& SimFile::operator=(SimFile&& other) noexcept
 }
 
 // Held until the descriptor closes, also by a killed process; never waits for a holder.
-SimFile SimFile::LockExclusive(const std::filesystem::path& file)
+SimFile SimFile::LockExclusive(const std::filesystem::path& file, bool& held)
 {
+    held = false;
     SimFile lock(OpenOwnFile(file, O_RDWR));
-    if (!lock.Valid() || ::flock(Fd(lock.handle_), LOCK_EX | LOCK_NB) != 0)
+    if (!lock.Valid())
         return {};
+    if (::flock(Fd(lock.handle_), LOCK_EX | LOCK_NB) != 0) {
+        held = errno == EWOULDBLOCK;
+        return {};
+    }
     return lock;
 }
 

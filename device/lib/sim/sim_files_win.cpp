@@ -53,15 +53,18 @@ SimFile& SimFile::operator=(SimFile&& other) noexcept
 
 // A byte-range lock belongs to one handle: a second open of the file, in this process or
 // another, cannot take it until this handle is closed (or its process ends).
-SimFile SimFile::LockExclusive(const std::filesystem::path& file)
+SimFile SimFile::LockExclusive(const std::filesystem::path& file, bool& held)
 {
+    held = false;
     SimFile lock(Stored(CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, OPEN_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr)));
     if (!lock.Valid())
         return {};
     OVERLAPPED whole{};
-    if (!LockFileEx(Handle(lock.handle_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole))
+    if (!LockFileEx(Handle(lock.handle_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole)) {
+        held = GetLastError() == ERROR_LOCK_VIOLATION;
         return {};
+    }
     return lock;
 }
 

@@ -4,6 +4,33 @@
 #include <algorithm>
 
 namespace vpe::lib {
+
+Error WindowsFailure(std::uint32_t code)
+{
+    using namespace windows_error;
+    switch (code) {
+    case kAccessDenied:
+        return Error::NoPermission;
+    case kSharingViolation:
+        return Error::Busy;
+    case kFileNotFound:
+    case kPathNotFound:
+    case kDevNotExist:
+    case kDeviceNotConnected:
+    case kDeviceRemoved:
+        return Error::Unplugged;
+    case kTimeout:
+    case kSemTimeout:
+        return Error::Timeout;
+    case kTooManyOpenFiles:
+    case kNotEnoughMemory:
+    case kOutOfMemory:
+        return Error::NoResources;
+    default:
+        return Error::Io;
+    }
+}
+
 namespace {
 
 class WindowsHidConnection final : public HidConnection {
@@ -18,11 +45,13 @@ public:
     int Write(std::span<const std::uint8_t> data) override
     {
         if (data.empty() || data.size() > caps_.outputReportLength)
-            return -1;
+            return Fail(Error::Io);  // the interface takes no report of this size
         std::vector<std::uint8_t> report(caps_.outputReportLength, 0);
         std::copy(data.begin(), data.end(), report.begin());
         const int n = file_->Write(report, static_cast<int>(writeTimeout_.count()));
-        return n == static_cast<int>(report.size()) ? static_cast<int>(data.size()) : -1;
+        if (n < 0)
+            return Fail(WindowsFailure(file_->LastError()));
+        return n == static_cast<int>(report.size()) ? static_cast<int>(data.size()) : Fail(Error::Io);
     }
 
     // A read that has not completed stays pending for the next call: cancelling it could
@@ -31,7 +60,7 @@ public:
     {
         if (!reading_) {
             if (!file_->StartRead(caps_.inputReportLength))
-                return -1;
+                return Fail(WindowsFailure(file_->LastError()));
             reading_ = true;
         }
         std::vector<std::uint8_t> report(caps_.inputReportLength, 0);
@@ -39,8 +68,10 @@ public:
         if (n == 0)
             return 0;
         reading_ = false;
-        if (n < 0 || static_cast<std::size_t>(n) > report.size())
-            return -1;
+        if (n < 0)
+            return Fail(WindowsFailure(file_->LastError()));
+        if (static_cast<std::size_t>(n) > report.size())
+            return Fail(Error::Io);
         // Windows puts a report id first even for a device without numbered reports (as
         // 0); hidraw does not, and callers expect what hidraw gives.
         std::span<const std::uint8_t> got(report.data(), static_cast<std::size_t>(n));
@@ -51,11 +82,20 @@ public:
         return static_cast<int>(copied);
     }
 
+    Error Failure() const override { return failure_; }
+
 private:
+    int Fail(Error why)
+    {
+        failure_ = why;
+        return -1;
+    }
+
     std::unique_ptr<WindowsHidFile> file_;
     WindowsHidFile::Caps caps_;
     std::chrono::milliseconds writeTimeout_;
     bool reading_ = false;
+    Error failure_ = Error::Io;
 };
 
 class WindowsHidApi final : public HidApi {
@@ -71,7 +111,7 @@ public:
     {
         std::vector<HidDeviceInfo> found;
         for (const std::string& path : system_->InterfacePaths()) {
-            const auto file = system_->OpenFile(path, false);
+            const auto file = system_->OpenFile(path, false).file;
             if (!file)
                 continue;
             const auto attributes = file->GetAttributes();
@@ -90,15 +130,15 @@ public:
         return found;
     }
 
-    std::unique_ptr<HidConnection> Open(const std::string& path) override
+    Opened<HidConnection> Open(const std::string& path) override
     {
-        auto file = system_->OpenFile(path, true);
-        if (!file)
-            return nullptr;
-        const auto caps = file->GetCaps();
+        auto opened = system_->OpenFile(path, true);
+        if (!opened.file)
+            return {nullptr, WindowsFailure(opened.error)};
+        const auto caps = opened.file->GetCaps();
         if (!caps || caps->inputReportLength == 0 || caps->outputReportLength == 0)
-            return nullptr;
-        return std::make_unique<WindowsHidConnection>(std::move(file), *caps, writeTimeout_);
+            return {nullptr, Error::Io};  // no reports to exchange
+        return {std::make_unique<WindowsHidConnection>(std::move(opened.file), *caps, writeTimeout_)};
     }
 
 private:

@@ -17,7 +17,16 @@ extern "C" {
 namespace vpe::lib {
 namespace {
 
-constexpr auto kWriteTimeout = std::chrono::milliseconds(1000);
+constexpr auto kWriteTimeout = std::chrono::milliseconds(VELMORPE_ANSWER_TIMEOUT_MS);
+
+// The codes the seam names are the system's.
+static_assert(windows_error::kFileNotFound == ERROR_FILE_NOT_FOUND && windows_error::kPathNotFound == ERROR_PATH_NOT_FOUND &&
+              windows_error::kTooManyOpenFiles == ERROR_TOO_MANY_OPEN_FILES &&
+              windows_error::kAccessDenied == ERROR_ACCESS_DENIED && windows_error::kNotEnoughMemory == ERROR_NOT_ENOUGH_MEMORY &&
+              windows_error::kOutOfMemory == ERROR_OUTOFMEMORY && windows_error::kSharingViolation == ERROR_SHARING_VIOLATION &&
+              windows_error::kDevNotExist == ERROR_DEV_NOT_EXIST && windows_error::kSemTimeout == ERROR_SEM_TIMEOUT &&
+              windows_error::kDeviceNotConnected == ERROR_DEVICE_NOT_CONNECTED && windows_error::kTimeout == ERROR_TIMEOUT &&
+              windows_error::kDeviceRemoved == ERROR_DEVICE_REMOVED);
 
 std::wstring Wide(const std::string& text)
 {
@@ -94,14 +103,14 @@ public:
         DWORD written = 0;
         if (!WriteFile(file_, data.data(), static_cast<DWORD>(data.size()), nullptr, &overlapped) &&
             GetLastError() != ERROR_IO_PENDING)
-            return -1;
+            return Failed(GetLastError());
         if (WaitForSingleObject(writeEvent_, static_cast<DWORD>(milliseconds)) != WAIT_OBJECT_0) {
             CancelIoEx(file_, &overlapped);
             GetOverlappedResult(file_, &overlapped, &written, TRUE);  // `overlapped` lives on the stack
-            return -1;
+            return Failed(ERROR_TIMEOUT);
         }
         if (!GetOverlappedResult(file_, &overlapped, &written, FALSE))
-            return -1;
+            return Failed(GetLastError());
         return static_cast<int>(written);
     }
 
@@ -112,8 +121,10 @@ public:
         readOverlapped_.hEvent = readEvent_;
         ResetEvent(readEvent_);
         if (!ReadFile(file_, buffer_.data(), static_cast<DWORD>(buffer_.size()), nullptr, &readOverlapped_) &&
-            GetLastError() != ERROR_IO_PENDING)
+            GetLastError() != ERROR_IO_PENDING) {
+            lastError_ = GetLastError();
             return false;
+        }
         reading_ = true;
         return true;
     }
@@ -121,25 +132,36 @@ public:
     int FinishRead(std::span<std::uint8_t> data, int milliseconds) override
     {
         if (!reading_)
-            return -1;
+            return Failed(ERROR_INVALID_FUNCTION);
         if (WaitForSingleObject(readEvent_, static_cast<DWORD>(milliseconds)) != WAIT_OBJECT_0)
             return 0;
         reading_ = false;
         DWORD got = 0;
-        if (!GetOverlappedResult(file_, &readOverlapped_, &got, FALSE) || got == 0)
-            return -1;
+        if (!GetOverlappedResult(file_, &readOverlapped_, &got, FALSE))
+            return Failed(GetLastError());
+        if (got == 0)
+            return Failed(ERROR_GEN_FAILURE);
         const std::size_t n = std::min<std::size_t>({got, buffer_.size(), data.size()});
         std::copy_n(buffer_.begin(), n, data.begin());
         return static_cast<int>(n);
     }
 
+    std::uint32_t LastError() const override { return lastError_; }
+
 private:
+    int Failed(DWORD error)
+    {
+        lastError_ = error;
+        return -1;
+    }
+
     HANDLE file_;
     HANDLE writeEvent_;
     HANDLE readEvent_;
     OVERLAPPED readOverlapped_{};
     std::vector<std::uint8_t> buffer_;
     bool reading_ = false;
+    DWORD lastError_ = ERROR_GEN_FAILURE;
 };
 
 class Win32HidSystem final : public WindowsHidSystem {
@@ -170,17 +192,17 @@ public:
         return paths;
     }
 
-    std::unique_ptr<WindowsHidFile> OpenFile(const std::string& path, bool forIo) override
+    OpenedWindowsFile OpenFile(const std::string& path, bool forIo) override
     {
         const HANDLE file = CreateFileW(Wide(path).c_str(), forIo ? GENERIC_READ | GENERIC_WRITE : 0,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                         FILE_FLAG_OVERLAPPED, nullptr);
         if (file == INVALID_HANDLE_VALUE)
-            return nullptr;
+            return {nullptr, GetLastError()};
         auto opened = std::make_unique<Win32HidFile>(file);
         if (!opened->EventsReady())
-            return nullptr;
-        return opened;
+            return {nullptr, ERROR_NOT_ENOUGH_MEMORY};
+        return {std::move(opened)};
     }
 };
 

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+#include <QTextStream>
+
+namespace vpe::editor {
+
+class MainWindow;
+
+// "Print Wiring Sheet...": asks for a PDF file name and writes the sheet of the document shown,
+// labels included. A failure is reported in a message box and leaves no file behind.
+void PrintWiringSheet(MainWindow& window);
+
+// The sheet's title line date, as printed: today in ISO form.
+QString WiringSheetDate();
+
+// `VELMORPE --wiring-sheet OUT FILE`: writes the sheet of a .VPE or readable configuration file
+// without any window. 0 on success; otherwise 1 and the reason on `errors`.
+int WriteWiringSheetForFile(const QString& output, const QString& input, QTextStream& errors);
+
+}  // namespace vpe::editor

@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: MIT
+#include "editor/dialogs/qt_prompts.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "device/units.h"
+#include "editor/dialogs/report_dialog.h"
+#include "editor/dialogs/unit_choice_dialog.h"
+#include "ui/screen_ratio.h"
+#include "keydialog/key_selection_dialog.h"
+
+namespace vpe::editor {
+
+namespace {
+
+// Each filter with the suffix a name typed without one gets while that filter is chosen.
+struct FileType {
+    QString filter;
+    QString suffix;
+};
+
+QString AskFileName(QWidget* parent, const QString& title, QFileDialog::AcceptMode mode,
+                    const QList<FileType>& types)
+{
+    QFileDialog dialog(parent, title, QDir::currentPath());
+    // Qt's own dialog everywhere: the same filters, suffix and confirmation on every desktop.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(mode);
+    // Open does not insist on an existing file; reading the name reports what is wrong with it.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // Qt's name filters already ignore case; kept explicit so "*.VPE" goes on listing .vpe files.
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+    QStringList filters;
+    for (const FileType& type : types)
+        filters << type.filter;
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.first());
+    // Appended only to a name typed without any suffix: "name.vpe" stays as typed.
+    dialog.setDefaultSuffix(types.first().suffix);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, types](const QString& filter) {
+        for (const FileType& type : types)
+            if (type.filter == filter && !type.suffix.isEmpty())
+                dialog.setDefaultSuffix(type.suffix);
+    });
+    // Qt's default size cuts the name and date columns; 800 x 500 at 96 dpi, scaled with the screen.
+    const double scale = dialog.logicalDpiX() / 96.0;
+    dialog.resize(static_cast<int>(800 * scale), static_cast<int>(500 * scale));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+}  // namespace
+
+QtPrompts::QtPrompts() = default;
+
+QtPrompts::~QtPrompts() = default;
+
+Prompts::Answer QtPrompts::Message(QWidget* parent, const QString& text, const QString& title, Icon icon,
+                                   Buttons buttons)
+{
+    const QMessageBox::Icon boxIcon = icon == Icon::Information   ? QMessageBox::Information
+                                      : icon == Icon::Exclamation ? QMessageBox::Warning
+                                                                  : QMessageBox::Question;
+    QMessageBox box(boxIcon, title, text, QMessageBox::NoButton, parent);
+    if (buttons == Buttons::Ok) {
+        box.setStandardButtons(QMessageBox::Ok);
+        box.setEscapeButton(QMessageBox::Ok);
+    } else {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    case QMessageBox::Cancel:
+        return Answer::Cancel;
+    default:
+        return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+    }
+}
+
+void QtPrompts::ShowReport(QWidget* parent, const Report& report)
+{
+    ReportDialog dialog(report, parent);
+    dialog.exec();
+}
+
+const FileType kConfigurationFiles{QStringLiteral("Configuration Files (*.VPE)"), QStringLiteral("VPE")};
+const FileType kReadableFiles{QStringLiteral("Readable Configurations (*.json)"), QStringLiteral("json")};
+
+QString QtPrompts::OpenFileName(QWidget* parent)
+{
+    return AskFileName(parent, QStringLiteral("Open Configuration File"), QFileDialog::AcceptOpen,
+                       {kConfigurationFiles, kReadableFiles, {QStringLiteral("All Files (*.*)"), {}}});
+}
+
+QString QtPrompts::SaveFileName(QWidget* parent)
+{
+    return AskFileName(parent, QStringLiteral("Save Configuration File"), QFileDialog::AcceptSave,
+                       {kConfigurationFiles, kReadableFiles});
+}
+
+QString QtPrompts::PdfFileName(QWidget* parent)
+{
+    return AskFileName(parent, QStringLiteral("Print Wiring Sheet"), QFileDialog::AcceptSave,
+                       {{QStringLiteral("PDF Files (*.pdf)"), QStringLiteral("pdf")}});
+}
+
+std::optional<int> QtPrompts::ChooseKey(QWidget* parent, const KeyRequest& request)
+{
+    KeySelectionDialog dialog(parent);
+    dialog.ShowChoosingFor(request.input, request.currentKey);
+    dialog.exec();
+    return dialog.SelectedKey();
+}
+
+vpe::UnitChooser& QtPrompts::Units()
+{
+    if (!units_)
+        units_ = std::make_unique<UnitChoiceDialog>(HorizontalTwipsPerPixel());
+    return *units_;
+}
+
+}  // namespace vpe::editor

@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: MIT
+#include "editor/views/grid_row.h"
+
+#include <QCheckBox>
+#include <QSignalBlocker>
+#include <cmath>
+
+#include "ui/control_names.h"
+#include "editor/widgets/drawing_panel.h"
+#include "editor/widgets/key_button.h"
+#include "editor/views/layout_rules.h"
+#include "editor/widgets/row_label.h"
+#include "ui/screen_ratio.h"
+
+namespace vpe::editor {
+
+namespace {
+
+QCheckBox* MakeBox(QWidget* parent, const QString& caption, const std::string& name, double widthTwips)
+{
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(QString::fromStdString(name));
+    box->resize(TwipsToPixelsX(widthTwips), TwipsToPixelsY(255));
+    return box;
+}
+
+}  // namespace
+
+GridRow GridRow::Create(QWidget* parent, int index, bool aux)
+{
+    const std::string prefix = aux ? names::kAuxPrefix : "";
+    GridRow row;
+    row.repeat = MakeBox(parent, QStringLiteral("Repeat"), prefix + names::Indexed(names::kRepeat, index), 975);
+    row.ctrl = MakeBox(parent, QStringLiteral("Control"), prefix + names::Indexed(names::kCtrl, index), 990);
+    row.alt = MakeBox(parent, QStringLiteral("Alt"), prefix + names::Indexed(names::kAlt, index), 615);
+    row.shift = MakeBox(parent, QStringLiteral("Shift"), prefix + names::Indexed(names::kShift, index), 750);
+    row.label = new RowLabel(parent);
+    row.label->setObjectName(QString::fromStdString(prefix + names::Indexed(names::kLabel, index)));
+    row.label->resize(row.label->width(), TwipsToPixelsY(255));
+    row.key = new KeyButton(parent);
+    row.key->setObjectName(
+        QString::fromStdString(names::Indexed(aux ? names::kAuxKey : names::kInputKey, index)));
+    return row;
+}
+
+std::array<QWidget*, 6> GridRow::Widgets() const { return {key, label, repeat, ctrl, alt, shift}; }
+
+std::array<QCheckBox*, 4> GridRow::Boxes() const { return {repeat, ctrl, alt, shift}; }
+
+void GridRow::Place(int index, int keyHeight, int labelColumnWidth, DrawingPanel* panel) const
+{
+    const auto centred = [index](const QWidget* w) {
+        return static_cast<int>(std::lround(layout::CenteredTop(index, w->height())));
+    };
+    int left = 1;
+    for (QCheckBox* box : Boxes()) {
+        box->move(left, centred(box));
+        left += box->width();
+    }
+    label->setGeometry(left + 1, centred(label), labelColumnWidth, label->height());
+    key->setGeometry(label->geometry().right() + 1 + 2, layout::kRowPitch * index + 1, 107, keyHeight);
+
+    const int lineY = key->y() + key->height();
+    panel->DrawLine(QLine(0, lineY, panel->width(), lineY));
+    const int lineX = label->x() - 1;
+    panel->DrawLine(QLine(lineX, 0, lineX, panel->height()));
+}
+
+void GridRow::ShowFlags(const RowFlags& flags) const
+{
+    const auto show = [](QCheckBox* box, bool on) {
+        const QSignalBlocker blocker(box);
+        box->setChecked(on);
+    };
+    show(repeat, flags.repeat);
+    show(ctrl, flags.ctrl);
+    show(alt, flags.alt);
+    show(shift, flags.shift);
+}
+
+void GridRow::SetHighlighted(bool on) const { label->SetHighlighted(on); }
+
+bool GridRow::Highlighted() const { return label->Highlighted(); }
+
+}  // namespace vpe::editor

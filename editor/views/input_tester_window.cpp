@@ -1,0 +1,221 @@
+// SPDX-License-Identifier: MIT
+#include "editor/views/input_tester_window.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+#include <optional>
+
+#include "core/config_image.h"
+#include "ui/control_names.h"
+#include "core/input_tester.h"
+#include "core/scan_codes.h"
+#include "editor/document/document.h"
+#include "editor/views/main_window.h"
+
+namespace vpe::editor {
+
+namespace {
+
+// Linux input event codes of the three mouse buttons the key table has.
+constexpr int kButtonLeft = 0x110;
+constexpr int kButtonRight = 0x111;
+constexpr int kButtonMiddle = 0x112;
+
+std::uint8_t ModifierBits(Qt::KeyboardModifiers modifiers)
+{
+    std::uint8_t bits = 0;
+    if (modifiers.testFlag(Qt::ControlModifier))
+        bits |= kCtrl;
+    if (modifiers.testFlag(Qt::ShiftModifier))
+        bits |= kShift;
+    if (modifiers.testFlag(Qt::AltModifier))
+        bits |= kAlt;
+    return bits;
+}
+
+// What Qt calls a key the key table lacks, for telling the user which key it was.
+QString QtKeyName(const QKeyEvent& event)
+{
+    if (event.key() != 0 && event.key() != Qt::Key_unknown) {
+        QString name = QKeySequence(event.key()).toString(QKeySequence::NativeText);
+        if (!name.isEmpty())
+            return name;
+    }
+    return event.text().trimmed().isEmpty() ? QStringLiteral("This key") : event.text();
+}
+
+void NoFocus(QWidget* widget) { widget->setFocusPolicy(Qt::NoFocus); }
+
+}  // namespace
+
+InputTesterWindow::InputTesterWindow(MainWindow& window) : QWidget(&window, Qt::Window), window_(window)
+{
+    setObjectName(QString::fromLatin1(names::kTesterWindow));
+    setWindowTitle(QStringLiteral("Test Inputs"));
+    // The window itself has the keyboard; nothing in it may take focus or a key.
+    setFocusPolicy(Qt::StrongFocus);
+    resize(560, 420);
+
+    auto* note = new QLabel(QStringLiteral("The board is just a keyboard to the computer, so this works with any "
+                                           "board written with the current configuration."),
+                            this);
+    note->setObjectName(QString::fromLatin1(names::kTesterNote));
+    note->setWordWrap(true);
+    NoFocus(note);
+
+    last_ = new QLabel(QStringLiteral("Press a wired button, a key or a mouse button here"), this);
+    last_->setObjectName(QString::fromLatin1(names::kTesterLast));
+    last_->setWordWrap(true);
+    last_->setAlignment(Qt::AlignCenter);
+    last_->setMinimumHeight(110);
+    last_->setFrameShape(QFrame::StyledPanel);
+    QFont large = last_->font();
+    large.setPointSize(20);
+    large.setBold(true);
+    last_->setFont(large);
+    NoFocus(last_);
+
+    history_ = new QListWidget(this);
+    history_->setObjectName(QString::fromLatin1(names::kTesterHistory));
+    history_->setSelectionMode(QAbstractItemView::NoSelection);
+    history_->setWordWrap(true);
+    history_->setResizeMode(QListView::Adjust);
+    history_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    NoFocus(history_);
+    // A click in the list is a button to test like a click anywhere else in the window.
+    history_->viewport()->installEventFilter(this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(note);
+    layout->addWidget(last_);
+    layout->addWidget(history_, 1);
+}
+
+QString InputTesterWindow::LastText() const { return last_->text(); }
+
+QStringList InputTesterWindow::History() const
+{
+    QStringList texts;
+    for (int row = 0; row < history_->count(); ++row)
+        texts << history_->item(row)->text();
+    return texts;
+}
+
+bool InputTesterWindow::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // Every key comes here as a key press; no shortcut of the editor runs.
+        event->accept();
+        return true;
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->isAutoRepeat())
+            TestKey(*key);
+        event->accept();
+        return true;
+    }
+    case QEvent::KeyRelease:
+        event->accept();
+        return true;
+    default:
+        return QWidget::event(event);
+    }
+}
+
+bool InputTesterWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        TestButton(mouse->button(), mouse->modifiers());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void InputTesterWindow::mousePressEvent(QMouseEvent* event)
+{
+    TestButton(event->button(), event->modifiers());
+    event->accept();
+}
+
+// The second press of a quick pair arrives as a double click; it is a press all the same.
+void InputTesterWindow::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    TestButton(event->button(), event->modifiers());
+    event->accept();
+}
+
+void InputTesterWindow::closeEvent(QCloseEvent* event)
+{
+    window_.HighlightEntries({});
+    QWidget::closeEvent(event);
+}
+
+void InputTesterWindow::TestKey(const QKeyEvent& event)
+{
+    const int scanCode = static_cast<int>(event.nativeScanCode());
+    if (const std::optional<int> keyCode = KeyCodeForEvdev(scanCode - kXkbKeycodeOffset)) {
+        TestKeyCode(*keyCode, event.modifiers());
+        return;
+    }
+    Report(QStringLiteral("%1 \u2014 no input can send this key (scan code %2)").arg(QtKeyName(event)).arg(scanCode),
+           {});
+}
+
+void InputTesterWindow::TestButton(Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    std::optional<int> keyCode;
+    switch (button) {
+    case Qt::LeftButton:
+        keyCode = KeyCodeForEvdev(kButtonLeft);
+        break;
+    case Qt::MiddleButton:
+        keyCode = KeyCodeForEvdev(kButtonMiddle);
+        break;
+    case Qt::RightButton:
+        keyCode = KeyCodeForEvdev(kButtonRight);
+        break;
+    default:
+        break;
+    }
+    if (keyCode)
+        TestKeyCode(*keyCode, modifiers);
+}
+
+void InputTesterWindow::TestKeyCode(int keyCode, Qt::KeyboardModifiers modifiers)
+{
+    const Document& document = window_.Doc();
+    const PressedKey press{keyCode, ModifierBits(modifiers)};
+    const PressMatch match = MatchPress(document.Image(), press);
+    Report(QString::fromStdString(PressReport(press, match, document.Labels())), match.entries);
+}
+
+void InputTesterWindow::Report(const QString& text, const std::vector<int>& entries)
+{
+    last_->setText(text);
+    history_->insertItem(0, text);
+    if (history_->count() > kHistoryLength)
+        history_->model()->removeRows(kHistoryLength, history_->count() - kHistoryLength);
+    window_.HighlightEntries(entries);
+}
+
+InputTesterWindow* ShowInputTester(MainWindow& window)
+{
+    auto* tester = window.findChild<InputTesterWindow*>(QString::fromLatin1(names::kTesterWindow),
+                                                      Qt::FindDirectChildrenOnly);
+    if (tester == nullptr)
+        tester = new InputTesterWindow(window);
+    tester->show();
+    tester->raise();
+    tester->activateWindow();
+    tester->setFocus();
+    return tester;
+}
+
+}  // namespace vpe::editor

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+#include "editor/views/layout_rules.h"
+
+#include <algorithm>
+
+namespace vpe::editor::layout {
+
+ScrollRange ScrollRangeFor(int outerHeight, int innerHeight)
+{
+    if (outerHeight > kRowCount * kRowPitch)  // every row fits
+        return {0, 1};
+    const int rows = innerHeight < kRowPitch ? 0 : innerHeight / kRowPitch;
+    return {kRowCount - rows, rows == 0 ? 1 : rows};
+}
+
+MainLayout ComputeMainLayout(double clientWidth, double clientHeight, double inputRowWidth,
+                             double auxRowWidth, double optionsWidth, double optionsHeight)
+{
+    MainLayout out;
+    out.inputPanel = {5, 1, inputRowWidth, std::max(clientHeight, 1.0) - 1};
+
+    const double edge = out.inputPanel.right();
+    const double width = clientWidth - edge;
+    // Options frame, AUX frame and the gaps around them, under the banner.
+    const double below = 10 + optionsHeight + 10 + 285 + kRightColumnMargin;
+    const double room = std::max(clientHeight - 1 - below, kMinBannerHeight);
+    const double height = std::min(width * 141.0 / 454.0, room);
+    out.banner = {edge, 1, std::max(width, 1.0), std::max(height, 1.0)};
+
+    out.optionsFrame = {edge + 20, out.banner.bottom() + 10, optionsWidth, optionsHeight};
+    out.auxPanel = {out.optionsFrame.left + 5, out.optionsFrame.bottom() + 24, auxRowWidth + 5, 265};
+    out.auxFrame = {out.optionsFrame.left, out.optionsFrame.bottom() + 10, auxRowWidth + 15, 285};
+    out.rightColumnBottom = out.auxFrame.bottom() + kRightColumnMargin;
+    return out;
+}
+
+}  // namespace vpe::editor::layout

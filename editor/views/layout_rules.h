@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The main window's geometry as plain arithmetic, so it can be checked without widgets.
+namespace vpe::editor::layout {
+
+inline constexpr int kRowPitch = 25;
+inline constexpr int kRowCount = 36;
+inline constexpr int kGridHeight = kRowCount * kRowPitch + 1;  // 901: rows plus the last line
+inline constexpr int kAuxGridHeight = 10 * kRowPitch + 1;      // 251
+
+struct ScrollRange {
+    int maximum;
+    int largeStep;
+    friend bool operator==(const ScrollRange&, const ScrollRange&) = default;
+};
+
+// The input grid's scroll range for its panel's outer and inner heights in pixels.
+ScrollRange ScrollRangeFor(int outerHeight, int innerHeight);
+
+// Top of the input rows' panel for scroll value v.
+constexpr int InnerTopForValue(int value) { return -kRowPitch * value; }
+
+// Width of a grid: its first row's four boxes, the label column and 132 pixels.
+constexpr double RowWidth(double boxWidths, double labelColumnWidth) { return boxWidths + labelColumnWidth + 132.0; }
+
+// Top of a control of height h centred on row `row`'s middle line.
+constexpr double CenteredTop(int row, double height) { return 12.5 - height / 2.0 + kRowPitch * row; }
+
+struct Rect {
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+    constexpr double right() const { return left + width; }
+    constexpr double bottom() const { return top + height; }
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// The banner never shrinks below this for the AUX area's sake: below it the right column scrolls.
+inline constexpr double kMinBannerHeight = 57;
+// Room kept under the AUX frame at the client area's bottom edge.
+inline constexpr double kRightColumnMargin = 4;
+
+struct MainLayout {
+    Rect inputPanel;
+    Rect banner;
+    Rect optionsFrame;  // its size is the design size handed in
+    Rect auxPanel;
+    Rect auxFrame;
+    double rightColumnBottom = 0;  // what the right column needs; beyond the client it scrolls
+};
+
+// Placement of the four regions in a client area of w x h pixels. The banner keeps its
+// 454:141 height unless that would push the AUX area out of a client tall enough to hold it.
+MainLayout ComputeMainLayout(double clientWidth, double clientHeight, double inputRowWidth,
+                             double auxRowWidth, double optionsWidth, double optionsHeight);
+
+// Where the AUX rows' panel goes, in client coordinates, for the options frame's rectangle.
+constexpr Rect AuxRowsOrigin(const Rect& optionsFrame) { return {optionsFrame.left + 10, optionsFrame.bottom() + 29, 0, 0}; }
+
+}  // namespace vpe::editor::layout

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QWidget>
+
+namespace vpe::editor {
+
+// A row's label cell: the entry's plain name ("Input7"), drawn at (1, 1) on every paint,
+// followed by the user's label when there is one; a label too long for the column
+// is cut with an ellipsis and shown whole in the tooltip.
+class RowLabel final : public QWidget {
+    Q_OBJECT
+public:
+    explicit RowLabel(QWidget* parent = nullptr);
+
+    const QString& EntryName() const { return entryName_; }
+    void SetEntryName(const QString& name);
+    const QString& UserLabel() const { return userLabel_; }
+    void SetUserLabel(const QString& label);
+    // What the cell shows before any cutting: "Input7" or "Input7 — P1 Up".
+    QString FullText() const;
+    // Marked in the selection colours, as the input tester marks the rows a press matches.
+    bool Highlighted() const { return highlighted_; }
+    void SetHighlighted(bool on);
+
+signals:
+    // A double-click asks for the label to be edited.
+    void editRequested();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    QString entryName_;
+    QString userLabel_;
+    bool highlighted_ = false;
+};
+
+}  // namespace vpe::editor
