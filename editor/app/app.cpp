@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <variant>
 
 #include "device/hid_library.h"
 #include "editor/commands/device_commands.h"
@@ -17,12 +18,12 @@
 
 namespace vpe::editor {
 
-int RunEditor(QApplication& app, const QByteArray& commandLineFile)
+int RunEditor(QApplication& app, const CommandLineFile& commandLineFile)
 {
     QtPrompts prompts;
     // The binder reports failures through the context, which exists only once the library does.
     EditorContext* context = nullptr;
-    const auto hid = MakeRuntimeHidLibrary("libvelmorpe.so.1", [&context](const std::string& what) {
+    const auto hid = MakeRuntimeHidLibrary(kBoardLibraryFile, [&context](const std::string& what) {
         if (context != nullptr)
             ReportBindFailure(*context, what);
     });
@@ -48,7 +49,7 @@ int RunEditor(QApplication& app, const QByteArray& commandLineFile)
     // A close asked for during a transfer takes effect once the transfer has ended.
     QObject::connect(&devices, &DeviceCommands::finished, &documents, &DocumentCommands::TransferEnded);
     QObject::connect(&verify, &VerifyCommand::finished, &documents, &DocumentCommands::TransferEnded);
-    documents.OpenCommandLine(commandLineFile);
+    std::visit([&documents](const auto& file) { documents.OpenCommandLine(file); }, commandLineFile);
     return app.exec();
 }
 

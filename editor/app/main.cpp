@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 #include "editor/app/app.h"
 #include "editor/commands/wiring_sheet_command.h"
 
@@ -13,9 +17,17 @@ namespace {
 // `VELMORPE --wiring-sheet OUT.pdf FILE`: the sheet without any window or board.
 int WiringSheetOnly(int argc, char** argv)
 {
-    // Runs where there is no display: the PDF needs fonts, not a screen.
+#ifdef Q_OS_WIN
+    // A windowed program has no console of its own: messages go to the one it was started
+    // from, unless they are redirected already.
+    if (GetStdHandle(STD_ERROR_HANDLE) == nullptr && AttachConsole(ATTACH_PARENT_PROCESS) != 0)
+        (void)std::freopen("CONOUT$", "w", stderr);
+#else
+    // Runs where there is no display: the PDF needs fonts, not a screen. Windows always has
+    // its own display and fonts, which its platform uses.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     QApplication app(argc, argv);
     QTextStream errors(stderr);
     const QStringList arguments = QApplication::arguments();
@@ -44,7 +56,13 @@ int main(int argc, char** argv)
         });
         quit.start(10);
     }
+#ifdef Q_OS_WIN
+    // argv is a copy in the ANSI code page, which cannot spell every name; Qt's list comes
+    // from the UTF-16 command line.
+    return vpe::editor::RunEditor(app, QCoreApplication::arguments().value(1));
+#else
     // Qt has taken its own options out of argv by now; the bytes are kept as they are, since a
     // file name need not be valid text.
     return vpe::editor::RunEditor(app, argc > 1 ? QByteArray(argv[1]) : QByteArray());
+#endif
 }

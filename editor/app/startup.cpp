@@ -8,7 +8,9 @@
 #include <QScreen>
 #include <QStorageInfo>
 
+#ifndef Q_OS_WIN
 #include "device/board_access.h"
+#endif
 #include "device/hid_library.h"
 #include "editor/views/main_window.h"
 #include "editor/views/editor_context.h"
@@ -60,7 +62,9 @@ bool IsDistributionCdLabel(const QString& label) { return label.contains(QString
 StartupEnvironment SystemEnvironment()
 {
     StartupEnvironment environment{QDir::currentPath(), &RootVolumeLabel, {}};
+#ifndef Q_OS_WIN
     // The library's own test: a simulator named by a non-empty value means no USB at all.
+    // Windows lets every user open a HID device, so there is nothing to look for there.
     if (qEnvironmentVariable("VELMORPE_SIMULATOR").isEmpty())
         environment.boardWithoutPermission = []() -> std::optional<QString> {
             const auto board = vpe::FindBoardWithoutPermission(static_cast<std::uint16_t>(vpe::kProductId));
@@ -68,6 +72,7 @@ StartupEnvironment SystemEnvironment()
                 return std::nullopt;
             return QString::fromStdString(board->node);
         };
+#endif
     return environment;
 }
 
