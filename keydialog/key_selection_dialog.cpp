@@ -2,6 +2,7 @@
 #include "keydialog/key_selection_dialog.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -13,6 +14,7 @@
 #include <algorithm>
 
 #include "ui/control_names.h"
+#include "ui/fonts.h"
 #include "data/artwork.h"
 #include "keydialog/click_through_guard.h"
 #include "keydialog/screen_key.h"
@@ -65,6 +67,22 @@ double LargestFittingSize(const QFont& font, const QString& caption, int keyWidt
     return points;
 }
 
+// The rule assumes the metrics of the fonts it was made with; where the font here is taller or
+// wider (Windows' own Verdana is taller than Linux's stand-in), the ruled size is lowered in
+// quarter points until the caption lies inside its key.
+double SizeInsideKey(QFont font, const QString& caption, int keyWidth, int keyHeight, double points)
+{
+    const QString shown = QString(caption).replace(QStringLiteral("&&"), QStringLiteral("&"));
+    while (points > kPointStep) {
+        font.setPointSizeF(points);
+        const QFontMetrics metrics(font);
+        if (metrics.horizontalAdvance(shown) < keyWidth && metrics.height() < keyHeight)
+            break;
+        points -= kPointStep;
+    }
+    return points;
+}
+
 }  // namespace
 
 KeySelectionDialog::KeySelectionDialog(QWidget* parent) : QDialog(parent)
@@ -82,7 +100,8 @@ KeySelectionDialog::KeySelectionDialog(QWidget* parent) : QDialog(parent)
     focusHolder_->setGeometry(0, 0, 1, 1);
     focusHolder_->setFocusPolicy(Qt::StrongFocus);
 
-    QFont keyFont(QStringLiteral("Courier New"));
+    QFont keyFont;
+    keyFont.setFamilies(vpe::CourierNewFamilies());
     keyFont.setStyleHint(QFont::TypeWriter);
     keyFont.setWeight(QFont::Normal);
     QWidget* previous = focusHolder_;
@@ -111,7 +130,8 @@ KeySelectionDialog::KeySelectionDialog(QWidget* parent) : QDialog(parent)
     mouseHeading_->setObjectName(QString::fromLatin1(names::kKeyDialogMouseHeading));
     mouseHeading_->setTextFormat(Qt::PlainText);
     mouseHeading_->setAlignment(Qt::AlignCenter);
-    QFont labelFont(QStringLiteral("Verdana"));
+    QFont labelFont;
+    labelFont.setFamilies(vpe::VerdanaFamilies());
     labelFont.setPointSizeF(8.25);
     mouseHeading_->setFont(labelFont);
     setTabOrder(previous, mouseHeading_);
@@ -180,9 +200,10 @@ void KeySelectionDialog::PlaceKey(int index, const vpe::GridPlace& place)
         keyWidthPx, width(), height());
     if (size) {
         const double legible = std::max(*size, LargestFittingSize(key->font(), key->text(), rect.width, rect.height, *size));
-        if (key->font().pointSizeF() != legible) {
+        const double inside = SizeInsideKey(key->font(), key->text(), rect.width, rect.height, legible);
+        if (key->font().pointSizeF() != inside) {
             QFont font = key->font();
-            font.setPointSizeF(legible);
+            font.setPointSizeF(inside);
             key->setFont(font);
         }
     }

@@ -3,6 +3,7 @@
 
 #include "data/artwork.h"
 #include "ui/control_names.h"
+#include "ui/fonts.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -46,7 +47,8 @@ BannerLayout LayoutBanner(int h)
 Banner::Banner(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QString::fromLatin1(names::kBanner));
-    QFont verdana("Verdana");
+    QFont verdana;
+    verdana.setFamilies(VerdanaFamilies());
     verdana.setBold(true);
     setFont(verdana);
 }

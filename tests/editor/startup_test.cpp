@@ -214,7 +214,12 @@ void StartupTest::simulatedBoardsNeverLookForPermission()
     qputenv("VELMORPE_SIMULATOR", "/tmp/no-such-board-dir");
     QVERIFY(!SystemEnvironment().boardWithoutPermission);
     qunsetenv("VELMORPE_SIMULATOR");
+#ifdef Q_OS_WIN
+    // Windows lets every user open a HID device: there is never anything to look for.
+    QVERIFY(!SystemEnvironment().boardWithoutPermission);
+#else
     QVERIFY(bool(SystemEnvironment().boardWithoutPermission));
+#endif
     if (wasSet)
         qputenv("VELMORPE_SIMULATOR", previous);
 }
@@ -224,7 +229,12 @@ void StartupTest::endsWhenTheLibraryCannotBeBound_data()
     QTest::addColumn<QString>("library");
     QTest::addColumn<QString>("named");
     QTest::newRow("no library") << "libvelmorpe-absent.so.1" << "libvelmorpe-absent.so.1";
+#ifdef Q_OS_WIN
+    QTest::newRow("library without the calls")
+        << qEnvironmentVariable("SystemRoot") + QStringLiteral("\\System32\\version.dll") << "OpenHidDevice";
+#else
     QTest::newRow("library without the calls") << "libm.so.6" << "OpenHidDevice";
+#endif
 }
 
 void StartupTest::endsWhenTheLibraryCannotBeBound()

@@ -3,7 +3,9 @@
 # The Windows editor under wine on a real X display (run it under run_under_xvfb.sh):
 # - started on a sample file against a simulated board, it writes the file into the board from
 #   its File menu, driven by keyboard alone, says so and ends; the board receives exactly the
-#   reports LoadVPE.exe sends for that file, then the editor's closing report;
+#   reports LoadVPE.exe sends for that file, then the editor's closing report. The file's name
+#   has a letter outside the ANSI code page, which reaches the editor only through the UTF-16
+#   command line;
 # - from the command line it writes the file's wiring sheet, which pdftotext reads back.
 # Usage: wine_editor_test.sh WINE BIN_DIR SAMPLE.VPE
 set -euo pipefail
@@ -34,14 +36,17 @@ window_named() {
   return 1
 }
 
-sample_w="$(windows_path "$(readlink -f "$sample")")"
+cp "$sample" "$work/arcade-Ω.VPE"
+sample_w="$(windows_path "$work/arcade-Ω.VPE")"
 for boards in editor loader; do
   mkdir -m 700 "$work/$boards"
   "$wine" "$bin/velmorpe-sim.exe" init "$(windows_path "$work/$boards")" --units 1 >/dev/null 2>&1 ||
     fail "velmorpe-sim init"
 done
-VELMORPE_SIMULATOR="$(windows_path "$work/loader")" "$wine" "$bin/LoadVPE.exe" "$sample_w" >/dev/null 2>&1 ||
-  fail "LoadVPE.exe did not program the reference board"
+# LoadVPE takes names in the ANSI code page: it gets the file under its own name.
+VELMORPE_SIMULATOR="$(windows_path "$work/loader")" "$wine" "$bin/LoadVPE.exe" \
+  "$(windows_path "$(readlink -f "$sample")")" >"$work/loader.out" 2>&1 ||
+  fail "LoadVPE.exe did not program the reference board: $(cat "$work/loader.out")"
 
 VELMORPE_SIMULATOR="$(windows_path "$work/editor")" "$wine" "$bin/VELMORPE.exe" "$sample_w" \
   >"$work/editor.out" 2>&1 &
@@ -68,7 +73,7 @@ actual="$(tr -d '\r' <"$work/editor/unit1.log")"
 "$wine" "$bin/VELMORPE.exe" --wiring-sheet "$(windows_path "$work")\\sheet.pdf" "$sample_w" \
   >"$work/sheet.out" 2>&1 || fail "--wiring-sheet ended with status $?: $(cat "$work/sheet.out")"
 text="$(pdftotext -layout "$work/sheet.pdf" -)" || fail "pdftotext cannot read the sheet"
-for expected_text in "$(basename "$sample")" Input1 "Up Arrow" Repeat "Left Control" Input32 F4; do
+for expected_text in "arcade-Ω.VPE" Input1 "Up Arrow" Repeat "Left Control" Input32 F4; do
   grep -qF -- "$expected_text" <<<"$text" || { echo "$text" >&2; fail "the sheet lacks \"$expected_text\""; }
 done
 echo "the editor wrote the board under wine; its wiring sheet reads back"
