@@ -46,6 +46,12 @@ std::string DisplayKeyName(int code)
     return text;
 }
 
+std::string SpokenKeyName(int code)
+{
+    const bool mouseButton = code >= 232 && code <= 234;
+    return DisplayKeyName(code) + (mouseButton ? " Button" : "");
+}
+
 std::string HexByte(std::uint8_t value)
 {
     char text[8];

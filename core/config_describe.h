@@ -29,6 +29,10 @@ inline constexpr std::uint8_t kKnownOptionBits = 31;
 // Key name for people: "&&7" reads "&7", a code the table lacks reads "code N".
 std::string DisplayKeyName(int code);
 
+// What a screen reader says for a key: its name for people, with the mouse buttons called
+// buttons ("Left Mouse Button") so that they are not taken for the letter keys beside them.
+std::string SpokenKeyName(int code);
+
 // "0x3C".
 std::string HexByte(std::uint8_t value);
 

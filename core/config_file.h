@@ -18,8 +18,6 @@ inline constexpr std::uint8_t kEarlierScramble = 0x3C;
 inline constexpr std::size_t kFormatASize = 94;
 inline constexpr std::size_t kFormatOSize = 74;
 inline constexpr std::uint8_t kEarlierTag = 79;  // 'O'
-// The loader reads one byte more than a file may hold, so that a long file shows.
-inline constexpr std::size_t kLoaderReadSize = kFormatASize + 1;
 
 using FileBytes = std::array<std::uint8_t, kFormatASize>;
 

@@ -12,11 +12,14 @@
 #include "core/config_describe.h"
 #include "core/json_layout.h"
 #include "core/key_codes.h"
+#include "core/printable_text.h"
 
 namespace vpe {
 namespace {
 
 using nlohmann::json;
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool SameIgnoringCase(std::string_view a, std::string_view b)
 {
@@ -67,19 +70,17 @@ class Locator {
 public:
     explicit Locator(std::string_view text) : layout_(ScanJsonLayout(text)) {}
 
-    TextError Error(std::string pointer, const std::string& message) const
+    // `message` must already be printable; the place is made so here, since its member
+    // names come from the text.
+    TextError Error(const std::string& pointer, const std::string& message) const
     {
-        const std::string where = ReadablePointer(pointer);
-        for (;;) {
-            if (const auto it = layout_.values.find(pointer); it != layout_.values.end())
-                return {it->second.line, it->second.column, where + ": " + message};
-            if (pointer.empty())
-                return {0, 0, where + ": " + message};
-            pointer.erase(pointer.rfind('/'));
-        }
+        const std::string text = PrintableText(ReadablePointer(pointer)) + ": " + message;
+        if (const std::optional<TextPosition> at = layout_.Find(pointer))
+            return {at->line, at->column, text};
+        return {0, 0, text};
     }
 
-    const std::optional<std::string>& FirstDuplicate() const { return layout_.firstDuplicate; }
+    const std::optional<std::string>& FirstDuplicate() const { return layout_.FirstDuplicate(); }
 
 private:
     JsonLayout layout_;
@@ -92,7 +93,7 @@ Check OnlyMembers(const json& object, const std::string& pointer, const std::set
 {
     for (const auto& [name, value] : object.items())
         if (!allowed.contains(name))
-            return where.Error(pointer + "/" + EscapePointerToken(name), "unknown field \"" + name + "\"");
+            return where.Error(pointer + "/" + EscapePointerToken(name), "unknown field \"" + PrintableText(name) + "\"");
     return std::nullopt;
 }
 
@@ -141,7 +142,8 @@ Check ReadAssignment(const json& entry, const std::string& pointer, const char* 
     if (keyValue.is_string()) {
         const auto code = KeyCodeForName(keyValue.get<std::string>());
         if (!code)
-            return where.Error(pointer + "/key", "unknown key name " + keyValue.dump());
+            return where.Error(pointer + "/key",
+                               "unknown key name \"" + PrintableText(keyValue.get_ref<const std::string&>()) + "\"");
         key = *code;
     } else if (keyValue.is_number_integer() && keyValue.get<long long>() >= 0 && keyValue.get<long long>() <= 255) {
         key = static_cast<std::uint8_t>(keyValue.get<int>());
@@ -266,7 +268,8 @@ Check ReadDocument(const json& root, LabelledConfig& config, const Locator& wher
     if (root["format"] != std::string(kTextFormatName))
         return where.Error("/format", "expected \"" + std::string(kTextFormatName) + "\"");
     if (root["version"] != kTextFormatVersion)
-        return where.Error("/version", "unsupported version " + root["version"].dump() + "; this program reads version " +
+        return where.Error("/version", "unsupported version " + PrintableText(root["version"].dump()) +
+                                           "; this program reads version " +
                                            std::to_string(kTextFormatVersion));
 
     auto inputOf = [](const json& id) {
@@ -293,15 +296,15 @@ Check ReadDocument(const json& root, LabelledConfig& config, const Locator& wher
 
 // The parser's messages start with "[json.exception.parse_error.101] parse error at line 3,
 // column 5: " or "[json.exception.out_of_range.406] "; the place is given separately, so
-// keep only the reason.
+// keep only the reason. It quotes what the parser last read, raw: made printable here.
 std::string ParseReason(const std::string& what)
 {
     if (const std::size_t at = what.find("parse error"); at != std::string::npos) {
         const std::size_t colon = what.find(": ", at);
-        return colon == std::string::npos ? what : what.substr(colon + 2);
+        return PrintableText(colon == std::string::npos ? what : what.substr(colon + 2));
     }
     const std::size_t bracket = what.starts_with("[json.exception.") ? what.find("] ") : std::string::npos;
-    return bracket == std::string::npos ? what : what.substr(bracket + 2);
+    return PrintableText(bracket == std::string::npos ? what : what.substr(bracket + 2));
 }
 
 // Reads the text once without building anything, to learn whether and where the parser
@@ -424,6 +427,16 @@ ImportResult ImportConfigText(std::string_view text)
 
 LabelledImportResult ImportLabelledConfigText(std::string_view text)
 {
+    // A byte-order mark is no part of the text: lines and columns count from after it.
+    if (text.starts_with(kByteOrderMark))
+        text.remove_prefix(kByteOrderMark.size());
+    if (text.starts_with(kByteOrderMark))
+        return TextError{1, 1, "a second byte-order mark"};
+    // The parser would take a NUL byte for the end of the text and ignore what follows.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        const TextPosition at = PositionOfOffset(text, nul);
+        return TextError{at.line, at.column, "a NUL byte, which no text holds"};
+    }
     ParseChecker checker;
     json::sax_parse(text.begin(), text.end(), &checker, nlohmann::json::input_format_t::json, /*strict=*/true,
                     /*ignore_comments=*/true);
@@ -439,8 +452,8 @@ LabelledImportResult ImportLabelledConfigText(std::string_view text)
     }
     const Locator where(text);
     if (const auto& duplicate = where.FirstDuplicate()) {
-        const std::string name = duplicate->substr(duplicate->rfind('/') + 1);
-        return where.Error(*duplicate, "\"" + name + "\" given twice");
+        const std::string name = UnescapePointerToken(std::string_view(*duplicate).substr(duplicate->rfind('/') + 1));
+        return where.Error(*duplicate, "\"" + PrintableText(name) + "\" given twice");
     }
     LabelledConfig config{DefaultImage(), {}};
     try {

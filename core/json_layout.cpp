@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "core/json_layout.h"
 
+#include <algorithm>
 #include <cctype>
+#include <vector>
 
 namespace vpe {
 
@@ -29,13 +31,11 @@ TextPosition PositionOfOffset(std::string_view text, std::size_t offset)
     return position;
 }
 
-namespace {
-
-class Scanner {
+class JsonLayoutScanner {
 public:
-    Scanner(std::string_view text, JsonLayout& layout) : text_(text), layout_(layout) {}
+    JsonLayoutScanner(std::string_view text, JsonLayout& layout) : text_(text), layout_(layout) {}
 
-    void Run() { Value("", 0); }
+    void Run() { Value(kNoParent, {}, 0); }
 
     // Line and column of the current place, counted on from the last place asked for:
     // places are asked for in text order, so the whole scan stays linear.
@@ -190,27 +190,34 @@ private:
             Scalar();
     }
 
-    void Value(const std::string& pointer, int depth)
+    static constexpr std::size_t kNoParent = static_cast<std::size_t>(-1);
+
+    // Records the value at i_ as `token` of `parent`, then reads it.
+    void Value(std::size_t parent, std::string token, int depth)
     {
         SkipBlanks();
         if (AtEnd())
             return;
-        if (!layout_.values.emplace(pointer, Here()).second && !layout_.firstDuplicate)
-            layout_.firstDuplicate = pointer;
+        const std::size_t self = layout_.values_.size();
+        layout_.values_.push_back({Here(), parent, std::move(token)});
+        if (parent != kNoParent &&
+            !layout_.children_.emplace(std::pair{parent, std::string_view(layout_.values_.back().token)}, self).second &&
+            !layout_.firstDuplicate_)
+            layout_.firstDuplicate_ = layout_.PointerOf(self);
         const char c = Peek();
         if ((c == '{' || c == '[') && depth >= kMaxDepth)
             SkipNested();
         else if (c == '{')
-            Object(pointer, depth);
+            Object(self, depth);
         else if (c == '[')
-            Array(pointer, depth);
+            Array(self, depth);
         else if (c == '"')
             String();
         else
             Scalar();
     }
 
-    void Object(const std::string& pointer, int depth)
+    void Object(std::size_t self, int depth)
     {
         ++i_;
         for (;;) {
@@ -220,12 +227,12 @@ private:
                     ++i_;
                 return;
             }
-            const std::string key = String();
+            std::string key = String();
             SkipBlanks();
             if (Peek() != ':')
                 return;
             ++i_;
-            Value(pointer + "/" + EscapePointerToken(key), depth + 1);
+            Value(self, std::move(key), depth + 1);
             SkipBlanks();
             if (Peek() != ',') {
                 if (Peek() == '}')
@@ -236,7 +243,7 @@ private:
         }
     }
 
-    void Array(const std::string& pointer, int depth)
+    void Array(std::size_t self, int depth)
     {
         ++i_;
         SkipBlanks();
@@ -247,7 +254,7 @@ private:
         for (std::size_t index = 0;; ++index) {
             const std::size_t before = i_;
             if (index < kMaxElements)
-                Value(pointer + "/" + std::to_string(index), depth + 1);
+                Value(self, std::to_string(index), depth + 1);
             else
                 Skip();
             SkipBlanks();
@@ -267,8 +274,6 @@ private:
     TextPosition here_;
 };
 
-}  // namespace
-
 std::string EscapePointerToken(std::string_view name)
 {
     std::string escaped;
@@ -283,11 +288,55 @@ std::string EscapePointerToken(std::string_view name)
     return escaped;
 }
 
+std::string JsonLayout::PointerOf(std::size_t value) const
+{
+    std::vector<std::size_t> chain;
+    for (std::size_t v = value; v != 0; v = values_[v].parent)
+        chain.push_back(v);
+    std::string pointer;
+    for (auto v = chain.rbegin(); v != chain.rend(); ++v) {
+        pointer += '/';
+        pointer += EscapePointerToken(values_[*v].token);
+    }
+    return pointer;
+}
+
+std::optional<TextPosition> JsonLayout::Find(std::string_view pointer) const
+{
+    if (values_.empty())
+        return std::nullopt;
+    std::size_t found = 0;
+    for (std::size_t i = 1; i <= pointer.size(); ++i) {  // past each '/'
+        const std::size_t end = std::min(pointer.find('/', i), pointer.size());
+        const std::string token = UnescapePointerToken(pointer.substr(i, end - i));
+        const auto child = children_.find(std::pair{found, std::string_view(token)});
+        if (child == children_.end())
+            break;
+        found = child->second;
+        i = end;
+    }
+    return values_[found].place;
+}
+
 JsonLayout ScanJsonLayout(std::string_view text)
 {
     JsonLayout layout;
-    Scanner(text, layout).Run();
+    JsonLayoutScanner(text, layout).Run();
     return layout;
+}
+
+std::string UnescapePointerToken(std::string_view token)
+{
+    std::string name;
+    for (std::size_t k = 0; k < token.size(); ++k) {
+        if (token[k] == '~' && k + 1 < token.size()) {
+            name += token[k + 1] == '1' ? '/' : '~';
+            ++k;
+        } else {
+            name += token[k];
+        }
+    }
+    return name;
 }
 
 std::string ReadablePointer(std::string_view pointer)
@@ -295,25 +344,15 @@ std::string ReadablePointer(std::string_view pointer)
     if (pointer.empty())
         return "document";
     std::string readable;
-    std::size_t i = 1;
-    while (i <= pointer.size()) {
-        const std::size_t slash = pointer.find('/', i);
-        const std::size_t end = slash == std::string_view::npos ? pointer.size() : slash;
-        std::string token;
-        for (std::size_t k = i; k < end; ++k) {
-            if (pointer[k] == '~' && k + 1 < end) {
-                token += pointer[k + 1] == '1' ? '/' : '~';
-                ++k;
-            } else {
-                token += pointer[k];
-            }
-        }
+    for (std::size_t i = 1; i <= pointer.size(); ++i) {  // past each '/'
+        const std::size_t end = std::min(pointer.find('/', i), pointer.size());
+        const std::string token = UnescapePointerToken(pointer.substr(i, end - i));
         const bool index = !token.empty() && token.find_first_not_of("0123456789") == std::string::npos;
         if (index)
             readable += "[" + token + "]";
         else
             readable += (readable.empty() ? "" : ".") + token;
-        i = end + 1;
+        i = end;
     }
     return readable;
 }

@@ -41,13 +41,13 @@ public:
     virtual ~HidLibrary() = default;
     // OpenHidDevice(productId, 6, 6, &handle, unit); 0 = open.
     virtual std::int32_t Open(std::int32_t productId, DeviceHandle& handle, int unit) = 0;
-    // WriteHidDevice; `answer` is at least 6 bytes (33 for a serial query). 0 = delivered.
-    virtual std::int32_t Write(DeviceHandle& handle, const Report& report,
-                               std::span<std::uint8_t> answer) = 0;
+    // Sends `report` and takes the board's answer into `answer` (at least 6 bytes, 33 for a
+    // serial query): WriteHidDevice, whose name keeps only the first half. 0 = answered.
+    virtual std::int32_t Exchange(DeviceHandle& handle, const Report& report, std::span<std::uint8_t> answer) = 0;
     virtual void Close(DeviceHandle& handle) = 0;
     // Why the last call on this thread failed (a VELMORPE_ERROR_* value), or nothing when
-    // the library cannot tell: it is older than the reason call, or a stand-in.
-    virtual std::optional<std::int32_t> LastError() { return std::nullopt; }
+    // the library cannot tell (one older than the reason call). A wrapper passes it on.
+    virtual std::optional<std::int32_t> LastError() = 0;
 };
 
 // Calls the library this program is linked against.

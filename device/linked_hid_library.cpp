@@ -10,7 +10,7 @@ public:
     {
         return OpenHidDevice(productId, VELMORPE_REPORT_SIZE, VELMORPE_REPORT_SIZE, &handle, unit);
     }
-    std::int32_t Write(DeviceHandle& handle, const Report& report, std::span<std::uint8_t> answer) override
+    std::int32_t Exchange(DeviceHandle& handle, const Report& report, std::span<std::uint8_t> answer) override
     {
         if (answer.size() < VELMORPE_REPORT_SIZE)
             return -1;

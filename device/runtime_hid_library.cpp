@@ -9,7 +9,7 @@ namespace vpe {
 namespace {
 
 using OpenFn = std::int32_t (*)(std::int32_t, std::int32_t, std::int32_t, DeviceHandle*, std::int32_t);
-using WriteFn = std::int32_t (*)(DeviceHandle*, const std::uint8_t*, std::uint8_t*);
+using ExchangeFn = std::int32_t (*)(DeviceHandle*, const std::uint8_t*, std::uint8_t*);
 using CloseFn = std::int32_t (*)(DeviceHandle*);
 using LastErrorFn = std::int32_t (*)();
 
@@ -25,11 +25,11 @@ public:
             return -1;
         return open_(productId, VELMORPE_REPORT_SIZE, VELMORPE_REPORT_SIZE, &handle, unit);
     }
-    std::int32_t Write(DeviceHandle& handle, const Report& report, std::span<std::uint8_t> answer) override
+    std::int32_t Exchange(DeviceHandle& handle, const Report& report, std::span<std::uint8_t> answer) override
     {
-        if (answer.size() < VELMORPE_REPORT_SIZE || !Bind(write_, "WriteHidDevice"))
+        if (answer.size() < VELMORPE_REPORT_SIZE || !Bind(exchange_, "WriteHidDevice"))
             return -1;
-        return write_(&handle, report.data(), answer.data());
+        return exchange_(&handle, report.data(), answer.data());
     }
     void Close(DeviceHandle& handle) override
     {
@@ -83,7 +83,7 @@ private:
     BindFailureHandler onFailure_;
     std::unique_ptr<DynamicLibrary> library_;
     OpenFn open_ = nullptr;
-    WriteFn write_ = nullptr;
+    ExchangeFn exchange_ = nullptr;
     CloseFn close_ = nullptr;
     bool lastErrorLooked_ = false;
     LastErrorFn lastError_ = nullptr;

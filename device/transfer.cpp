@@ -23,7 +23,7 @@ DeviceResult WriteRegisters(HidLibrary& lib, DeviceHandle& handle, const ConfigI
     for (int reg = kFirstRegister; reg <= kLastRegister; ++reg) {
         if (beforeReport)
             beforeReport(reg);
-        if (lib.Write(handle, WriteRegisterReport(reg, RegisterValue(image, reg)), answer) != 0)
+        if (lib.Exchange(handle, WriteRegisterReport(reg, RegisterValue(image, reg)), answer) != 0)
             return DeviceResult::IoError;
         if (afterReport)
             afterReport();
@@ -42,7 +42,7 @@ DeviceResult WriteDevice(HidLibrary& lib, int unit, const ConfigImage& image,
         yield();
     }, yield);
     std::array<std::uint8_t, VELMORPE_REPORT_SIZE> answer{};
-    if (result == DeviceResult::Success && lib.Write(handle, ClosingReport(), answer) != 0)
+    if (result == DeviceResult::Success && lib.Exchange(handle, ClosingReport(), answer) != 0)
         result = DeviceResult::IoError;
     lib.Close(handle);
     return result;
@@ -62,7 +62,7 @@ DeviceResult ReadDevice(HidLibrary& lib, int unit, ConfigImage& image,
         progress(ProgressText(kReading, reg));
         yield();
         answer.fill(0);
-        if (lib.Write(handle, ReadRegisterReport(reg), answer) != 0) {
+        if (lib.Exchange(handle, ReadRegisterReport(reg), answer) != 0) {
             result = DeviceResult::IoError;
             break;
         }

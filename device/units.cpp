@@ -3,12 +3,17 @@
 
 namespace vpe {
 
-SerialBytes ReadSerialNumber(HidLibrary& lib, DeviceHandle& handle)
+std::optional<SerialBytes> QuerySerialNumber(HidLibrary& lib, DeviceHandle& handle)
 {
     std::array<std::uint8_t, VELMORPE_SERIAL_ANSWER_SIZE> answer{};
-    if (lib.Write(handle, SerialQueryReport(), answer) != 0)
-        answer.fill(0);  // a failed query may have left a partial answer behind
-    return {answer[0], answer[1], answer[2], answer[3]};
+    if (lib.Exchange(handle, SerialQueryReport(), answer) != 0)
+        return std::nullopt;  // what a failed query left in the answer is no serial number
+    return SerialBytes{answer[0], answer[1], answer[2], answer[3]};
+}
+
+SerialBytes ReadSerialNumber(HidLibrary& lib, DeviceHandle& handle)
+{
+    return QuerySerialNumber(lib, handle).value_or(SerialBytes{});
 }
 
 std::string SerialNumberText(const SerialBytes& serial)

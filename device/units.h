@@ -12,7 +12,9 @@ namespace vpe {
 
 using SerialBytes = std::array<std::uint8_t, 4>;
 
-// Sends the serial-number query on an open unit; zeros when the query fails.
+// Sends the serial-number query on an open unit; nothing when the query fails.
+std::optional<SerialBytes> QuerySerialNumber(HidLibrary& lib, DeviceHandle& handle);
+// The same with zeros for a failed query, as the unit choice shows it.
 SerialBytes ReadSerialNumber(HidLibrary& lib, DeviceHandle& handle);
 
 // "Unit " + this text labels a board: the bytes up to the first zero, leading zeros

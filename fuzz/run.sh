@@ -8,7 +8,7 @@ set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${1:-$source_dir/build-fuzz}
 seconds=${FUZZ_SECONDS:-20}
-targets=(decode_config_file_fuzzer check_loader_file_fuzzer import_config_text_fuzzer)
+targets=(decode_config_file_fuzzer check_loader_file_fuzzer import_config_text_fuzzer open_readable_text_fuzzer)
 
 CC=clang CXX=clang++ cmake -S "$source_dir" -B "$build_dir" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORPE_FUZZ=ON \
@@ -34,6 +34,9 @@ mkdir -p "$text_seeds"
 cp "$source_dir/fuzz/seeds/default.json" "$text_seeds/"
 printf '[1e400]' >"$text_seeds/huge-number.json"
 printf '{"format": "velmorpe-config", "r\\u0065peat": 1, "repeat": 2}' >"$text_seeds/duplicate.json"
+# As editors save it: with a byte-order mark, and a label or two.
+{ printf '\xef\xbb\xbf'; sed 's/"input": 1, /"input": 1, "label": "P1 Up", /' "$source_dir/fuzz/seeds/default.json"; } \
+  >"$text_seeds/marked-labelled.json"
 
 status=0
 for target in "${targets[@]}"; do
@@ -42,7 +45,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus" "$artifacts"
   echo "== $target (${seconds}s)"
   target_seeds=$seeds
-  [[ $target == import_config_text_fuzzer ]] && target_seeds=$text_seeds
+  [[ $target == import_config_text_fuzzer || $target == open_readable_text_fuzzer ]] && target_seeds=$text_seeds
   if ! "$build_dir/bin/$target" -max_total_time="$seconds" -print_final_stats=1 \
        -artifact_prefix="$artifacts" "$corpus" "$target_seeds" 2>"$build_dir/$target.log"; then
     echo "FAILED: $target; the input is in $artifacts, the output in $build_dir/$target.log" >&2

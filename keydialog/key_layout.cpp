@@ -147,6 +147,22 @@ PixelRect ToPixels(const GridPlace& place, int clientWidth, int clientHeight)
     return {left, top, right - left, bottom - top};
 }
 
+PixelRect KeyboardArea(int clientWidth, int clientHeight)
+{
+    // An eighth of a grid unit, never less than two pixels: room for the key's bevel.
+    const double unit = std::min(clientWidth / kColumnUnits, clientHeight / kRowUnits);
+    const int margin = std::max(2, static_cast<int>(std::lround(unit / 8)));
+    return {margin, margin, std::max(0, clientWidth - 2 * margin), std::max(0, clientHeight - 2 * margin)};
+}
+
+PixelRect ToPixelsIn(const GridPlace& place, const PixelRect& area)
+{
+    PixelRect rect = ToPixels(place, area.width, area.height);
+    rect.left += area.left;
+    rect.top += area.top;
+    return rect;
+}
+
 std::optional<double> KeyTextPointSize(int index, std::string_view caption, double keyWidthPx,
                                        double clientWidth, double clientHeight)
 {
@@ -195,6 +211,47 @@ MouseOutline MouseOutlineFor(int clientWidth, int clientHeight)
         ToPixels(KeyPlaceAt(kFirstMouseKeyIndex), clientWidth, clientHeight);
     const double r = std::max(0, label.width - 4);
     return {label.left + label.width / 2.0, static_cast<double>(firstMouseKey.Bottom()), r / 2, r};
+}
+
+int NeighbourKey(int index, KeyDirection direction)
+{
+    const GridPlace& from = KeyPlaceAt(index);
+    const bool across = direction == KeyDirection::Left || direction == KeyDirection::Right;
+    int best = index;
+    double bestGap = 0;
+    double bestOffset = 0;
+    for (int i = 0; i < kDialogKeyCount; ++i) {
+        const GridPlace& to = KeyPlaceAt(i);
+        const bool inLine = across ? to.y < from.y + from.h && from.y < to.y + to.h
+                                   : to.x < from.x + from.w && from.x < to.x + to.w;
+        if (i == index || !inLine)
+            continue;
+        double gap = 0;
+        switch (direction) {
+        case KeyDirection::Left:
+            gap = from.x - (to.x + to.w);
+            break;
+        case KeyDirection::Right:
+            gap = to.x - (from.x + from.w);
+            break;
+        case KeyDirection::Up:
+            gap = from.y - (to.y + to.h);
+            break;
+        case KeyDirection::Down:
+            gap = to.y - (from.y + from.h);
+            break;
+        }
+        if (gap < 0)
+            continue;
+        const double offset = across ? std::abs((to.y + to.h / 2) - (from.y + from.h / 2))
+                                     : std::abs((to.x + to.w / 2) - (from.x + from.w / 2));
+        if (best == index || gap < bestGap || (gap == bestGap && offset < bestOffset)) {
+            best = i;
+            bestGap = gap;
+            bestOffset = offset;
+        }
+    }
+    return best;
 }
 
 }  // namespace vpe

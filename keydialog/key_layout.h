@@ -44,6 +44,13 @@ inline constexpr GridPlace kLabelPlace{24, 1, 3, 1};
 // without gaps and keys that end on the same column end on the same pixel.
 PixelRect ToPixels(const GridPlace& place, int clientWidth, int clientHeight);
 
+// Where the grid lies in a client area: inset on every side, so that no key, the right mouse
+// button's least of all, runs into the window's frame.
+PixelRect KeyboardArea(int clientWidth, int clientHeight);
+
+// A grid place in client pixels when the grid fills `area`.
+PixelRect ToPixelsIn(const GridPlace& place, const PixelRect& area);
+
 // Point size of the caption of key `index` whose width is `keyWidthPx` pixels, in a client
 // area of `clientWidth` x `clientHeight`. An empty caption (the key is held down) has no
 // size of its own: the caller keeps the previous one. Never below 1 point.
@@ -67,5 +74,11 @@ struct MouseOutline {
     double radiusY;
 };
 MouseOutline MouseOutlineFor(int clientWidth, int clientHeight);
+
+// Where an arrow key moves the focus from dialog key `index`: to the nearest key that way
+// among those sharing a row (left, right) or a column (up, down) with it, the one most in
+// line on a tie; `index` itself when none does.
+enum class KeyDirection { Left, Right, Up, Down };
+int NeighbourKey(int index, KeyDirection direction);
 
 }  // namespace vpe

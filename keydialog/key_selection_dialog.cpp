@@ -12,9 +12,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
+#include <utility>
 
+#include "core/config_describe.h"
 #include "ui/control_names.h"
 #include "ui/fonts.h"
+#include "ui/key_events.h"
 #include "data/artwork.h"
 #include "keydialog/click_through_guard.h"
 #include "keydialog/screen_key.h"
@@ -40,6 +43,32 @@ QString ToolTipOf(int index)
         tip = QStringLiteral("&7");
     }
     return tip;
+}
+
+// What a screen reader says for a key: its long name, "Left Mouse Button" apart from "L".
+QString SpokenNameOf(int index)
+{
+    if (index == vpe::kCancelIndex)
+        return CaptionOf(index);
+    return QString::fromStdString(vpe::SpokenKeyName(vpe::KeyCodeForIndex(index)));
+}
+
+bool IsModifierKey(int code) { return code >= 224 && code <= 231; }
+
+std::optional<KeyDirection> ArrowDirection(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Left:
+        return KeyDirection::Left;
+    case Qt::Key_Right:
+        return KeyDirection::Right;
+    case Qt::Key_Up:
+        return KeyDirection::Up;
+    case Qt::Key_Down:
+        return KeyDirection::Down;
+    default:
+        return std::nullopt;
+    }
 }
 
 // Below this the sizing rule gives captions too small to read on small screens.
@@ -94,34 +123,28 @@ KeySelectionDialog::KeySelectionDialog(QWidget* parent) : QDialog(parent)
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
 
-    // Created first so that it heads the focus chain.
-    focusHolder_ = new QWidget(this);
-    focusHolder_->setObjectName(QString::fromLatin1(names::kKeyDialogFocusHolder));
-    focusHolder_->setGeometry(0, 0, 1, 1);
-    focusHolder_->setFocusPolicy(Qt::StrongFocus);
-
     QFont keyFont;
     keyFont.setFamilies(vpe::CourierNewFamilies());
     keyFont.setStyleHint(QFont::TypeWriter);
     keyFont.setWeight(QFont::Normal);
-    QWidget* previous = focusHolder_;
+    QWidget* previous = nullptr;
     for (int i = 0; i < vpe::kDialogKeyCount; ++i) {
         auto* key = new ScreenKey(CaptionOf(i), this);
         key->setObjectName(QString::fromLatin1(names::kKeyDialogKey) + QString::number(i));
         key->setFont(keyFont);
+        key->setAccessibleName(SpokenNameOf(i));
+        // The real keyboard picks keys: no key of the dialog may take Space or an arrow for itself.
+        key->installEventFilter(this);
         connect(key, &ScreenKey::mousePressing, this, [this, i] { KeyPressed(i); });
-        // The caption is back before a click picks; the focus moves only after the click,
-        // since a button losing the focus mid-release forgets that it was down.
+        // The caption is back before a click picks.
         connect(key, &ScreenKey::mouseReleasing, this, [this, i](QPointF at) {
             releasedAt_ = at;
             KeyReleased(i);
         });
-        connect(key, &ScreenKey::mouseReleased, this, [this] {
-            releasedAt_.reset();
-            focusHolder_->setFocus();
-        });
+        connect(key, &ScreenKey::mouseReleased, this, [this] { releasedAt_.reset(); });
         connect(key, &QPushButton::clicked, this, [this, i] { PickKey(i); });
-        setTabOrder(previous, key);
+        if (previous != nullptr)
+            setTabOrder(previous, key);
         previous = key;
         keys_[static_cast<std::size_t>(i)] = key;
     }
@@ -143,9 +166,18 @@ KeySelectionDialog::KeySelectionDialog(QWidget* parent) : QDialog(parent)
     choosingFor_->setFont(labelFont);
     choosingFor_->hide();
 
+    keyboardHint_ = new QLabel(QStringLiteral("Press the key itself, or move with the arrow keys and press Enter. "
+                                              "Esc cancels."),
+                               this);
+    keyboardHint_->setObjectName(QString::fromLatin1(names::kKeyDialogHint));
+    keyboardHint_->setTextFormat(Qt::PlainText);
+    keyboardHint_->setAlignment(Qt::AlignCenter);
+    keyboardHint_->setWordWrap(true);
+    keyboardHint_->setFont(labelFont);
+
     keyDialogResult_ = kNothingPicked;
+    DescribeForScreenReaders();
     ApplyWindowGeometry();
-    focusHolder_->setFocus();
 }
 
 QPushButton* KeySelectionDialog::Key(int index) const
@@ -177,11 +209,16 @@ void KeySelectionDialog::LayoutKeyboard()
     for (int i = 0; i < vpe::kFirstMouseKeyIndex; ++i) {
         PlaceKey(i, vpe::KeyPlaceAt(i));
     }
-    const vpe::PixelRect label = vpe::ToPixels(vpe::kLabelPlace, width(), height());
-    mouseHeading_->setGeometry(label.left, label.top, label.width, label.height);
+    const vpe::PixelRect area = vpe::KeyboardArea(width(), height());
+    const auto place = [&area](QWidget* widget, const vpe::GridPlace& at) {
+        const vpe::PixelRect rect = vpe::ToPixelsIn(at, area);
+        widget->setGeometry(rect.left, rect.top, rect.width, rect.height);
+    };
+    place(mouseHeading_, vpe::kLabelPlace);
     // The free space of the last row, between "Not Used" and "Cancel".
-    const vpe::PixelRect forText = vpe::ToPixels({10.25, 7, 6.5, 1}, width(), height());
-    choosingFor_->setGeometry(forText.left, forText.top, forText.width, forText.height);
+    place(choosingFor_, {10.25, 7, 6.5, 1});
+    // The free space above the keypad and the mouse buttons.
+    place(keyboardHint_, {19, 0, 8, 1});
     for (int i = vpe::kFirstMouseKeyIndex; i < vpe::kDialogKeyCount; ++i) {
         PlaceKey(i, vpe::KeyPlaceAt(i));
     }
@@ -190,14 +227,15 @@ void KeySelectionDialog::LayoutKeyboard()
 void KeySelectionDialog::PlaceKey(int index, const vpe::GridPlace& place)
 {
     QPushButton* key = Key(index);
-    const vpe::PixelRect rect = vpe::ToPixels(place, width(), height());
+    const vpe::PixelRect area = vpe::KeyboardArea(width(), height());
+    const vpe::PixelRect rect = vpe::ToPixelsIn(place, area);
     key->setGeometry(rect.left, rect.top, rect.width, rect.height);
 
-    const double keyWidthPx = place.w * width() / vpe::kGridColumns;
+    const double keyWidthPx = place.w * area.width / vpe::kGridColumns;
     const QByteArray caption = key->text().toUtf8();
     const std::optional<double> size = vpe::KeyTextPointSize(
         index, std::string_view(caption.constData(), static_cast<std::size_t>(caption.size())),
-        keyWidthPx, width(), height());
+        keyWidthPx, area.width, area.height);
     if (size) {
         const double legible = std::max(*size, LargestFittingSize(key->font(), key->text(), rect.width, rect.height, *size));
         const double inside = SizeInsideKey(key->font(), key->text(), rect.width, rect.height, legible);
@@ -244,12 +282,25 @@ void KeySelectionDialog::ShowChoosingFor(const QString& input, int currentCode)
     choosingFor_->setText(QStringLiteral("Key for %1, now: %2").arg(input, now));
     choosingFor_->setVisible(!input.isEmpty());
     if (currentKey_ >= 0) {
-        // A coloured face, not a focus frame: the dialog still opens with no key focused.
+        // A coloured face as well as the focus: the mark stays where the focus moves on.
         QPalette marked = Key(currentKey_)->palette();
         marked.setColor(QPalette::Button, marked.color(QPalette::Highlight).lighter(160));
         Key(currentKey_)->setPalette(marked);
     }
+    DescribeForScreenReaders();
 }
+
+void KeySelectionDialog::DescribeForScreenReaders()
+{
+    QString description = keyboardHint_->text();
+    if (choosingFor_->isVisibleTo(this))
+        description.prepend(choosingFor_->text() + QStringLiteral(". "));
+    setAccessibleDescription(description);
+    for (int i = 0; i < vpe::kDialogKeyCount; ++i)
+        Key(i)->setAccessibleDescription(i == currentKey_ ? QStringLiteral("the key it sends now") : QString());
+}
+
+int KeySelectionDialog::OpeningFocusIndex() const { return currentKey_ >= 0 ? currentKey_ : vpe::kNotUsedIndex; }
 
 std::optional<int> KeySelectionDialog::SelectedKey() const
 {
@@ -297,22 +348,87 @@ int KeySelectionDialog::IndexOfKey(const QObject* object) const
     return -1;
 }
 
+bool KeySelectionDialog::HandleKeyPress(const QKeyEvent& event)
+{
+    const int heldModifier = std::exchange(heldModifierKey_, -1);
+    if (event.key() == Qt::Key_Escape) {
+        reject();
+        return true;
+    }
+    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) {
+        if (!event.isAutoRepeat())
+            if (const int index = IndexOfKey(focusWidget()); index >= 0)
+                PickKey(index);
+        return true;
+    }
+    if (const std::optional<KeyDirection> direction = ArrowDirection(event.key())) {
+        MoveFocus(*direction);
+        return true;
+    }
+    if (event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab)
+        return false;
+    if (event.isAutoRepeat()) {
+        heldModifierKey_ = heldModifier;
+        return true;
+    }
+    // A key the board cannot send picks nothing.
+    const std::optional<int> code = KeyCodeOfKeyEvent(event);
+    const int index = code ? vpe::DialogIndexForCode(*code) : -1;
+    if (index < 0)
+        return true;
+    if (IsModifierKey(*code))
+        heldModifierKey_ = index;
+    else
+        PickKey(index);
+    return true;
+}
+
+void KeySelectionDialog::HandleKeyRelease(const QKeyEvent& event)
+{
+    if (event.isAutoRepeat() || heldModifierKey_ < 0)
+        return;
+    const std::optional<int> code = KeyCodeOfKeyEvent(event);
+    if (code && vpe::DialogIndexForCode(*code) == heldModifierKey_)
+        PickKey(std::exchange(heldModifierKey_, -1));
+}
+
+void KeySelectionDialog::MoveFocus(KeyDirection direction)
+{
+    const int from = IndexOfKey(focusWidget());
+    const int to = from < 0 ? OpeningFocusIndex() : vpe::NeighbourKey(from, direction);
+    // As Tab moves it, so that the style draws the focus frame.
+    Key(to)->setFocus(Qt::TabFocusReason);
+}
+
+bool KeySelectionDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress)
+        return HandleKeyPress(*static_cast<QKeyEvent*>(event));
+    if (event->type() == QEvent::KeyRelease) {
+        HandleKeyRelease(*static_cast<QKeyEvent*>(event));
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void KeySelectionDialog::keyPressEvent(QKeyEvent* event)
 {
-    // No key of the dialog answers the real Esc key.
-    if (event->key() == Qt::Key_Escape || event->matches(QKeySequence::Cancel)) {
-        event->accept();
-        return;
-    }
-    // Keys are not auto-default, so Enter reaches here: it activates the focused key.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (const int index = IndexOfKey(focusWidget()); index >= 0) {
-            Key(index)->click();
-        }
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!HandleKeyPress(*event))
+        QDialog::keyPressEvent(event);
+}
+
+void KeySelectionDialog::keyReleaseEvent(QKeyEvent* event)
+{
+    HandleKeyRelease(*event);
+    event->accept();
+}
+
+void KeySelectionDialog::changeEvent(QEvent* event)
+{
+    // A modifier let go in another window must not pick itself here later.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        heldModifierKey_ = -1;
+    QDialog::changeEvent(event);
 }
 
 void KeySelectionDialog::showEvent(QShowEvent* event)
@@ -322,9 +438,10 @@ void KeySelectionDialog::showEvent(QShowEvent* event)
         return;
     }
     keyDialogResult_ = kNothingPicked;
+    heldModifierKey_ = -1;
     ApplyWindowGeometry();
     LayoutKeyboard();
-    focusHolder_->setFocus();
+    Key(OpeningFocusIndex())->setFocus(Qt::TabFocusReason);
 }
 
 void KeySelectionDialog::moveEvent(QMoveEvent* event)
@@ -344,10 +461,13 @@ void KeySelectionDialog::resizeEvent(QResizeEvent* event)
 void KeySelectionDialog::paintEvent(QPaintEvent* event)
 {
     QDialog::paintEvent(event);
-    const vpe::MouseOutline outline = vpe::MouseOutlineFor(width(), height());
+    const vpe::PixelRect area = vpe::KeyboardArea(width(), height());
+    vpe::MouseOutline outline = vpe::MouseOutlineFor(area.width, area.height);
     if (outline.radiusX <= 0) {
         return;
     }
+    outline.centreX += area.left;
+    outline.centreY += area.top;
     QPainter painter(this);
     painter.setPen(QPen(palette().color(QPalette::WindowText), 1));
     const QRectF box(outline.centreX - outline.radiusX, outline.centreY - outline.radiusY,

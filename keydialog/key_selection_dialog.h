@@ -21,6 +21,9 @@ class ScreenKey;
 
 // The key selection dialog: an on-screen keyboard. Once closed, SelectedKey() is the
 // KeyCode picked (0 for "Not Used"), or nothing when the user cancelled.
+// By keyboard: a key pressed on the real keyboard picks that key (a modifier key alone picks
+// itself when it is let go); the arrow keys move over the on-screen keys, Enter picks the
+// focused one, Escape cancels, Tab walks the keys in order.
 class KeySelectionDialog final : public QDialog {
     Q_OBJECT
 public:
@@ -28,7 +31,8 @@ public:
 
     std::optional<int> SelectedKey() const;
 
-    // Names the input the key is for and marks the key it holds now, without focusing it.
+    // Names the input the key is for and marks the key it holds now, which takes the focus
+    // when the dialog opens.
     void ShowChoosingFor(const QString& input, int currentCode);
     QLabel* ChoosingFor() const { return choosingFor_; }
     // The key shown as the one the input holds now, or -1.
@@ -39,10 +43,10 @@ public:
 
     // The on-screen key at `index` of the layout; null outside it.
     QPushButton* Key(int index) const;
-    // Holds the focus while no key should show it.
-    QWidget* FocusHolder() const { return focusHolder_; }
     // "Mouse Buttons", over the mouse-button keys.
     QLabel* MouseHeading() const { return mouseHeading_; }
+    // How to pick by keyboard, above the keypad.
+    QLabel* KeyboardHint() const { return keyboardHint_; }
 
     // Every way of closing passes here: a close with nothing picked is a cancel.
     void done(int r) override;
@@ -53,6 +57,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ApplyWindowGeometry();
@@ -62,6 +69,13 @@ private:
     void KeyPressed(int index);
     void KeyReleased(int index);
     int IndexOfKey(const QObject* object) const;
+    // Picks, moves or cancels for a key of the real keyboard; false for what the focus chain
+    // handles (Tab).
+    bool HandleKeyPress(const QKeyEvent& event);
+    void HandleKeyRelease(const QKeyEvent& event);
+    void MoveFocus(KeyDirection direction);
+    int OpeningFocusIndex() const;
+    void DescribeForScreenReaders();
 
     int keyDialogResult_ = -2;
     // Caption of the key held down by the mouse; `pressedKey_` is -1 when none is held.
@@ -72,10 +86,13 @@ private:
     // Frame size last allowed for, so the client area is refitted once the frame is known.
     QSize frameExtra_;
     std::array<ScreenKey*, vpe::kDialogKeyCount> keys_{};
-    QWidget* focusHolder_ = nullptr;
     QLabel* mouseHeading_ = nullptr;
     QLabel* choosingFor_ = nullptr;
+    QLabel* keyboardHint_ = nullptr;
     int currentKey_ = -1;
+    // A modifier key pressed with nothing after it yet: it picks itself when let go, so that
+    // Shift+Tab still moves back and Control+A still picks A.
+    int heldModifierKey_ = -1;
 };
 
 }  // namespace vpe

@@ -1,17 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "loader/load_vpe.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <optional>
-#include <sys/stat.h>
+#include <span>
+#include <string>
+#include <variant>
 #include <vector>
-#ifndef _WIN32
-#include <unistd.h>
-#endif
 
 #include "core/config_file.h"
+#include "core/files/read_file.h"
+#include "core/printable_text.h"
 #include "device/transfer.h"
 #include "device/units.h"
 
@@ -31,7 +30,7 @@ void Print(std::string& out, const char* format, Args... args)
 
 void PrintUsage(std::string& out, const char* program)
 {
-    Print(out, "Syntax: %s filename [boardID]\n\n", program);
+    Print(out, "Syntax: %s filename [boardID]\n\n", PrintableText(program).c_str());
     out += "\t where filename is the name of the file containing\n";
     out += "\t the VELMORPE configuration information\n";
     out += "\t and boardID is an optional VELMORPE Serial Number. The\n";
@@ -46,53 +45,6 @@ std::optional<long long> ScanBoardId(const char* text)
         return std::nullopt;
     return value;
 }
-
-// Up to 95 bytes, so that a file longer than 94 shows as 95. Nothing when it cannot be opened.
-// A path that opens but cannot be read (a directory) counts as not opened, not as empty.
-#ifdef _WIN32
-std::optional<std::vector<std::uint8_t>> ReadHead(const char* path)
-{
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file)
-        return std::nullopt;
-    std::vector<std::uint8_t> bytes(kLoaderReadSize);
-    const std::size_t n = std::fread(bytes.data(), 1, bytes.size(), file);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed)
-        return std::nullopt;
-    bytes.resize(n);
-    return bytes;
-}
-#else
-// Anything but a regular file (a FIFO without a writer, a device) counts as not opened,
-// decided before a read could wait for ever.
-std::optional<std::vector<std::uint8_t>> ReadHead(const char* path)
-{
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat status {};
-    std::vector<std::uint8_t> bytes(kLoaderReadSize);
-    std::size_t n = 0;
-    bool failed = ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode);
-    while (!failed && n < bytes.size()) {
-        const ssize_t got = ::read(fd, bytes.data() + n, bytes.size() - n);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            failed = got < 0;
-            break;
-        }
-        n += static_cast<std::size_t>(got);
-    }
-    ::close(fd);
-    if (failed)
-        return std::nullopt;
-    bytes.resize(n);
-    return bytes;
-}
-#endif
 
 }  // namespace
 
@@ -118,21 +70,28 @@ int RunLoader(int argc, const char* const* argv, HidLibrary& lib, std::string& o
     if (argc == 3) {
         const auto scanned = ScanBoardId(argv[2]);
         if (!scanned) {
-            Print(out, "\nError: boardID \"%s\" is invalid\n\n", argv[2]);
+            Print(out, "\nError: boardID \"%s\" is invalid\n\n", PrintableText(argv[2]).c_str());
             PrintUsage(out, program);
             return kExitNoBoardOrSyntax;
         }
         boardId = *scanned;
     }
     const char* path = argv[1];
-    const auto bytes = ReadHead(path);
-    if (!bytes) {
-        Print(out, "\nError: Cannot open the file %s\n\n", path);
+    const std::string shown = PrintableText(path);
+    // A folder, FIFO or device is not opened; a file too large to be a configuration is one
+    // that is not.
+    const files::ReadResult read = files::ReadRegularFile(files::PathOfArgument(path));
+    const auto* error = std::get_if<files::FileError>(&read);
+    if (error && error->problem != files::FileProblem::TooLarge) {
+        Print(out, "\nError: Cannot open the file %s\n\n", shown.c_str());
         return kExitCannotOpen;
     }
-    const auto image = CheckLoaderFile(*bytes);
+    const std::string* bytes = std::get_if<std::string>(&read);
+    const auto image =
+        bytes ? CheckLoaderFile(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()))
+              : std::nullopt;
     if (!image) {
-        Print(out, "\nError: Bad file format in file %s\n\n", path);
+        Print(out, "\nError: Bad file format in file %s\n\n", shown.c_str());
         return kExitBadFormat;
     }
 

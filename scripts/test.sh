@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Sets everything up and runs every test: the suite built with GCC, the suite built with clang,
-# AddressSanitizer and UndefinedBehaviorSanitizer, each fuzzer for a short while, the Debian
+# AddressSanitizer and UndefinedBehaviorSanitizer, the tests whose transfers run on a worker
+# thread built with clang and ThreadSanitizer, each fuzzer for a short while, the Debian
 # package installed and tried, clang-tidy; then the arm64 build and package tried under QEMU,
 # and the Windows programs built and tried under wine, each a step of its own.
 set -euo pipefail
@@ -22,6 +23,21 @@ ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
 LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
   ctest --test-dir build/asan --output-on-failure -j "$jobs"
+
+echo "== Tests (clang, thread sanitizer: the transfers on their worker thread)"
+# Only the programs that run transfers on a thread of their own: a build of the whole tree
+# would cost minutes and check nothing more.
+CC=clang CXX=clang++ cmake -S . -B build/tsan -G Ninja -Wno-dev -DVELMORPE_TSAN=ON -DVELMORPE_WERROR=ON \
+  -DVELMORPE_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build build/tsan -j "$jobs" --target worker_thread_tests
+# The sanitizer needs a fixed layout of the address space; kernels that randomise more of it
+# than it expects are asked not to for this step.
+no_aslr=()
+if setarch "$(uname -m)" -R true 2>/dev/null; then
+  no_aslr=(setarch "$(uname -m)" -R)
+fi
+TSAN_OPTIONS="halt_on_error=1:suppressions=$PWD/scripts/tsan.supp" \
+  "${no_aslr[@]}" ctest --test-dir build/tsan -L worker-thread --output-on-failure -j "$jobs"
 
 if [ -x fuzz/run.sh ]; then
   echo "== Fuzzers"

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "tool/arguments.h"
 
+#include "core/printable_text.h"
+
 namespace vpe {
 
 std::optional<std::string> Arguments::Value(const std::string& name) const
@@ -38,7 +40,7 @@ std::variant<Arguments, std::string> ParseArguments(std::span<const std::string>
             if (name == option.name || (!option.shortName.empty() && name == option.shortName))
                 spec = &option;
         if (!spec)
-            return "unknown option '" + name + "'";
+            return "unknown option '" + PrintableText(name) + "'";
         if (!spec->takesValue) {
             if (name != arg)
                 return "option '" + spec->name + "' takes no value";
@@ -61,7 +63,7 @@ std::variant<Arguments, std::string> ParseArguments(std::span<const std::string>
     if (parsed.positionals.size() < syntax.minPositionals)
         return std::string("missing argument");
     if (parsed.positionals.size() > syntax.maxPositionals)
-        return "unexpected argument '" + parsed.positionals[syntax.maxPositionals] + "'";
+        return "unexpected argument '" + PrintableText(parsed.positionals[syntax.maxPositionals]) + "'";
     return parsed;
 }
 

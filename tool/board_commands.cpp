@@ -6,8 +6,8 @@
 #include "core/config_diff.h"
 #include "core/config_file.h"
 #include "core/printable_text.h"
+#include "device/permission_help.h"
 #include "device/units.h"
-#include "tool/atomic_file.h"
 #include "tool/commands.h"
 #include "tool/sources.h"
 
@@ -17,18 +17,35 @@ namespace {
 int RunList(const Arguments&, ToolContext& context)
 {
     int found = 0;
+    int unanswered = 0;
+    int refused = 0;  // the first unit that is there but that this user may not open
     for (int unit = 1; unit <= kMaxUnits; ++unit) {
         DeviceHandle handle{};
-        if (context.lib.Open(kProductId, handle, unit) != 0)
+        if (context.lib.Open(kProductId, handle, unit) != 0) {
+            if (refused == 0 && context.lib.LastError() == VELMORPE_ERROR_NO_PERMISSION)
+                refused = unit;
             continue;
-        const std::string text = SerialNumberText(ReadSerialNumber(context.lib, handle));
+        }
+        const std::optional<SerialBytes> serial = QuerySerialNumber(context.lib, handle);
         context.lib.Close(handle);
-        context.out << unit << ' ' << PrintableText(text) << '\n';
         ++found;
+        if (serial) {
+            context.out << unit << ' ' << PrintableText(SerialNumberText(*serial)) << '\n';
+            continue;
+        }
+        // Zeros would read as serial number 0, which a board may really carry.
+        context.out << unit << " unknown\n";
+        context.err << "velmorpe-tool list: warning: board " << unit
+                    << " did not answer the serial-number query; its serial number is unknown\n";
+        ++unanswered;
     }
-    if (found == 0)
+    if (refused != 0)
+        context.err << "velmorpe-tool list: no permission to open board " << refused << '\n'
+                    << NoPermissionHelp() << '\n';
+    else if (found == 0)
         context.err << "velmorpe-tool list: no board found\n";
-    return kExitOk;
+    // A board that cannot be listed is a failure, as one that does not answer is.
+    return unanswered == 0 && refused == 0 ? kExitOk : kExitFailure;
 }
 
 int RunRead(const Arguments& args, ToolContext& context)
@@ -59,9 +76,9 @@ Outcome<ConfigImage> LoadFileToWrite(const std::string& path, bool force)
         return *failure;
     const LoadedFile& file = std::get<LoadedFile>(loaded);
     if (std::holds_alternative<EarlierFormat>(file.content))
-        return Failure{path + " is an earlier-format file; open it in VELMORPE and save it to convert it"};
+        return Failure{PrintableText(path) + " is an earlier-format file; open it in VELMORPE and save it to convert it"};
     if (file.size != kFormatASize)
-        return Failure{path + " holds " + std::to_string(file.size) +
+        return Failure{PrintableText(path) + " holds " + std::to_string(file.size) +
                        " bytes; a configuration file holds exactly 94"};
     const ConfigImage& image = std::get<ConfigImage>(file.content);
     if (!force && !CheckLoaderFile(EncodeConfigFile(image))) {
@@ -69,7 +86,7 @@ Outcome<ConfigImage> LoadFileToWrite(const std::string& path, bool force)
         for (int e = 0; e < kInputCount && entry.empty(); ++e)
             if (image[FlagsOffset(e)] > 15)
                 entry = EntryName(e);
-        return Failure{"bad file format in file " + path + " (" + entry +
+        return Failure{"bad file format in file " + PrintableText(path) + " (" + entry +
                        " has flag bits above 15, which LoadVPE refuses); --force writes it anyway"};
     }
     return image;
@@ -83,13 +100,14 @@ public:
     {
         return lib_.Open(productId, handle, unit);
     }
-    std::int32_t Write(DeviceHandle& handle, const Report& report, std::span<std::uint8_t> answer) override
+    std::int32_t Exchange(DeviceHandle& handle, const Report& report, std::span<std::uint8_t> answer) override
     {
-        const std::int32_t result = lib_.Write(handle, report, answer);
+        const std::int32_t result = lib_.Exchange(handle, report, answer);
         delivered_ += result == 0 ? 1 : 0;
         return result;
     }
     void Close(DeviceHandle& handle) override { lib_.Close(handle); }
+    std::optional<std::int32_t> LastError() override { return lib_.LastError(); }
     int Delivered() const { return delivered_; }
 
 private:
@@ -131,7 +149,7 @@ int RunWrite(const Arguments& args, ToolContext& context)
         result = WriteDevice(counting, std::get<int>(unit), image, printer.Sink(), NoYield);
     }
     if (result == DeviceResult::NotFound) {
-        Complain(context, "write", OpenFailure(std::get<int>(unit), serial));
+        Complain(context, "write", OpenFailure(std::get<int>(unit), serial, counting.LastError()));
         return kExitFailure;
     }
     if (result == DeviceResult::IoError) {
@@ -155,7 +173,7 @@ int RunWrite(const Arguments& args, ToolContext& context)
     const auto differences = DiffImages(image, readBack);
     if (differences.empty())
         return kExitOk;
-    Complain(context, "write", "verify failed: the board differs from " + path + " (written -> read back):");
+    Complain(context, "write", "verify failed: the board differs from " + PrintableText(path) + " (written -> read back):");
     for (const ConfigDifference& difference : differences)
         context.err << "  " << difference.Text() << '\n';
     return kExitVerifyMismatch;
@@ -174,7 +192,9 @@ const Command& ListCommand()
         "Usage: velmorpe-tool list\n"
         "\n"
         "Prints one line per connected board: its unit index (1 to 4) and its serial number,\n"
-        "the number the editor shows after \"Unit \". Prints nothing when no board is connected.\n",
+        "the number the editor shows after \"Unit \". Prints nothing when no board is connected.\n"
+        "A board that does not answer the serial-number query is listed as \"unknown\", with a\n"
+        "warning, and the exit status is 1.\n",
         {{}, 0, 0}, RunList};
     return command;
 }

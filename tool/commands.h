@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <span>
 #include <string>
 
+#include "core/files/read_file.h"
 #include "device/hid_library.h"
 #include "tool/arguments.h"
 
@@ -27,7 +29,8 @@ struct ToolContext {
     HidLibrary& lib;
     std::ostream& out;
     std::ostream& err;
-    std::istream& in;
+    // Standard input, read whole when a command is given "-" as its input.
+    std::function<files::ReadResult()> readStandardInput;
 };
 
 // One subcommand: its syntax, its help text and what it does with parsed arguments.

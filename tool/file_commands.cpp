@@ -2,13 +2,12 @@
 // The commands that work on configurations wherever they come from: show, export,
 // import, diff.
 #include <iostream>
-#include <utility>
 
 #include "core/config_describe.h"
 #include "core/config_diff.h"
 #include "core/config_file.h"
 #include "core/config_text.h"
-#include "tool/atomic_file.h"
+#include "core/printable_text.h"
 #include "tool/commands.h"
 #include "tool/sources.h"
 
@@ -73,26 +72,15 @@ int RunImport(const Arguments& args, ToolContext& context)
 {
     const std::string output = *args.Value("--output");
     const std::string& input = args.positionals[0];
-    std::string text;
-    if (input == "-") {
-        Outcome<std::string> read = ReadStandardInput(context);
-        if (const auto* failure = std::get_if<Failure>(&read)) {
-            Complain(context, "import", failure->message);
-            return kExitFailure;
-        }
-        text = std::move(std::get<std::string>(read));
-    } else {
-        std::vector<std::uint8_t> bytes;
-        if (auto reason = ReadWholeFile(input, kInputLimit, bytes)) {
-            Complain(context, "import", *reason);
-            return kExitFailure;
-        }
-        text.assign(bytes.begin(), bytes.end());
+    const Outcome<std::string> read = input == "-" ? ReadStandardInput(context) : ReadInputFile(input);
+    if (const auto* failure = std::get_if<Failure>(&read)) {
+        Complain(context, "import", failure->message);
+        return kExitFailure;
     }
-    const ImportResult result = ImportConfigText(text);
+    const ImportResult result = ImportConfigText(std::get<std::string>(read));
     if (const auto* error = std::get_if<TextError>(&result)) {
         // file:line:column: message, as compilers and editors expect it.
-        const std::string name = input == "-" ? "<stdin>" : input;
+        const std::string name = input == "-" ? "<stdin>" : PrintableText(input);
         context.err << name << ':';
         if (error->line > 0)
             context.err << error->line << ':' << error->column << ':';

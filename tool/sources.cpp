@@ -3,15 +3,16 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <istream>
 #include <ostream>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
+#include "core/files/replace_file.h"
+#include "core/printable_text.h"
 #include "device/lib/sim/board_file.h"
+#include "device/lib/sim/unit_problem.h"
+#include "device/permission_help.h"
 #include "device/units.h"
-#include "tool/atomic_file.h"
 
 namespace vpe {
 namespace {
@@ -33,16 +34,20 @@ bool IsStandardOutput(const std::string& path)
 
 }  // namespace
 
+Outcome<std::string> ReadInputFile(const std::string& path)
+{
+    files::ReadResult read = files::ReadRegularFile(files::PathOfArgument(path));
+    if (const auto* error = std::get_if<files::FileError>(&read))
+        return Failure{PrintableText(path) + " " + error->Phrase()};
+    return std::get<std::string>(std::move(read));
+}
+
 Outcome<std::string> ReadStandardInput(ToolContext& context)
 {
-    std::string text(kInputLimit + 1, '\0');
-    context.in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(context.in.gcount()));
-    if (text.size() > kInputLimit)
-        return Failure{"standard input too large (more than " + std::to_string(kInputLimit) + " bytes)"};
-    if (context.in.bad())
-        return Failure{"cannot read standard input"};
-    return text;
+    files::ReadResult read = context.readStandardInput();
+    if (const auto* error = std::get_if<files::FileError>(&read))
+        return Failure{"standard input " + error->Phrase()};
+    return std::get<std::string>(std::move(read));
 }
 
 std::optional<std::string> WriteOutput(const std::string& target, std::span<const std::uint8_t> bytes,
@@ -52,26 +57,31 @@ std::optional<std::string> WriteOutput(const std::string& target, std::span<cons
         context.out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return std::nullopt;  // a failed standard output is reported once the command ends
     }
-    return WriteFileAtomically(target, bytes);
+    if (const auto error = files::ReplaceRegularFile(files::PathOfArgument(target), bytes))
+        return PrintableText(target) + " " + error->Phrase() + "; nothing was written";
+    return std::nullopt;
 }
 
-std::string OpenFailure(int unit, const std::optional<std::string>& serial)
+std::string OpenFailure(int unit, const std::optional<std::string>& serial, std::optional<std::int32_t> reason)
 {
-    const std::string board = serial ? "board " + *serial : "board " + std::to_string(unit);
+    const std::string board = serial ? "board " + PrintableText(*serial) : "board " + std::to_string(unit);
+    if (reason == VELMORPE_ERROR_NO_PERMISSION)
+        return "no permission to open " + board + "\n" + NoPermissionHelp();
     if (const char* simulator = std::getenv("VELMORPE_SIMULATOR")) {
-        const std::filesystem::path file = lib::BoardFilePath(simulator, unit);
         std::error_code error;
-        if (!std::filesystem::exists(file, error))
+        if (!std::filesystem::exists(lib::BoardFilePath(simulator, unit), error))
             return serial ? board + " could not be opened" : std::string("no board found");
-        const auto loaded = lib::BoardFile::Load(file);
-        if (!loaded)
-            return board + " could not be opened: its board file " + file.string() + " cannot be read";
-        if (loaded->FailOpen())
-            return board + " could not be opened: its board file makes every open fail";
+        if (const std::string problem = lib::UnitProblem(simulator, unit); !problem.empty())
+            return board + " could not be opened: " + problem;
         return board + " could not be opened: another program holds it";
     }
+    if (reason == VELMORPE_ERROR_NO_BOARD)
+        return serial ? board + " could not be opened: it is no longer connected" : std::string("no board found");
+    if (reason)
+        return board + " could not be opened: " + VelmorpeErrorText(*reason);
     return board + " could not be opened: none is connected, or another program holds it";
 }
+
 std::optional<BoardSource> ParseBoardSource(std::string_view argument)
 {
     if (argument == "board")
@@ -87,7 +97,7 @@ Outcome<int> ChooseUnit(HidLibrary& lib, const std::optional<std::string>& seria
         return 1;
     if (const auto unit = FindUnitBySerial(lib, kProductId, *serial))
         return *unit;
-    return Failure{"no board with serial number " + *serial};
+    return Failure{"no board with serial number " + PrintableText(*serial)};
 }
 
 Outcome<ConfigImage> ReadBoard(HidLibrary& lib, const std::optional<std::string>& serial, const ProgressSink& progress)
@@ -100,7 +110,7 @@ Outcome<ConfigImage> ReadBoard(HidLibrary& lib, const std::optional<std::string>
     case DeviceResult::Success:
         return image;
     case DeviceResult::NotFound:
-        return Failure{OpenFailure(std::get<int>(unit), serial)};
+        return Failure{OpenFailure(std::get<int>(unit), serial, lib.LastError())};
     case DeviceResult::IoError:
         break;
     }
@@ -109,15 +119,17 @@ Outcome<ConfigImage> ReadBoard(HidLibrary& lib, const std::optional<std::string>
 
 Outcome<LoadedFile> LoadConfigFile(const std::string& path)
 {
-    std::vector<std::uint8_t> bytes;
-    if (auto reason = ReadWholeFile(path, kInputLimit, bytes))
-        return Failure{*reason};
-    const DecodedFile decoded = DecodeConfigFile(bytes);
+    const Outcome<std::string> read = ReadInputFile(path);
+    if (const auto* failure = std::get_if<Failure>(&read))
+        return *failure;
+    const std::string& text = std::get<std::string>(read);
+    const DecodedFile decoded =
+        DecodeConfigFile(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     if (const auto* image = std::get_if<ConfigImage>(&decoded))
-        return LoadedFile{*image, bytes.size()};
+        return LoadedFile{*image, text.size()};
     if (const auto* earlier = std::get_if<EarlierFormat>(&decoded))
-        return LoadedFile{*earlier, bytes.size()};
-    return Failure{path + " is not a configuration file"};
+        return LoadedFile{*earlier, text.size()};
+    return Failure{PrintableText(path) + " is not a configuration file"};
 }
 
 Outcome<ConfigImage> LoadImageSource(const std::string& argument, ToolContext& context, bool progress)
@@ -131,10 +143,10 @@ Outcome<ConfigImage> LoadImageSource(const std::string& argument, ToolContext& c
         return *failure;
     const LoadedFile& file = std::get<LoadedFile>(loaded);
     if (std::holds_alternative<EarlierFormat>(file.content))
-        return Failure{argument + " is an earlier-format file, without rotary entries and most options; "
-                                  "open it in VELMORPE and save it to convert it"};
+        return Failure{PrintableText(argument) + " is an earlier-format file, without rotary entries and most options; "
+                                                 "open it in VELMORPE and save it to convert it"};
     if (file.size != kFormatASize)
-        context.err << "velmorpe-tool: warning: " << argument << " holds " << file.size
+        context.err << "velmorpe-tool: warning: " << PrintableText(argument) << " holds " << file.size
                     << " bytes; only the first 94 are used\n";
     return std::get<ConfigImage>(file.content);
 }

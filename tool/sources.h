@@ -47,22 +47,22 @@ Outcome<LoadedFile> LoadConfigFile(const std::string& path);
 // bytes draws a warning on `context.err`.
 Outcome<ConfigImage> LoadImageSource(const std::string& argument, ToolContext& context, bool progress);
 
-// Far more than any configuration file or text form; a mistaken device file or an
-// endless standard input must not be read for ever.
-inline constexpr std::size_t kInputLimit = 1 << 20;
+// The whole of a file the user names, or why it cannot be read, naming it.
+Outcome<std::string> ReadInputFile(const std::string& path);
 
-// Standard input, whole, when it holds at most kInputLimit bytes.
+// Standard input, whole, or why it cannot be read.
 Outcome<std::string> ReadStandardInput(ToolContext& context);
 
 // Writes what a command makes to `-o TARGET`: standard output for "-" (or a target that is
-// standard output itself), else the file, replaced as WriteFileAtomically does.
+// standard output itself), else the file, replaced as files::ReplaceRegularFile does.
 std::optional<std::string> WriteOutput(const std::string& target, std::span<const std::uint8_t> bytes,
                                        ToolContext& context);
 
-// Why unit `unit` (or the board with `serial`) could not be opened: "no board found" only
-// when there is none; a board another program holds or a simulated board whose file cannot
-// be read says so.
-std::string OpenFailure(int unit, const std::optional<std::string>& serial);
+// Why unit `unit` (or the board with `serial`) could not be opened, given the library's
+// `reason` when it tells one: "no board found" only when there is none; a board this user
+// may not open says how to allow it; a simulated board says what is wrong with its folder or
+// its files, and only when nothing is, that another program holds it.
+std::string OpenFailure(int unit, const std::optional<std::string>& serial, std::optional<std::int32_t> reason);
 
 // Prints transfer progress on standard error when asked to, on one rewritten line.
 class ProgressPrinter final {

@@ -2,6 +2,7 @@
 // Dispatch to the subcommands and the overall help.
 #include <ostream>
 
+#include "core/printable_text.h"
 #include "tool/commands.h"
 
 namespace vpe {
@@ -73,7 +74,7 @@ int RunTool(std::span<const std::string> args, ToolContext& context)
         }
         return status;
     }
-    context.err << "velmorpe-tool: unknown command '" << name << "'\nTry 'velmorpe-tool --help'.\n";
+    context.err << "velmorpe-tool: unknown command '" << PrintableText(name) << "'\nTry 'velmorpe-tool --help'.\n";
     return kExitUsage;
 }
 

@@ -49,6 +49,7 @@ inline constexpr char kRead[] = "freceive";
 inline constexpr char kVerify[] = "fverify";
 inline constexpr char kWiringSheet[] = "fwiring";
 inline constexpr char kExit[] = "fexit";
+inline constexpr char kFileSeparator[] = "fspc";  // "fspc1".."fspc3"
 inline constexpr char kEditMenu[] = "edit";
 inline constexpr char kUndo[] = "eundo";
 inline constexpr char kRedo[] = "eredo";
@@ -78,10 +79,11 @@ inline constexpr char kTesterHistory[] = "lstHistory";
 // Key selection dialog and About box.
 inline constexpr char kKeyDialog[] = "Form2";
 inline constexpr char kKeyDialogKey[] = "CKey";  // "CKey0".."CKeyN"
-inline constexpr char kKeyDialogFocusHolder[] = "Picture1";
 inline constexpr char kKeyDialogMouseHeading[] = "Label1";
 // Says which input the key is chosen for and what it holds now.
 inline constexpr char kKeyDialogFor[] = "ChoosingFor";
+// Says how to pick a key by keyboard.
+inline constexpr char kKeyDialogHint[] = "KeyboardHint";
 inline constexpr char kAboutBox[] = "Form3";
 inline constexpr char kAboutOk[] = "Command1";
 inline constexpr char kAboutLogo[] = "Picture1";

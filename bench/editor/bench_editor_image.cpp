@@ -9,8 +9,7 @@
 
 #include "core/config_image.h"
 #include "device/units.h"
-#include "editor/views/main_window.h"
-#include "editor/views/editor_context.h"
+#include "editor/app/editor.h"
 #include "editor/dialogs/prompts.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
@@ -40,19 +39,19 @@ private:
 class NoBoard final : public vpe::HidLibrary {
 public:
     std::int32_t Open(std::int32_t, DeviceHandle&, int) override { return 0; }
-    std::int32_t Write(DeviceHandle&, const vpe::Report&, std::span<std::uint8_t>) override { return 0; }
+    std::int32_t Exchange(DeviceHandle&, const vpe::Report&, std::span<std::uint8_t>) override { return 0; }
     void Close(DeviceHandle&) override {}
+    std::optional<std::int32_t> LastError() override { return std::nullopt; }
 };
 
-struct Editor {
+// The editor with its main window shown.
+struct Shown {
     NoPrompts prompts;
     NoBoard hid;
-    EditorContext context{prompts, hid};
-    MainWindow window{context};
-    Editor()
+    Editor editor{prompts, hid};
+    MainWindow& window = editor.Window();
+    Shown()
     {
-        window.Doc().Clear();
-        window.BuildInputGrid();
         window.resize(1280, 800);
         window.show();
         QCoreApplication::processEvents();
@@ -74,14 +73,14 @@ vpe::ConfigImage FullImage(bool flip)
 }
 
 // Made in main and gone before the application object is.
-Editor* shared = nullptr;
+Shown* shared = nullptr;
 
-Editor& Shared() { return *shared; }
+Shown& Shared() { return *shared; }
 
 // The same image again: nothing changes state, so this is the conversion work alone.
 void BM_ApplyBuildSameImage(benchmark::State& state)
 {
-    Editor& e = Shared();
+    Shown& e = Shared();
     const vpe::ConfigImage image = FullImage(false);
     e.window.Doc().Replace(image);
     for (auto _ : state) {
@@ -95,7 +94,7 @@ BENCHMARK(BM_ApplyBuildSameImage)->Unit(benchmark::kMicrosecond);
 // shown and hidden once per pair, and laid out each time it is shown.
 void BM_ApplyBuildAlternating(benchmark::State& state)
 {
-    Editor& e = Shared();
+    Shown& e = Shared();
     const vpe::ConfigImage images[] = {FullImage(false), FullImage(true)};
     int which = 0;
     for (auto _ : state) {
@@ -109,7 +108,7 @@ BENCHMARK(BM_ApplyBuildAlternating)->Unit(benchmark::kMicrosecond);
 // Two full images in turn that share their options: every row changes, the AUX area stays.
 void BM_ApplyBuildAlternatingRows(benchmark::State& state)
 {
-    Editor& e = Shared();
+    Shown& e = Shared();
     vpe::ConfigImage images[] = {FullImage(false), FullImage(true)};
     images[0][vpe::kOptionsOffset] = images[1][vpe::kOptionsOffset] = static_cast<std::uint8_t>(state.range(0));
     int which = 0;
@@ -123,7 +122,7 @@ BENCHMARK(BM_ApplyBuildAlternatingRows)->Arg(0)->Arg(31)->Unit(benchmark::kMicro
 
 void BM_BuildConfigImage(benchmark::State& state)
 {
-    Editor& e = Shared();
+    Shown& e = Shared();
     e.window.Doc().Replace(FullImage(true));
     for (auto _ : state)
         benchmark::DoNotOptimize(e.window.Doc().Image());
@@ -135,8 +134,8 @@ BENCHMARK(BM_BuildConfigImage)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const auto editor = std::make_unique<Editor>();
-    shared = editor.get();
+    const auto shown = std::make_unique<Shown>();
+    shared = shown.get();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

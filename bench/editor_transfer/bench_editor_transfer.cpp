@@ -17,9 +17,7 @@
 #include "device/hid_library.h"
 #include "device/transfer.h"
 #include "device/units.h"
-#include "editor/commands/device_commands.h"
-#include "editor/views/main_window.h"
-#include "editor/views/editor_context.h"
+#include "editor/app/editor.h"
 #include "editor/dialogs/prompts.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
@@ -73,9 +71,9 @@ struct Bench {
     SilentPrompts prompts;
     std::unique_ptr<vpe::HidLibrary> hid =
         vpe::MakeRuntimeHidLibrary(VELMORPE_LIBRARY_FILE, [](const std::string&) {});
-    EditorContext context{prompts, *hid};
-    std::unique_ptr<MainWindow> window;
-    std::unique_ptr<DeviceCommands> commands;
+    std::unique_ptr<Editor> editor;
+    MainWindow* window = nullptr;
+    DeviceCommands* commands = nullptr;
     PaintCounter counter;
     QTimer repaint;
 
@@ -84,15 +82,13 @@ struct Bench {
         std::ofstream(boards.filePath(QStringLiteral("unit1.json")).toStdString())
             << R"({"serial":[49,48,48,49],"registers":[],"latency_us":)" << latencyUs << "}";
         qputenv("VELMORPE_SIMULATOR", boards.path().toLocal8Bit());
-        context.endProgram = [](int) {};
-        window = std::make_unique<MainWindow>(context);
-        window->Doc().Clear();
-        window->BuildInputGrid();
+        editor = std::make_unique<Editor>(prompts, *hid);
+        window = &editor->Window();
+        commands = &editor->Devices();
         window->resize(1024, 700);
         window->show();
-        commands = std::make_unique<DeviceCommands>(*window, [] {});
         window->installEventFilter(&counter);
-        QObject::connect(&repaint, &QTimer::timeout, window.get(), [this] { window->update(); });
+        QObject::connect(&repaint, &QTimer::timeout, window, [this] { window->update(); });
         if (repaintHz > 0)
             repaint.start(1000 / repaintHz);
         for (int i = 0; i < 20; ++i)
@@ -108,9 +104,9 @@ template <class Start>
 void RunToEnd(Bench& bench, Start start)
 {
     QEventLoop loop;
-    QObject::connect(bench.commands.get(), &DeviceCommands::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&bench.editor->Session(), &DeviceSession::finished, &loop, &QEventLoop::quit);
     start();
-    if (bench.window->TransferRunning())
+    if (bench.editor->Gate().Busy())
         loop.exec();
 }
 
@@ -127,7 +123,7 @@ void BM_EditorWrite(benchmark::State& state)
 {
     Bench bench(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
-        RunToEnd(bench, [&bench] { bench.commands->SendConfiguration(vpe::kProductId); });
+        RunToEnd(bench, [&bench] { bench.commands->Write(vpe::kProductId); });
         if (bench.prompts.lastText != QLatin1String("VELMOR-PE Programmed Successfully")) {
             state.SkipWithError("the write failed");
             break;
@@ -141,7 +137,7 @@ void BM_EditorRead(benchmark::State& state)
     Bench bench(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
         bench.window->Doc().SetModified(false);
-        RunToEnd(bench, [&bench] { bench.commands->ReceiveConfiguration(vpe::kProductId); });
+        RunToEnd(bench, [&bench] { bench.commands->Read(vpe::kProductId); });
         if (!bench.prompts.lastText.startsWith(QLatin1String("Configuration File Read Successfully"))) {
             state.SkipWithError("the read failed");
             break;
@@ -157,7 +153,7 @@ void BM_EditorWriteNoBoard(benchmark::State& state)
     Bench bench(0, 0);
     bench.boards.remove();
     for (auto _ : state) {
-        RunToEnd(bench, [&bench] { bench.commands->SendConfiguration(vpe::kProductId); });
+        RunToEnd(bench, [&bench] { bench.commands->Write(vpe::kProductId); });
         if (bench.prompts.lastText != QLatin1String("Device Not Found")) {
             state.SkipWithError("a board answered");
             break;

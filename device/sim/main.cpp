@@ -11,6 +11,7 @@
 
 #include "core/config_describe.h"
 #include "core/config_image.h"
+#include "core/files/replace_file.h"
 #include "core/printable_text.h"
 #include "device/lib/sim/board_file.h"
 #include "device/lib/sim/sim_files.h"
@@ -19,6 +20,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// A name from the command line or the file system, safe to print.
+std::string Shown(const fs::path& path) { return vpe::PrintableText(path.string()); }
 
 constexpr int kUsageError = 2;
 constexpr int kFailure = 1;
@@ -84,11 +88,11 @@ int Init(const std::vector<std::string_view>& args)
             units = *n;
             ++i;
         } else if (args[i].starts_with("-")) {
-            return UsageError("unknown option '" + std::string(args[i]) + "'");
+            return UsageError("unknown option '" + vpe::PrintableText(args[i]) + "'");
         } else if (dir) {
             return UsageError("init takes one directory");
         } else {
-            dir = fs::path(args[i]);
+            dir = vpe::files::PathOfArgument(args[i]);
         }
     }
     if (!dir)
@@ -98,14 +102,13 @@ int Init(const std::vector<std::string_view>& args)
     if (fs::create_directories(*dir, error))  // ours: whatever the umask, others may not write there
         fs::permissions(*dir, fs::perms::others_write, fs::perm_options::remove, error);
     if (error || !fs::is_directory(*dir))
-        return Failure("cannot create directory " + dir->string() + (error ? ": " + error.message() : ""));
+        return Failure("cannot create directory " + Shown(*dir) + (error ? ": " + error.message() : ""));
     if (const std::string problem = vpe::lib::FolderProblem(*dir); !problem.empty())
-        return Failure(dir->string() + " " + problem + ": boards there would not be used");
+        return Failure(Shown(*dir) + " " + problem + ": boards there would not be used");
     if (!force)
         for (int unit = 1; unit <= units; ++unit)
             if (fs::exists(vpe::lib::BoardFilePath(*dir, unit), error))
-                return Failure(vpe::lib::BoardFilePath(*dir, unit).string() +
-                               " already exists (--force replaces it)");
+                return Failure(Shown(vpe::lib::BoardFilePath(*dir, unit)) + " already exists (--force replaces it)");
 
     const vpe::ConfigImage image = vpe::DefaultImage();
     std::array<std::uint8_t, vpe::kLastRegister> registers{};  // registers 0..93
@@ -114,9 +117,10 @@ int Init(const std::vector<std::string_view>& args)
     for (int unit = 1; unit <= units; ++unit) {
         const vpe::SerialBytes serial{'1', '0', '0', static_cast<std::uint8_t>('0' + unit)};
         const fs::path file = vpe::lib::BoardFilePath(*dir, unit);
-        if (!vpe::lib::BoardFile::Make(serial, registers).Store(file))
-            return Failure("cannot write " + file.string());
-        std::cout << file.string() << ": board " << unit << ", serial number "
+        // A board file is a file the user asked for: written as every user file is.
+        if (const auto failure = vpe::files::ReplaceRegularFile(file, vpe::lib::BoardFile::Make(serial, registers).Text()))
+            return Failure(Shown(file) + " " + failure->Phrase() + "; nothing was written");
+        std::cout << Shown(file) << ": board " << unit << ", serial number "
                   << vpe::SerialNumberText(serial) << "\n";
     }
     return 0;
@@ -128,24 +132,24 @@ int Show(const std::vector<std::string_view>& args)
         return UsageError("show takes a directory and a unit number");
     const auto unit = UnitNumber(args[1]);
     if (!unit)
-        return UsageError("unit must be a number from 1 to 4, not '" + std::string(args[1]) + "'");
-    const fs::path dir(args[0]);
+        return UsageError("unit must be a number from 1 to 4, not '" + vpe::PrintableText(args[1]) + "'");
+    const fs::path dir = vpe::files::PathOfArgument(args[0]);
     const fs::path file = vpe::lib::BoardFilePath(dir, *unit);
     std::error_code error;
     if (!fs::exists(file, error))
-        return Failure("no board " + std::to_string(*unit) + ": " + file.string() + " does not exist");
+        return Failure("no board " + std::to_string(*unit) + ": " + Shown(file) + " does not exist");
     if (const std::string problem = vpe::lib::FolderProblem(dir); !problem.empty())
-        return Failure(dir.string() + " " + problem + ": programs do not use boards there");
+        return Failure(Shown(dir) + " " + problem + ": programs do not use boards there");
     std::string why;
     const auto board = vpe::lib::BoardFile::Load(file, &why);
     if (!board)
-        return Failure(file.string() + " is not a simulated board: it " + why);
+        return Failure(Shown(file) + " is not a simulated board: it " + why);
 
     vpe::ConfigImage image{};
     image[0] = vpe::kImageTag;
     for (int r = vpe::kFirstRegister; r < vpe::kLastRegister; ++r)
         image[static_cast<std::size_t>(r)] = board->Register(r);
-    std::cout << "Board " << *unit << " (" << file.string() << "), serial number "
+    std::cout << "Board " << *unit << " (" << Shown(file) << "), serial number "
               << vpe::PrintableText(vpe::SerialNumberText(board->Serial())) << " (bytes";
     for (const std::uint8_t byte : board->Serial())
         std::cout << ' ' << static_cast<int>(byte);
@@ -166,6 +170,7 @@ int Show(const std::vector<std::string_view>& args)
 
 int main(int argc, char** argv)
 {
+    vpe::files::FailWritesPastFileSizeLimit();
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     if (args.empty())
         return UsageError("missing command");
@@ -178,5 +183,5 @@ int main(int argc, char** argv)
         return Init(rest);
     if (args[0] == "show")
         return Show(rest);
-    return UsageError("unknown command '" + std::string(args[0]) + "'");
+    return UsageError("unknown command '" + vpe::PrintableText(args[0]) + "'");
 }

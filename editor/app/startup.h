@@ -7,10 +7,14 @@
 #include <optional>
 #include <string>
 
+namespace vpe {
+class HidLibrary;
+}
+
 namespace vpe::editor {
 
-class MainWindow;
-class EditorContext;
+class Editor;
+class Prompts;
 
 // The application title: caption of the start-up message boxes.
 inline constexpr char kAppTitle[] = "VELMORPE";
@@ -19,8 +23,8 @@ inline constexpr char kAppTitle[] = "VELMORPE";
 QString NoBoardMessage();
 // Three lines joined by CR LF.
 QString CdWarningMessage();
-// A board is plugged in at `node` but this user may not open it: how to install the udev rule.
-QString NoPermissionMessage(const QString& node);
+// A board is plugged in but this user may not open it: how to install the udev rule.
+QString NoPermissionMessage();
 
 // Label of the volume whose root directory is `directory`; empty when `directory` is not
 // the root of a volume or the volume has no label.
@@ -30,24 +34,38 @@ QString RootVolumeLabel(const QString& directory);
 // The distribution CD is recognised by the product word anywhere in its label, in capitals.
 bool IsDistributionCdLabel(const QString& label);
 
-// The device node of a board that is plugged in but cannot be opened for lack of access.
-using PermissionProbe = std::function<std::optional<QString>()>;
-
-// What the CD check and the missing-board message ask of the system, replaceable in tests.
+// What the CD check asks of the system, replaceable in tests.
 struct StartupEnvironment {
     QString currentDirectory;
     VolumeLabelSource volumeLabel;
-    // Empty when boards are simulated: they never touch USB.
-    PermissionProbe boardWithoutPermission = {};
 };
 StartupEnvironment SystemEnvironment();
 
-// The editor's start-up: loads MainWindow hidden, resets it, builds the grid, proves that unit 1
-// opens, shows the window maximized and gives the CD warning. Returns the shown window, or
-// nothing when the editor must end (no board, or the board library could not be bound).
-std::unique_ptr<MainWindow> StartEditor(EditorContext& context, const StartupEnvironment& environment);
+// Tells the user once that the board library, or one of its functions, could not be bound,
+// then ends the program. The binder may find out on any thread; the message waits for the
+// windows' thread.
+class BindFailures final {
+public:
+    explicit BindFailures(Prompts& prompts);
 
-// Tells the user once which part of the board library is missing, then ends the program.
-void ReportBindFailure(EditorContext& context, const std::string& what);
+    void Report(const std::string& what);
+    // A failure met off the windows' thread is reported now.
+    void ReportPending();
+    bool Failed() const { return failed_; }
+
+    // Ends the program with a status; the real editor exits, tests record the call.
+    std::function<void(int status)> endProgram;
+
+private:
+    Prompts& prompts_;
+    bool failed_ = false;
+    std::optional<std::string> pending_;
+};
+
+// The editor's start-up: builds the editor hidden while it proves that unit 1 opens, shows the
+// window maximized and gives the CD warning. Returns the editor with its window shown, or
+// nothing when the editor must end (no board, or the board library could not be bound).
+std::unique_ptr<Editor> StartEditor(Prompts& prompts, HidLibrary& hid, BindFailures& bindFailures,
+                                    const StartupEnvironment& environment);
 
 }  // namespace vpe::editor

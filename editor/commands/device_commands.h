@@ -1,43 +1,34 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QObject>
 #include <cstdint>
-#include <functional>
-#include <memory>
 
-class QAction;
+class QWidget;
 
 namespace vpe::editor {
 
 class DeviceSession;
-class MainWindow;
+class Document;
+class Prompts;
+class SavePrompt;
 
-// "Write To VELMORPE" and "Read From VELMORPE": move the document between the main window
-// and a board, with the status window up while they run. The transfer itself runs on its
-// own thread; `finished` comes once a command has shown its last message.
-class DeviceCommands final : public QObject {
-    Q_OBJECT
+// "Write To VELMORPE" and "Read From VELMORPE": move the document to a board and back through
+// the device session, telling the user over `owner` how it went.
+class DeviceCommands final {
 public:
-    // `save` is the document's Save command; the read runs it under the save prompt's Yes.
-    DeviceCommands(MainWindow& window, std::function<void()> save, QObject* parent = nullptr);
-    ~DeviceCommands() override;
+    // `askToSave` comes before a read replaces a modified document.
+    DeviceCommands(Document& document, DeviceSession& session, const SavePrompt& askToSave, Prompts& prompts,
+                   QWidget& owner);
 
-    void SendConfiguration(std::int32_t productId);
-    void ReceiveConfiguration(std::int32_t productId);
-
-signals:
-    void finished();
+    void Write(std::int32_t productId);
+    void Read(std::int32_t productId);
 
 private:
-    void EndSession();
-
-    MainWindow& window_;
-    std::function<void()> save_;
-    std::unique_ptr<DeviceSession> session_;
+    Document& document_;
+    DeviceSession& session_;
+    const SavePrompt& askToSave_;
+    Prompts& prompts_;
+    QWidget& owner_;
 };
-
-// writeAction and readAction run the two commands with the board's product id.
-void ConnectDeviceCommands(QAction* writeAction, QAction* readAction, DeviceCommands& commands);
 
 }  // namespace vpe::editor

@@ -1,22 +1,21 @@
 // SPDX-License-Identifier: MIT
 #include "editor/commands/document_commands.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QWidget>
 #include <algorithm>
 #include <span>
 #include <variant>
 
 #include "core/config_file.h"
 #include "core/config_text.h"
-#include "editor/document/document_file.h"
-#include "editor/views/main_window.h"
-#include "editor/views/menus.h"
-#include "editor/views/editor_context.h"
 #include "editor/dialogs/prompts.h"
+#include "editor/document/document.h"
+#include "editor/document/document_file.h"
+#include "editor/transfer/transfer_gate.h"
 
 namespace vpe::editor {
 
@@ -54,48 +53,18 @@ QString TakeDialogName(const QString& buffer)
     return name.trimmed().isEmpty() ? QString() : name;
 }
 
-QString ShowOpenDialog(EditorContext& context, QWidget* owner) { return context.prompts.OpenFileName(owner); }
-
-QString ShowSaveDialog(EditorContext& context, QWidget* owner) { return context.prompts.SaveFileName(owner); }
-
-DocumentCommands::DocumentCommands(MainWindow& window, QObject* parent)
-    : QObject(parent), window_(window), context_(window.Context()), document_(window.Doc())
+DocumentCommands::DocumentCommands(Document& document, Prompts& prompts, const TransferGate& gate, QWidget& window)
+    : document_(document), prompts_(prompts), gate_(gate), window_(window),
+      askToSave_(document, prompts, window, [this] { SaveDocument(); })
 {
     window_.installEventFilter(this);
 }
 
-void DocumentCommands::ConnectMenu(const MainMenu& menu)
-{
-    connect(menu.newAction, &QAction::triggered, this, &DocumentCommands::New);
-    connect(menu.openAction, &QAction::triggered, this, &DocumentCommands::Open);
-    connect(menu.saveAction, &QAction::triggered, this, &DocumentCommands::Save);
-    connect(menu.saveAsAction, &QAction::triggered, this, &DocumentCommands::SaveAs);
-    connect(menu.exitAction, &QAction::triggered, this, &DocumentCommands::Exit);
-}
-
-bool DocumentCommands::Busy() const { return context_.transferRunning; }
-
-bool DocumentCommands::SavePromptAllows()
-{
-    if (!document_.Modified())
-        return true;
-    switch (context_.prompts.Message(&window_, QStringLiteral("Do You Want To Save This File?"),
-                                    QStringLiteral("Save File?"), Prompts::Icon::Question,
-                                    Prompts::Buttons::YesNoCancel)) {
-    case Prompts::Answer::Yes:
-        SaveDocument();
-        // Still modified: the Save As dialog was cancelled or the file could not be written.
-        return !document_.Modified();
-    case Prompts::Answer::No:
-        return true;
-    default:
-        return false;
-    }
-}
+bool DocumentCommands::Busy() const { return gate_.Busy(); }
 
 void DocumentCommands::New()
 {
-    if (Busy() || !SavePromptAllows())
+    if (Busy() || !askToSave_.Allows())
         return;
     document_.Clear();
     ForgetLabelsNotice();
@@ -103,9 +72,9 @@ void DocumentCommands::New()
 
 void DocumentCommands::Open()
 {
-    if (Busy() || !SavePromptAllows())
+    if (Busy() || !askToSave_.Allows())
         return;
-    const QString path = TakeDialogName(ShowOpenDialog(context_, &window_));
+    const QString path = TakeDialogName(prompts_.OpenFileName(&window_));
     if (path.isEmpty())
         return;
     OpenPath(path);
@@ -129,7 +98,7 @@ void DocumentCommands::Save()
 void DocumentCommands::SaveDocument()
 {
     if (document_.FileName().isEmpty()) {
-        const QString path = TakeDialogName(ShowSaveDialog(context_, &window_));
+        const QString path = TakeDialogName(prompts_.SaveFileName(&window_));
         if (path.isEmpty())
             return;
         // The name becomes the document's only once the file holds the document.
@@ -150,11 +119,6 @@ void DocumentCommands::SaveAs()
     SaveDocument();
     if (document_.FileName().isEmpty())
         document_.SetFileName(previous);
-}
-
-std::function<void()> DocumentCommands::SaveCommand()
-{
-    return [this] { SaveDocument(); };
 }
 
 void DocumentCommands::Exit() { window_.close(); }
@@ -186,7 +150,7 @@ bool DocumentCommands::ReadConfigFile(const QString& path) { return ApplyFileHea
 bool DocumentCommands::ApplyFileHead(const QString& path, const FileHead& head)
 {
     if (head.error) {
-        context_.prompts.Message(&window_, CannotReadFileMessage(path, head.error->reason), QStringLiteral("Open File"),
+        prompts_.Message(&window_, CannotReadFileMessage(path, head.error->reason), QStringLiteral("Open File"),
                                 Prompts::Icon::Exclamation);
         return false;
     }
@@ -196,7 +160,7 @@ bool DocumentCommands::ApplyFileHead(const QString& path, const FileHead& head)
     const vpe::DecodedFile decoded =
         vpe::DecodeConfigFile(std::span(data, static_cast<std::size_t>(head.bytes.size())));
     if (std::holds_alternative<vpe::RefusedFile>(decoded)) {
-        context_.prompts.Message(&window_, CannotOpenFileTypeMessage(), QStringLiteral("Open File"),
+        prompts_.Message(&window_, CannotOpenFileTypeMessage(), QStringLiteral("Open File"),
                                 Prompts::Icon::Exclamation);
         return false;
     }
@@ -217,7 +181,7 @@ bool DocumentCommands::ReadReadableFile(const QString& path, const QByteArray& b
         const QString reason = error->line > 0
                                    ? QStringLiteral("Line %1, column %2: %3").arg(error->line).arg(error->column).arg(what)
                                    : what;
-        context_.prompts.Message(&window_, CannotReadFileMessage(path, reason), QStringLiteral("Open File"),
+        prompts_.Message(&window_, CannotReadFileMessage(path, reason), QStringLiteral("Open File"),
                                 Prompts::Icon::Exclamation);
         return false;
     }
@@ -239,14 +203,14 @@ bool DocumentCommands::WriteConfigFile(const QString& path)
     }
     const std::optional<FileError> error = ReplaceFileContent(path, content);
     if (error) {
-        context_.prompts.Message(&window_, CannotWriteFileMessage(path, error->reason), QStringLiteral("Save File"),
+        prompts_.Message(&window_, CannotWriteFileMessage(path, error->reason), QStringLiteral("Save File"),
                                 Prompts::Icon::Exclamation);
         return false;
     }
     const bool labelled = std::ranges::any_of(document_.Labels(), [](const std::string& l) { return !l.empty(); });
     if (!readable && labelled && !labelsNoticeGiven_) {
         labelsNoticeGiven_ = true;
-        context_.prompts.Message(&window_, VpeHoldsNoLabelsMessage(), QStringLiteral("Save File"),
+        prompts_.Message(&window_, VpeHoldsNoLabelsMessage(), QStringLiteral("Save File"),
                                 Prompts::Icon::Information);
     }
     return true;
@@ -267,7 +231,7 @@ bool DocumentCommands::CloseAllowed()
         closeDeferred_ = true;
         return false;
     }
-    return SavePromptAllows();
+    return askToSave_.Allows();
 }
 
 bool DocumentCommands::eventFilter(QObject* watched, QEvent* event)

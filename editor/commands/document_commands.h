@@ -3,18 +3,17 @@
 
 #include <QObject>
 #include <QString>
-#include <QStringList>
-#include <functional>
+
+#include "editor/commands/save_prompt.h"
 
 class QWidget;
 
 namespace vpe::editor {
 
-class MainWindow;
 struct FileHead;
 class Document;
-class EditorContext;
-struct MainMenu;
+class Prompts;
+class TransferGate;
 
 // Texts of the file messages; the failure texts name the file and the reason.
 QString CannotOpenFileTypeMessage();
@@ -25,20 +24,16 @@ QString VpeHoldsNoLabelsMessage();
 // A name ending in ".json" (any case) is a readable configuration; any other a .VPE file.
 bool IsReadableFileName(const QString& path);
 
-// The file dialogs: the chosen path, or empty text when the dialog was cancelled.
-QString ShowOpenDialog(EditorContext& context, QWidget* owner);
-QString ShowSaveDialog(EditorContext& context, QWidget* owner);
 // What a dialog's answer names: the text up to its first NUL; empty when that is blank.
 QString TakeDialogName(const QString& buffer);
 
-// New, Open, Save, Save As, Exit and the main window's close, guarding unsaved changes with
-// the save prompt. While a device command runs, none of them does anything.
+// New, Open, Save, Save As, Exit and the close of `window`, guarding unsaved changes with
+// the save prompt. While the gate is closed, none of them does anything; a close asked for
+// meanwhile waits for TransferEnded().
 class DocumentCommands final : public QObject {
     Q_OBJECT
 public:
-    explicit DocumentCommands(MainWindow& window, QObject* parent = nullptr);
-
-    void ConnectMenu(const MainMenu& menu);
+    DocumentCommands(Document& document, Prompts& prompts, const TransferGate& gate, QWidget& window);
 
     void New();
     void Open();
@@ -46,8 +41,8 @@ public:
     void SaveAs();
     void Exit();
 
-    // Save for the device read's save prompt, which runs while the busy flag is set.
-    std::function<void()> SaveCommand();
+    // The save prompt of New, Open and the close, for the other commands that replace the document.
+    const SavePrompt& AskToSave() const { return askToSave_; }
     // A close asked for while a transfer ran happens now.
     void TransferEnded();
 
@@ -61,7 +56,7 @@ public:
     // Makes an accepted file the document and clears the modified flag; true when accepted.
     bool ReadConfigFile(const QString& path);
     // Writes the document as a readable configuration when the name says so, otherwise as a
-    // format-A file; true when the whole file was written.
+    // .VPE file; true when the whole file was written.
     bool WriteConfigFile(const QString& path);
 
 protected:
@@ -69,20 +64,20 @@ protected:
 
 private:
     bool Busy() const;
-    // False when the command that asked must stop.
-    bool SavePromptAllows();
     void SaveDocument();
     void OpenPath(const QString& path);
     // The close handling: false cancels the close.
     bool CloseAllowed();
-
-    MainWindow& window_;
-    EditorContext& context_;
-    Document& document_;
     // `shownName` names the file in messages; true when `head` became the document.
     bool ApplyFileHead(const QString& shownName, const FileHead& head);
     bool ReadReadableFile(const QString& path, const QByteArray& bytes);
     void ForgetLabelsNotice() { labelsNoticeGiven_ = false; }
+
+    Document& document_;
+    Prompts& prompts_;
+    const TransferGate& gate_;
+    QWidget& window_;
+    SavePrompt askToSave_;
 
     // The document was told that a .VPE file holds no labels.
     bool labelsNoticeGiven_ = false;

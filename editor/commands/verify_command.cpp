@@ -1,13 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "editor/commands/verify_command.h"
 
-#include <QAction>
-
 #include "device/transfer.h"
-#include "editor/views/main_window.h"
+#include "editor/document/document.h"
 #include "editor/transfer/device_session.h"
-#include "editor/views/editor_context.h"
-#include "editor/dialogs/prompts.h"
 
 namespace vpe::editor {
 
@@ -28,44 +24,23 @@ Prompts::Report VerifyDifferencesReport(const std::vector<vpe::ConfigDifference>
     return report;
 }
 
-VerifyCommand::VerifyCommand(MainWindow& window, QObject* parent) : QObject(parent), window_(window) {}
-
-VerifyCommand::~VerifyCommand() = default;
-
-void VerifyCommand::VerifyConfiguration(std::int32_t productId)
+VerifyCommand::VerifyCommand(const Document& document, DeviceSession& session, Prompts& prompts, QWidget& owner)
+    : document_(document), session_(session), prompts_(prompts), owner_(owner)
 {
-    if (window_.TransferRunning())
-        return;
-    session_ = std::make_unique<DeviceSession>(window_);
-    const bool started = session_->ChooseAndRead(productId, [this](const TransferOutcome& outcome) {
-        session_->Finish(outcome.result);
-        if (outcome.result == DeviceResult::Success) {
-            // Compared with the window as it is now, which is what the user sees beside the answer.
-            const std::vector<ConfigDifference> differences = DiffImages(window_.Doc().Image(), outcome.image);
-            if (differences.empty())
-                window_.Context().prompts.Message(&window_, VerifyEqualMessage(), QStringLiteral("Verify"),
-                                                Prompts::Icon::Information);
-            else
-                window_.Context().prompts.ShowReport(&window_, VerifyDifferencesReport(differences));
-        }
-        EndSession();
+}
+
+void VerifyCommand::Verify(std::int32_t productId)
+{
+    session_.Read(productId, [this](const TransferOutcome& outcome) {
+        if (outcome.result != DeviceResult::Success)
+            return;
+        // Compared with the document as it is now, which is what the user sees beside the answer.
+        const std::vector<ConfigDifference> differences = DiffImages(document_.Image(), outcome.image);
+        if (differences.empty())
+            prompts_.Message(&owner_, VerifyEqualMessage(), QStringLiteral("Verify"), Prompts::Icon::Information);
+        else
+            prompts_.ShowReport(&owner_, VerifyDifferencesReport(differences));
     });
-    if (!started)
-        EndSession();
-}
-
-void VerifyCommand::EndSession()
-{
-    session_->End();
-    // The session may be the sender of the signal that got here: it goes once that returns.
-    session_.release()->deleteLater();
-    emit finished();
-}
-
-void ConnectVerifyCommand(QAction* verifyAction, VerifyCommand& command)
-{
-    QObject::connect(verifyAction, &QAction::triggered, &command,
-                     [&command] { command.VerifyConfiguration(vpe::kProductId); });
 }
 
 }  // namespace vpe::editor

@@ -13,8 +13,6 @@
 #include "editor/document/document.h"
 #include "editor/commands/document_commands.h"
 #include "editor/document/document_file.h"
-#include "editor/views/editor_context.h"
-#include "editor/views/main_window.h"
 #include "editor/dialogs/prompts.h"
 #include "editor/commands/wiring_sheet_pdf.h"
 
@@ -56,17 +54,15 @@ std::variant<LabelledConfig, QString> LoadConfiguration(const QString& path)
 
 QString WiringSheetDate() { return QDate::currentDate().toString(Qt::ISODate); }
 
-void PrintWiringSheet(MainWindow& window)
+void PrintWiringSheet(const Document& document, Prompts& prompts, QWidget* parent)
 {
-    EditorContext& context = window.Context();
-    const QString path = TakeDialogName(context.prompts.PdfFileName(&window));
+    const QString path = TakeDialogName(prompts.PdfFileName(parent));
     if (path.isEmpty())
         return;
-    const Document& document = window.Doc();
     const WiringSheet sheet = MakeWiringSheet(document.Image(), document.Labels(), ShownFileName(document.FileName()),
                                               WiringSheetDate().toStdString());
     if (const std::optional<QString> error = WriteWiringSheetPdf(sheet, path))
-        context.prompts.Message(&window, CannotWriteFileMessage(path, *error), QStringLiteral("Print Wiring Sheet"),
+        prompts.Message(parent, CannotWriteFileMessage(path, *error), QStringLiteral("Print Wiring Sheet"),
                                 Prompts::Icon::Exclamation);
 }
 

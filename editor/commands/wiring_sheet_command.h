@@ -4,13 +4,16 @@
 #include <QString>
 #include <QTextStream>
 
+class QWidget;
+
 namespace vpe::editor {
 
-class MainWindow;
+class Document;
+class Prompts;
 
-// "Print Wiring Sheet...": asks for a PDF file name and writes the sheet of the document shown,
+// "Print Wiring Sheet...": asks for a PDF file name and writes the sheet of the document,
 // labels included. A failure is reported in a message box and leaves no file behind.
-void PrintWiringSheet(MainWindow& window);
+void PrintWiringSheet(const Document& document, Prompts& prompts, QWidget* parent);
 
 // The sheet's title line date, as printed: today in ISO form.
 QString WiringSheetDate();

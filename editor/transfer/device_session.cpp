@@ -3,82 +3,73 @@
 
 #include <utility>
 
+#include "device/permission_help.h"
 #include "device/units.h"
-#include "editor/views/editor_context.h"
-#include "editor/views/main_window.h"
 #include "editor/dialogs/prompts.h"
+#include "editor/transfer/transfer_gate.h"
 #include "editor/transfer/transfer_status_window.h"
+#include "ui/screen_ratio.h"
 
 namespace vpe::editor {
 
-DeviceSession::DeviceSession(MainWindow& window)
-    : window_(window),
-      status_(std::make_unique<TransferStatusWindow>(window.Context().screenRatio, &window)),
-      runner_(window.Context().hid)
+DeviceSession::DeviceSession(HidLibrary& hid, Prompts& prompts, TransferGate& gate, QWidget& owner)
+    : hid_(hid), prompts_(prompts), gate_(gate), owner_(owner), runner_(hid)
 {
-    window_.SetTransferRunning(true);
+    connect(&runner_, &TransferRunner::finished, this, &DeviceSession::TransferEnded);
+}
+
+DeviceSession::~DeviceSession() = default;
+
+bool DeviceSession::Busy() const { return gate_.Busy(); }
+
+void DeviceSession::Write(std::int32_t productId, const ConfigImage& image, Done done)
+{
+    Run(productId, [this, image](int unit) { runner_.StartWrite(unit, image); }, std::move(done));
+}
+
+void DeviceSession::Read(std::int32_t productId, Done done)
+{
+    Run(productId, [this](int unit) { runner_.StartRead(unit); }, std::move(done));
+}
+
+void DeviceSession::Run(std::int32_t productId, const std::function<void(int unit)>& start, Done done)
+{
+    if (gate_.Busy())
+        return;
+    gate_.SetBusy(true);
+    status_ = std::make_unique<TransferStatusWindow>(HorizontalTwipsPerPixel(), &owner_);
     connect(&runner_, &TransferRunner::progress, status_.get(), &TransferStatusWindow::SetStatus);
     status_->ShowModeless();
-}
-
-DeviceSession::~DeviceSession() { End(); }
-
-int DeviceSession::ChooseUnit(std::int32_t productId)
-{
-    EditorContext& context = window_.Context();
-    return SelectUnit(context.hid, productId, context.prompts.Units());
-}
-
-bool DeviceSession::ChooseAndWrite(std::int32_t productId, const ConfigImage& image, Done done)
-{
-    const int unit = ChooseUnit(productId);
+    const int unit = SelectUnit(hid_, productId, prompts_.Units());
     if (unit == 0) {
-        Finish(DeviceResult::Success);
-        return false;
+        End();
+        return;
     }
-    Await(std::move(done));
-    runner_.StartWrite(unit, image);
-    return true;
+    done_ = std::move(done);
+    start(unit);
 }
 
-bool DeviceSession::ChooseAndRead(std::int32_t productId, Done done)
+void DeviceSession::TransferEnded(const TransferOutcome& outcome)
 {
-    const int unit = ChooseUnit(productId);
-    if (unit == 0) {
-        Finish(DeviceResult::Success);
-        return false;
-    }
-    Await(std::move(done));
-    runner_.StartRead(unit);
-    return true;
-}
-
-void DeviceSession::Await(Done done)
-{
-    connect(
-        &runner_, &TransferRunner::finished, this,
-        [done = std::move(done)](const TransferOutcome& outcome) { done(outcome); }, Qt::SingleShotConnection);
-}
-
-void DeviceSession::Finish(DeviceResult result)
-{
-    Prompts& prompts = window_.Context().prompts;
-    if (status_ && result == DeviceResult::NotFound)
-        prompts.Message(status_.get(), QStringLiteral("Device Not Found"), QStringLiteral("Error"),
-                        Prompts::Icon::Exclamation);
-    else if (status_ && result == DeviceResult::IoError)
-        prompts.Message(status_.get(), QStringLiteral("Device I/O Error"), QStringLiteral("Error"),
-                        Prompts::Icon::Exclamation);
+    if (outcome.result == DeviceResult::NotFound)
+        prompts_.Message(status_.get(),
+                         outcome.openFailure == VELMORPE_ERROR_NO_PERMISSION ? QString::fromStdString(NoPermissionHelp())
+                                                                             : QStringLiteral("Device Not Found"),
+                         QStringLiteral("Error"), Prompts::Icon::Exclamation);
+    else if (outcome.result == DeviceResult::IoError)
+        prompts_.Message(status_.get(), QStringLiteral("Device I/O Error"), QStringLiteral("Error"),
+                         Prompts::Icon::Exclamation);
     status_.reset();
+    if (const Done done = std::exchange(done_, nullptr))
+        done(outcome);
+    End();
 }
 
 void DeviceSession::End()
 {
-    if (ended_)
-        return;
-    ended_ = true;
     status_.reset();
-    window_.SetTransferRunning(false);
+    gate_.SetBusy(false);
+    emit finished();
 }
 
 }  // namespace vpe::editor

@@ -8,46 +8,56 @@
 
 #include "editor/transfer/transfer_runner.h"
 
+namespace vpe {
+class HidLibrary;
+}
+
 namespace vpe::editor {
 
-class MainWindow;
+class Prompts;
+class TransferGate;
 class TransferStatusWindow;
 
-// What every device command does around its transfer: marks the transfer running (so the
-// commands that must wait are disabled), shows the status window, chooses the unit, runs
-// the register loop on the transfer thread, and reports a failure over the status window
-// before closing it. Callers check MainWindow::TransferRunning() before they start one.
+// What every device command does around its transfer: closes the gate (so that the commands
+// that must wait are disabled), shows the status window over the owner, asks which unit when
+// there are several, runs the register loop on the transfer thread, and reports a failure over
+// the status window before closing it. One transfer at a time, for every device command.
 class DeviceSession final : public QObject {
     Q_OBJECT
 public:
+    // Runs once the status window has closed, with what the transfer gave.
     using Done = std::function<void(const TransferOutcome& outcome)>;
 
-    explicit DeviceSession(MainWindow& window);
-    // Ends the session if End() has not.
+    DeviceSession(HidLibrary& hid, Prompts& prompts, TransferGate& gate, QWidget& owner);
+    // Waits for a transfer still running: a board is never left half-written.
     ~DeviceSession() override;
     DeviceSession(const DeviceSession&) = delete;
     DeviceSession& operator=(const DeviceSession&) = delete;
 
-    // Chooses the unit, then writes `image` to it or reads it, calling `done` once the
-    // transfer has ended. False when the user cancelled the choice: no board was opened,
-    // the status window is closed, and `done` is never called.
-    bool ChooseAndWrite(std::int32_t productId, const ConfigImage& image, Done done);
-    bool ChooseAndRead(std::int32_t productId, Done done);
+    bool Busy() const;
 
-    // "Device Not Found" / "Device I/O Error" over the status window, then closes it.
-    void Finish(DeviceResult result);
-    // The transfer is over: the waiting commands come back.
-    void End();
+    // Writes `image` to the chosen board, or reads it; `done` runs when the transfer has ended,
+    // then the gate opens and `finished` comes. Nothing happens while the gate is closed. A
+    // cancelled unit choice opens no board and ends the session at once, without `done`.
+    void Write(std::int32_t productId, const ConfigImage& image, Done done);
+    void Read(std::int32_t productId, Done done);
+
+signals:
+    // A session has ended, whatever became of it.
+    void finished();
 
 private:
-    // The unit through the unit window; 0 when the user cancelled the choice.
-    int ChooseUnit(std::int32_t productId);
-    void Await(Done done);
+    void Run(std::int32_t productId, const std::function<void(int unit)>& start, Done done);
+    void TransferEnded(const TransferOutcome& outcome);
+    void End();
 
-    MainWindow& window_;
-    std::unique_ptr<TransferStatusWindow> status_;
+    HidLibrary& hid_;
+    Prompts& prompts_;
+    TransferGate& gate_;
+    QWidget& owner_;
     TransferRunner runner_;
-    bool ended_ = false;
+    std::unique_ptr<TransferStatusWindow> status_;
+    Done done_;
 };
 
 }  // namespace vpe::editor

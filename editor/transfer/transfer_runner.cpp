@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "editor/transfer/transfer_runner.h"
 
-#include <QThread>
 #include <utility>
 
 #include "device/hid_library.h"
@@ -15,15 +14,14 @@ TransferRunner::TransferRunner(HidLibrary& hid, QObject* parent) : QObject(paren
 
 TransferRunner::~TransferRunner()
 {
-    // The thread is a child of this runner: it is deleted only once it has ended.
-    if (thread_ != nullptr)
-        thread_->wait();
+    if (thread_.joinable())
+        thread_.join();
 }
 
 bool TransferRunner::StartWrite(int unit, const ConfigImage& image)
 {
     return Start([this, unit, image](const ProgressSink& progress) {
-        return TransferOutcome{WriteDevice(hid_, unit, image, progress, [] {}), image};
+        return TransferOutcome{WriteDevice(hid_, unit, image, progress, [] {}), image, std::nullopt};
     });
 }
 
@@ -38,24 +36,28 @@ bool TransferRunner::StartRead(int unit)
 
 bool TransferRunner::Start(std::function<TransferOutcome(const ProgressSink&)> work)
 {
-    if (thread_ != nullptr)
+    if (thread_.joinable())
         return false;
     // Emitted on the transfer's thread; the receivers live on the windows' thread, so
     // every text reaches them queued, in order.
     const ProgressSink progressSink = [this](const std::string& text) {
         emit progress(QString::fromStdString(text));
     };
-    thread_ = QThread::create([this, work = std::move(work), progressSink] { outcome_ = work(progressSink); });
-    thread_->setParent(this);
-    connect(thread_, &QThread::finished, this, [this] {
+    thread_ = std::thread([this, work = std::move(work), progressSink] {
+        outcome_ = work(progressSink);
+        // The reason belongs to the thread whose open failed: this one.
+        if (outcome_.result == DeviceResult::NotFound)
+            outcome_.openFailure = hid_.LastError();
         // Queued after every progress text the thread sent, so the window shows the last one first.
-        QThread* done = thread_;
-        thread_ = nullptr;
-        done->deleteLater();
-        emit finished(outcome_);
+        QMetaObject::invokeMethod(this, &TransferRunner::Finish, Qt::QueuedConnection);
     });
-    thread_->start();
     return true;
+}
+
+void TransferRunner::Finish()
+{
+    thread_.join();  // it has ended but for returning
+    emit finished(outcome_);
 }
 
 }  // namespace vpe::editor

@@ -3,7 +3,10 @@
 
 #include <QObject>
 #include <QString>
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <thread>
 
 #include "core/config_image.h"
 #include "device/transfer.h"
@@ -14,15 +17,18 @@ class HidLibrary;
 
 namespace vpe::editor {
 
-// What a finished transfer hands back: its result, and for a read the board's configuration.
+// What a finished transfer hands back: its result, for a read the board's configuration, and
+// for a board that would not open the library's reason, when it tells one.
 struct TransferOutcome {
     DeviceResult result = DeviceResult::Success;
     ConfigImage image{};
+    std::optional<std::int32_t> openFailure;
 };
 
 // Runs one register loop at a time on a thread of its own, so that the windows stay live
 // and their repaints cost the board nothing. Progress texts and the outcome come back as
-// queued signals. While a transfer runs, the board library belongs to that thread alone.
+// queued signals. While a transfer runs, the board library belongs to that thread alone;
+// the thread is joined before the outcome is handed on, so everything it did is seen whole.
 class TransferRunner final : public QObject {
     Q_OBJECT
 public:
@@ -32,7 +38,7 @@ public:
     TransferRunner(const TransferRunner&) = delete;
     TransferRunner& operator=(const TransferRunner&) = delete;
 
-    bool Running() const { return thread_ != nullptr; }
+    bool Running() const { return thread_.joinable(); }
 
     // Writes `image` to `unit`; false, and nothing started, while another transfer runs.
     bool StartWrite(int unit, const ConfigImage& image);
@@ -44,9 +50,10 @@ signals:
 
 private:
     bool Start(std::function<TransferOutcome(const ProgressSink&)> work);
+    void Finish();
 
     HidLibrary& hid_;
-    QThread* thread_ = nullptr;
+    std::thread thread_;
     TransferOutcome outcome_;
 };
 

@@ -47,7 +47,15 @@ std::array<QWidget*, 6> GridRow::Widgets() const { return {key, label, repeat, c
 
 std::array<QCheckBox*, 4> GridRow::Boxes() const { return {repeat, ctrl, alt, shift}; }
 
-void GridRow::Place(int index, int keyHeight, int labelColumnWidth, DrawingPanel* panel) const
+int GridRow::Width(int labelColumnWidth) const
+{
+    int boxes = 0;
+    for (const QCheckBox* box : Boxes())
+        boxes += box->width();
+    return 1 + boxes + 1 + labelColumnWidth + 2 + layout::kKeyWidth;
+}
+
+void GridRow::Place(int index, int labelColumnWidth, DrawingPanel* panel) const
 {
     const auto centred = [index](const QWidget* w) {
         return static_cast<int>(std::lround(layout::CenteredTop(index, w->height())));
@@ -58,7 +66,9 @@ void GridRow::Place(int index, int keyHeight, int labelColumnWidth, DrawingPanel
         left += box->width();
     }
     label->setGeometry(left + 1, centred(label), labelColumnWidth, label->height());
-    key->setGeometry(label->geometry().right() + 1 + 2, layout::kRowPitch * index + 1, 107, keyHeight);
+    // One pixel short of the pitch, so that the line under each row shows between the keys.
+    key->setGeometry(label->geometry().right() + 1 + 2, layout::kRowPitch * index + 1, layout::kKeyWidth,
+                     layout::kRowPitch - 1);
 
     const int lineY = key->y() + key->height();
     panel->DrawLine(QLine(0, lineY, panel->width(), lineY));

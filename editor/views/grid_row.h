@@ -27,7 +27,9 @@ public:
     std::array<QCheckBox*, 4> Boxes() const;
 
     // Places the row as row `index` of `panel` and draws its lines there.
-    void Place(int index, int keyHeight, int labelColumnWidth, DrawingPanel* panel) const;
+    void Place(int index, int labelColumnWidth, DrawingPanel* panel) const;
+    // Where the row's key button ends, its right border included, with this label column.
+    int Width(int labelColumnWidth) const;
     // Shows `flags` in the boxes without running their reactions.
     void ShowFlags(const RowFlags& flags) const;
     // Marks the row's label, as the input tester does for the rows a press matches.

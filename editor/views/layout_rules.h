@@ -5,9 +5,8 @@
 namespace vpe::editor::layout {
 
 inline constexpr int kRowPitch = 25;
+inline constexpr int kKeyWidth = 107;
 inline constexpr int kRowCount = 36;
-inline constexpr int kGridHeight = kRowCount * kRowPitch + 1;  // 901: rows plus the last line
-inline constexpr int kAuxGridHeight = 10 * kRowPitch + 1;      // 251
 
 struct ScrollRange {
     int maximum;
@@ -17,6 +16,9 @@ struct ScrollRange {
 
 // The input grid's scroll range for its panel's outer and inner heights in pixels.
 ScrollRange ScrollRangeFor(int outerHeight, int innerHeight);
+
+// Height of a grid of `rows` rows: the rows and the line under the last.
+constexpr int GridHeight(int rows) { return rows * kRowPitch + 1; }
 
 // Top of the input rows' panel for scroll value v.
 constexpr int InnerTopForValue(int value) { return -kRowPitch * value; }

@@ -10,19 +10,22 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
-#include "ui/control_names.h"
+#include "about/about_dialog.h"
+#include "core/config_image.h"
 #include "data/artwork.h"
+#include "editor/document/document.h"
+#include "editor/views/grid_view.h"
+#include "editor/views/input_tester_window.h"
+#include "editor/views/layout_rules.h"
+#include "editor/views/options_panel.h"
+#include "editor/views/row_scroller.h"
 #include "editor/widgets/banner.h"
 #include "editor/widgets/border_panel.h"
 #include "editor/widgets/client_area.h"
-#include "editor/document/document.h"
-#include "editor/views/editor_context.h"
+#include "editor/widgets/drawing_panel.h"
+#include "ui/control_names.h"
 #include "ui/fonts.h"
-#include "editor/widgets/key_button.h"
-#include "editor/views/layout_rules.h"
-#include "editor/dialogs/prompts.h"
 
 namespace vpe::editor {
 
@@ -36,30 +39,74 @@ QRect Pixels(const layout::Rect& r)
 
 }  // namespace
 
-MainWindow::MainWindow(EditorContext& context, QWidget* parent)
-    : QMainWindow(parent), context_(context), document_(*new Document(this))
+MainWindow::MainWindow(Document& document, QWidget* parent) : QMainWindow(parent), document_(document)
 {
     setObjectName(QString::fromLatin1(names::kMainWindow));
     setWindowTitle(QStringLiteral("Orvane Electronics, Inc. - VELMOR-PE Programmer"));
     setWindowIcon(AppIcon());
-    // The document and device commands fill it; it is here so the client area is final.
+    // The menus first, so that the client area has its final height from the start.
     setMenuBar(new QMenuBar(this));
+    menu_ = CreateMainMenu(*menuBar());
+    connect(menu_.testInputsAction, &QAction::triggered, this, [this] { ShowInputTester(*this); });
+    connect(menu_.aboutAction, &QAction::triggered, this, [this] {
+        AboutDialog box(this);
+        box.exec();
+    });
 
     client_ = new ClientArea([this] { ApplyLayout(); }, this);
     client_->setObjectName(QString::fromLatin1(names::kClient));
     client_->setFont(WindowFont());
     setCentralWidget(client_);
 
-    const KeyChoice chooseKey = [this](int entry, QWidget* focusAfter) { ChooseKey(entry, focusAfter); };
-    inputGrid_ = new InputGridView(client_, document_, context_, chooseKey);
+    BuildInputGrid();
+    banner_ = new Banner(client_);
+    options_ = new OptionsPanel(client_, document_);
+    BuildAuxGrid();
+    BuildRightColumnScroll();
+    focusFollower_ =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FollowFocus(now); });
+}
+
+MainWindow::~MainWindow() { disconnect(focusFollower_); }
+
+void MainWindow::BuildInputGrid()
+{
+    inputPanel_ = new BorderPanel(client_);
+    inputPanel_->setObjectName(QString::fromLatin1(names::kInputPanel));
     labelMeasure_ = new QLabel(client_);
     labelMeasure_->setObjectName(QString::fromLatin1(names::kLabelMeasure));
     labelMeasure_->setFont(LabelFont());
     labelMeasure_->hide();
-    banner_ = new Banner(client_);
-    options_ = new OptionsPanel(client_, document_);
-    auxGrid_ = new AuxGridView(client_, document_, context_, chooseKey);
-    connect(auxGrid_, &AuxGridView::shown, this, &MainWindow::LayoutAuxRows);
+    const LabelMeasure measure = [this](const QString& text) { return MeasureLabel(text); };
+    inputGrid_ = new GridView(inputPanel_->Inside(), document_, {0, kInputCount}, measure);
+    inputGrid_->RowsPanel()->setObjectName(QString::fromLatin1(names::kInputRowsPanel));
+    inputScroller_ = new RowScroller(*inputPanel_, *inputGrid_);
+    connect(inputGrid_, &GridView::keyChoiceRequested, this,
+            [this](int entry) { RequestKey(entry, inputPanel_); });
+}
+
+void MainWindow::BuildAuxGrid()
+{
+    // Back to front: the frame, the border panel, then the rows' panel over both.
+    auxFrame_ = new QGroupBox(QStringLiteral("Rotary-5 Key Assignments"), client_);
+    auxFrame_->setObjectName(QString::fromLatin1(names::kAuxFrame));
+    auxPanel_ = new BorderPanel(client_);
+    auxPanel_->setObjectName(QString::fromLatin1(names::kAuxPanel));
+    auxGrid_ = new GridView(client_, document_, {kInputCount, kAuxCount},
+                            [this](const QString& text) { return MeasureLabel(text); });
+    auxGrid_->RowsPanel()->setObjectName(QString::fromLatin1(names::kAuxRowsPanel));
+    connect(auxGrid_, &GridView::keyChoiceRequested, this, [this](int entry) { RequestKey(entry, auxPanel_); });
+    auxGrid_->SetRowsVisible(false);
+    auxFrame_->hide();
+    auxPanel_->hide();
+    auxGrid_->RowsPanel()->hide();
+    connect(&document_, &Document::optionsChanged, this, &MainWindow::FollowRotaryOption);
+    connect(&document_, &Document::replaced, this, &MainWindow::FollowRotaryOption);
+    FollowRotaryOption();
+}
+
+void MainWindow::BuildRightColumnScroll()
+{
     rightScroll_ = new QScrollBar(Qt::Vertical, client_);
     rightScroll_->setObjectName(QString::fromLatin1(names::kRightScrollBar));
     rightScroll_->setSingleStep(layout::kRowPitch);
@@ -68,19 +115,15 @@ MainWindow::MainWindow(EditorContext& context, QWidget* parent)
     // The wheel anywhere over the banner, options or AUX rows (their controls included).
     client_->installEventFilter(this);
     for (QWidget* inside : client_->findChildren<QWidget*>())
-        if (inside != InputPanel() && !InputPanel()->isAncestorOf(inside) && inside != rightScroll_)
+        if (inside != inputPanel_ && !inputPanel_->isAncestorOf(inside) && inside != rightScroll_)
             inside->installEventFilter(this);
-    focusFollower_ =
-        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { ShowInRightColumn(now); });
 }
-
-MainWindow::~MainWindow() { disconnect(focusFollower_); }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Wheel && rightScroll_->isVisible()) {
         const auto* wheel = static_cast<QWheelEvent*>(event);
-        const bool overInputs = watched == client_ && InputPanel()->geometry().contains(wheel->position().toPoint());
+        const bool overInputs = watched == client_ && inputPanel_->geometry().contains(wheel->position().toPoint());
         if (!overInputs) {
             QCoreApplication::sendEvent(rightScroll_, event);
             return true;
@@ -89,10 +132,16 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+void MainWindow::FollowFocus(QWidget* focused)
+{
+    inputScroller_->FollowFocus(focused);
+    ShowInRightColumn(focused);
+}
+
 void MainWindow::ShowInRightColumn(QWidget* focused)
 {
     if (focused == nullptr || !rightScroll_->isVisible() || !client_->isAncestorOf(focused) ||
-        InputPanel()->isAncestorOf(focused) || focused == rightScroll_)
+        inputPanel_->isAncestorOf(focused) || focused == rightScroll_)
         return;
     const int top = focused->mapTo(client_, QPoint(0, 0)).y();
     const int bottom = top + focused->height();
@@ -102,25 +151,14 @@ void MainWindow::ShowInRightColumn(QWidget* focused)
         rightScroll_->setValue(rightScroll_->value() + bottom - client_->height());
 }
 
-void MainWindow::BuildInputGrid()
-{
-    inputGrid_->Build([this](const QString& text) { return MeasureLabel(text); });
-}
-
-void MainWindow::LayoutAuxRows()
-{
-    auxGrid_->LayoutRows(OptionsFrame()->geometry(), [this](const QString& text) { return MeasureLabel(text); });
-}
-
 void MainWindow::ApplyLayout()
 {
-    if (auxGrid_ == nullptr || isMinimized())
+    if (rightScroll_ == nullptr || isMinimized())
         return;
-    auxGrid_->MeasureLabels([this](const QString& text) { return MeasureLabel(text); });
-    const layout::MainLayout l = layout::ComputeMainLayout(client_->width(), client_->height(), InputRowWidth(),
-                                                           AuxRowWidth(), OptionsFrame()->width(),
-                                                           OptionsFrame()->height());
-    InputPanel()->setGeometry(Pixels(l.inputPanel));
+    QGroupBox* options = options_->Frame();
+    const layout::MainLayout l = layout::ComputeMainLayout(client_->width(), client_->height(), inputGrid_->RowWidth(),
+                                                           auxGrid_->RowWidth(), options->width(), options->height());
+    inputPanel_->setGeometry(Pixels(l.inputPanel));
     // A client too short for the options and the whole AUX area scrolls the right column.
     const int overflow = static_cast<int>(std::ceil(l.rightColumnBottom)) - client_->height();
     const QSignalBlocker quiet(rightScroll_);
@@ -133,36 +171,52 @@ void MainWindow::ApplyLayout()
     QRect banner = Pixels(l.banner).translated(up);
     banner.setWidth(std::max(banner.width() - barWidth, 1));
     banner_->setGeometry(banner);
-    OptionsFrame()->move(Pixels(l.optionsFrame).topLeft() + up);
-    AuxPanel()->setGeometry(Pixels(l.auxPanel).translated(up));
-    AuxFrame()->setGeometry(Pixels(l.auxFrame).translated(up));
-    LayoutAuxRows();
+    options->move(Pixels(l.optionsFrame).topLeft() + up);
+    auxPanel_->setGeometry(Pixels(l.auxPanel).translated(up));
+    auxFrame_->setGeometry(Pixels(l.auxFrame).translated(up));
+    PlaceAuxRows();
+}
+
+void MainWindow::PlaceAuxRows()
+{
+    const QRect options = options_->Frame()->geometry();
+    const layout::Rect origin = layout::AuxRowsOrigin({static_cast<double>(options.x()), static_cast<double>(options.y()),
+                                                       static_cast<double>(options.width()),
+                                                       static_cast<double>(options.height())});
+    auxGrid_->RowsPanel()->move(static_cast<int>(origin.left), static_cast<int>(origin.top));
+}
+
+void MainWindow::FollowRotaryOption()
+{
+    const bool wanted = document_.Option(kRotary5OnAux);
+    if (wanted == auxShown_)
+        return;
+    auxShown_ = wanted;
+    if (wanted) {
+        auxPanel_->show();
+        auxGrid_->RowsPanel()->show();
+        auxFrame_->show();
+    }
+    auxGrid_->SetRowsVisible(wanted);
+    if (!wanted) {
+        auxGrid_->Highlight({});
+        auxPanel_->hide();
+        auxGrid_->RowsPanel()->hide();
+        auxFrame_->hide();
+        return;
+    }
+    PlaceAuxRows();
 }
 
 void MainWindow::HighlightEntries(const std::vector<int>& entries)
 {
-    inputGrid_->Highlight(entries);
-    auxGrid_->Highlight(entries);
+    inputScroller_->ScrollIntoView(inputGrid_->Highlight(entries));
+    auxGrid_->Highlight(auxShown_ ? entries : std::vector<int>{});
 }
 
-bool MainWindow::TransferRunning() const { return context_.transferRunning; }
-
-void MainWindow::SetTransferRunning(bool running)
+void MainWindow::RequestKey(int entry, QWidget* focusAfter)
 {
-    if (context_.transferRunning == running)
-        return;
-    context_.transferRunning = running;
-    emit transferRunningChanged(running);
-}
-
-void MainWindow::ChooseKey(int entry, QWidget* focusAfter)
-{
-    const Prompts::KeyRequest request{QString::fromLatin1(EntryName(entry)), document_.EntryKey(entry)};
-    if (const std::optional<int> code = context_.prompts.ChooseKey(this, request)) {
-        document_.SetKey(entry, *code);
-        const GridRow& row = entry < kInputCount ? InputRow(entry) : AuxRow(entry - kInputCount);
-        row.key->SetKey(*code);
-    }
+    emit keyChoiceRequested(entry);
     focusAfter->setFocus();
 }
 

@@ -4,103 +4,77 @@
 #include <QMainWindow>
 #include <vector>
 
-#include "editor/views/aux_grid_view.h"
-#include "editor/document/document.h"
-#include "editor/views/input_grid_view.h"
-#include "editor/views/options_panel.h"
+#include "editor/views/menus.h"
 
+class QGroupBox;
 class QLabel;
+class QScrollBar;
 
 namespace vpe::editor {
 
 class Banner;
+class BorderPanel;
 class ClientArea;
-class EditorContext;
+class Document;
+class GridView;
+class OptionsPanel;
+class RowScroller;
 
 // The main window: the input grid on the left, the banner across the top right, the
-// trackball/AUX options below it and the AUX grid below them. It shows the document and
-// hands the user's edits to it; it owns the document, one per window.
+// trackball/AUX options below it and the AUX grid below them, under the menus. It shows the
+// document, hands the user's edits to it, and follows its signals; it asks for a key through
+// keyChoiceRequested, which whoever wires the window answers.
 class MainWindow final : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(EditorContext& context, QWidget* parent = nullptr);
+    explicit MainWindow(Document& document, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    EditorContext& Context() const { return context_; }
     Document& Doc() const { return document_; }
+    const MainMenu& Menu() const { return menu_; }
 
-    // Start-up builds the input grid once: labels, the label column, sizes, places, lines.
-    void BuildInputGrid();
-    // Lays the AUX rows out below the options frame.
-    void LayoutAuxRows();
-    // The resize rules of the client area; the client area runs them on every resize.
-    void ApplyLayout();
-
-    // Whether a device transfer runs; the commands that must wait follow it.
-    bool TransferRunning() const;
-    void SetTransferRunning(bool running);
-
-    double InputRowWidth() const { return inputGrid_->RowWidth(); }
-    double AuxRowWidth() const { return auxGrid_->RowWidth(); }
-
-    // Highlights the grid rows of `entries` (AUX rows only while shown) and clears the others.
+    // Highlights the grid rows of `entries` (AUX rows only while shown) and clears the others;
+    // the first highlighted input row scrolls into view.
     void HighlightEntries(const std::vector<int>& entries);
 
-    const GridRow& InputRow(int i) const { return inputGrid_->Row(i); }
-    const GridRow& AuxRow(int k) const { return auxGrid_->Row(k); }
-    QCheckBox* InputRepeatBox(int i) const { return InputRow(i).repeat; }
-    QCheckBox* InputCtrlBox(int i) const { return InputRow(i).ctrl; }
-    QCheckBox* InputAltBox(int i) const { return InputRow(i).alt; }
-    QCheckBox* InputShiftBox(int i) const { return InputRow(i).shift; }
-    RowLabel* InputLabel(int i) const { return InputRow(i).label; }
-    KeyButton* InputKeyButton(int i) const { return InputRow(i).key; }
-    QCheckBox* AuxRepeatBox(int k) const { return AuxRow(k).repeat; }
-    QCheckBox* AuxCtrlBox(int k) const { return AuxRow(k).ctrl; }
-    QCheckBox* AuxAltBox(int k) const { return AuxRow(k).alt; }
-    QCheckBox* AuxShiftBox(int k) const { return AuxRow(k).shift; }
-    RowLabel* AuxLabel(int k) const { return AuxRow(k).label; }
-    KeyButton* AuxKeyButton(int k) const { return AuxRow(k).key; }
-
-    QCheckBox* ReverseXBox() const { return options_->ReverseXBox(); }
-    QCheckBox* ReverseYBox() const { return options_->ReverseYBox(); }
-    QCheckBox* ActiveHighBox() const { return options_->ActiveHighBox(); }
-    QCheckBox* Rotary5OnAuxBox() const { return options_->Rotary5OnAuxBox(); }
-    QCheckBox* Relay8OnAuxBox() const { return options_->Relay8OnAuxBox(); }
-
-    ClientArea* ClientPanel() const { return client_; }
-    BorderPanel* InputPanel() const { return inputGrid_->Panel(); }
-    DrawingPanel* InputRowsPanel() const { return inputGrid_->RowsPanel(); }
-    QScrollBar* InputScrollBar() const { return inputGrid_->ScrollBar(); }
-    QScrollBar* RightScrollBar() const { return rightScroll_; }
-    QLabel* LabelMeasure() const { return labelMeasure_; }
-    Banner* BannerView() const { return banner_; }
-    QGroupBox* OptionsFrame() const { return options_->Frame(); }
-    QGroupBox* AuxFrame() const { return auxGrid_->Frame(); }
-    BorderPanel* AuxPanel() const { return auxGrid_->Panel(); }
-    DrawingPanel* AuxRowsPanel() const { return auxGrid_->RowsPanel(); }
-
 signals:
-    void transferRunningChanged(bool running);
+    // A key button was pressed: a key for `entry` is wanted. The grid's panel takes the focus
+    // once the handler returns.
+    void keyChoiceRequested(int entry);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void BuildInputGrid();
+    void BuildAuxGrid();
+    void BuildRightColumnScroll();
+    void RequestKey(int entry, QWidget* focusAfter);
+    // The resize rules of the client area; the client area runs them on every resize.
+    void ApplyLayout();
+    // Shows or hides the AUX area as the Rotary-5 option says.
+    void FollowRotaryOption();
+    // The AUX rows' panel below the options frame, wherever that stands.
+    void PlaceAuxRows();
+    void FollowFocus(QWidget* focused);
     // While the right column scrolls, brings a control that took the focus there into view.
     void ShowInRightColumn(QWidget* focused);
-    // The key button handler of both grids.
-    void ChooseKey(int entry, QWidget* focusAfter);
     // Width of a label text as the measuring label sizes itself to it.
     int MeasureLabel(const QString& text);
 
-    EditorContext& context_;
-    Document& document_;  // a child of this window
+    Document& document_;
+    MainMenu menu_;
     ClientArea* client_ = nullptr;
-    InputGridView* inputGrid_ = nullptr;
     QLabel* labelMeasure_ = nullptr;
+    BorderPanel* inputPanel_ = nullptr;
+    GridView* inputGrid_ = nullptr;
+    RowScroller* inputScroller_ = nullptr;
     Banner* banner_ = nullptr;
     OptionsPanel* options_ = nullptr;
-    AuxGridView* auxGrid_ = nullptr;
+    QGroupBox* auxFrame_ = nullptr;
+    BorderPanel* auxPanel_ = nullptr;
+    GridView* auxGrid_ = nullptr;
+    bool auxShown_ = false;
     QScrollBar* rightScroll_ = nullptr;
     // The application's focus changes; cut before the children go, which moves the focus.
     QMetaObject::Connection focusFollower_;

@@ -5,11 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "about/about_dialog.h"
 #include "ui/control_names.h"
-#include "editor/document/document.h"
-#include "editor/views/input_tester_window.h"
-#include "editor/views/main_window.h"
 
 namespace vpe::editor {
 
@@ -23,40 +19,33 @@ QAction* AddItem(QMenu* menu, const char* name, const QString& caption, const QK
     return action;
 }
 
-void AddSeparator(QMenu* menu, const char* name)
+void AddSeparator(QMenu* menu, int number)
 {
-    menu->addSeparator()->setObjectName(QString::fromLatin1(name));
-}
-
-void ShowAboutBox(MainWindow& window)
-{
-    AboutDialog box(&window);
-    box.exec();
+    menu->addSeparator()->setObjectName(QString::fromLatin1(names::kFileSeparator) + QString::number(number));
 }
 
 }  // namespace
 
-MainMenu CreateMainMenu(MainWindow& window)
+MainMenu CreateMainMenu(QMenuBar& bar)
 {
     MainMenu menu;
-    QMenuBar* bar = window.menuBar();
 
-    menu.fileMenu = bar->addMenu(QStringLiteral("&File"));
+    menu.fileMenu = bar.addMenu(QStringLiteral("&File"));
     menu.fileMenu->setObjectName(QString::fromLatin1(names::kFileMenu));
     menu.newAction = AddItem(menu.fileMenu, names::kNew, QStringLiteral("New"), QKeySequence(Qt::CTRL | Qt::Key_N));
     menu.openAction = AddItem(menu.fileMenu, names::kOpen, QStringLiteral("Open..."), QKeySequence(Qt::CTRL | Qt::Key_O));
     menu.saveAction = AddItem(menu.fileMenu, names::kSave, QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
     menu.saveAsAction = AddItem(menu.fileMenu, names::kSaveAs, QStringLiteral("Save As..."));
     menu.wiringSheetAction = AddItem(menu.fileMenu, names::kWiringSheet, QStringLiteral("Print Wiring Sheet..."));
-    AddSeparator(menu.fileMenu, "fspc1");
+    AddSeparator(menu.fileMenu, 1);
     menu.writeAction = AddItem(menu.fileMenu, names::kWrite, QStringLiteral("Write To VELMORPE"));
-    AddSeparator(menu.fileMenu, "fspc2");
+    AddSeparator(menu.fileMenu, 2);
     menu.readAction = AddItem(menu.fileMenu, names::kRead, QStringLiteral("Read From VELMORPE"));
     menu.verifyAction = AddItem(menu.fileMenu, names::kVerify, QStringLiteral("Verify Against VELMORPE"));
-    AddSeparator(menu.fileMenu, "fspc3");
+    AddSeparator(menu.fileMenu, 3);
     menu.exitAction = AddItem(menu.fileMenu, names::kExit, QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-    menu.editMenu = bar->addMenu(QStringLiteral("&Edit"));
+    menu.editMenu = bar.addMenu(QStringLiteral("&Edit"));
     menu.editMenu->setObjectName(QString::fromLatin1(names::kEditMenu));
     menu.undoAction = AddItem(menu.editMenu, names::kUndo, QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
     menu.redoAction = AddItem(menu.editMenu, names::kRedo, QStringLiteral("Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
@@ -64,34 +53,14 @@ MainMenu CreateMainMenu(MainWindow& window)
     menu.undoAction->setEnabled(false);
     menu.redoAction->setEnabled(false);
 
-    menu.toolsMenu = bar->addMenu(QStringLiteral("&Tools"));
+    menu.toolsMenu = bar.addMenu(QStringLiteral("&Tools"));
     menu.toolsMenu->setObjectName(QString::fromLatin1(names::kToolsMenu));
     menu.testInputsAction = AddItem(menu.toolsMenu, names::kTestInputs, QStringLiteral("Test Inputs"), QKeySequence(Qt::CTRL | Qt::Key_T));
-    QObject::connect(menu.testInputsAction, &QAction::triggered, &window, [&window] { ShowInputTester(window); });
 
-    menu.aboutMenu = bar->addMenu(QStringLiteral("&About"));
+    menu.aboutMenu = bar.addMenu(QStringLiteral("&About"));
     menu.aboutMenu->setObjectName(QString::fromLatin1(names::kAboutMenu));
     menu.aboutAction = AddItem(menu.aboutMenu, names::kAboutItem, QStringLiteral("About..."));
-    QObject::connect(menu.aboutAction, &QAction::triggered, &window, [&window] { ShowAboutBox(window); });
     return menu;
-}
-
-void ConnectEditMenu(const MainMenu& menu, MainWindow& window)
-{
-    Document& document = window.Doc();
-    const auto refresh = [menu, &window, &document] {
-        const bool idle = !window.TransferRunning();
-        for (QAction* waiting : {menu.newAction, menu.openAction, menu.saveAction, menu.saveAsAction, menu.wiringSheetAction, menu.writeAction,
-                                 menu.readAction, menu.verifyAction})
-            waiting->setEnabled(idle);
-        menu.undoAction->setEnabled(idle && document.CanUndo());
-        menu.redoAction->setEnabled(idle && document.CanRedo());
-    };
-    QObject::connect(menu.undoAction, &QAction::triggered, &document, &Document::Undo);
-    QObject::connect(menu.redoAction, &QAction::triggered, &document, &Document::Redo);
-    QObject::connect(&document, &Document::undoAvailabilityChanged, menu.undoAction, refresh);
-    QObject::connect(&window, &MainWindow::transferRunningChanged, menu.undoAction, refresh);
-    refresh();
 }
 
 }  // namespace vpe::editor

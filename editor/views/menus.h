@@ -3,13 +3,11 @@
 
 class QAction;
 class QMenu;
+class QMenuBar;
 
 namespace vpe::editor {
 
-class Document;
-class MainWindow;
-
-// The main window's menus; the document and device commands connect to these items.
+// The main window's menus; the commands connect to these items.
 struct MainMenu {
     QMenu* fileMenu = nullptr;
     QAction* newAction = nullptr;
@@ -30,13 +28,8 @@ struct MainMenu {
     QAction* aboutAction = nullptr;
 };
 
-// Builds "&File", "&Edit", "&Tools" and "&About" in the main window's menu bar; "Test Inputs" and
-// "About..." are wired here.
-// Undo and Redo start disabled: there is nothing to undo yet.
-MainMenu CreateMainMenu(MainWindow& window);
-
-// Undo and Redo step through the document's history and are enabled while there is a step.
-// While a transfer runs, they and the commands that must wait for it are disabled.
-void ConnectEditMenu(const MainMenu& menu, MainWindow& window);
+// Builds "&File", "&Edit", "&Tools" and "&About" in `bar`, each item named and with its
+// shortcut. Undo and Redo start disabled: there is nothing to undo yet.
+MainMenu CreateMainMenu(QMenuBar& bar);
 
 }  // namespace vpe::editor

@@ -50,6 +50,7 @@ OptionsPanel::OptionsPanel(QWidget* client, Document& document) : QObject(client
     }
     connect(&document_, &Document::optionsChanged, this, &OptionsPanel::Refresh);
     connect(&document_, &Document::replaced, this, &OptionsPanel::Refresh);
+    Refresh();
 }
 
 void OptionsPanel::Refresh()
@@ -59,8 +60,9 @@ void OptionsPanel::Refresh()
         boxes_[n]->setChecked(document_.Option(kDesign[n].bit));
     }
     const bool apply = ReverseAndHighApply(document_.Image()[kOptionsOffset]);
-    for (QCheckBox* box : {ReverseXBox(), ReverseYBox(), ActiveHighBox()})
-        box->setEnabled(apply);
+    for (std::size_t n = 0; n < kDesign.size(); ++n)
+        if ((kDesign[n].bit & (kReverseX | kReverseY | kActiveHigh)) != 0)
+            boxes_[n]->setEnabled(apply);
 }
 
 }  // namespace vpe::editor

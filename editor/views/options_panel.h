@@ -21,11 +21,6 @@ public:
     OptionsPanel(QWidget* client, Document& document);
 
     QGroupBox* Frame() const { return frame_; }
-    QCheckBox* ReverseXBox() const { return boxes_[0]; }
-    QCheckBox* ReverseYBox() const { return boxes_[1]; }
-    QCheckBox* ActiveHighBox() const { return boxes_[2]; }
-    QCheckBox* Rotary5OnAuxBox() const { return boxes_[3]; }
-    QCheckBox* Relay8OnAuxBox() const { return boxes_[4]; }
 
 private:
     void Refresh();

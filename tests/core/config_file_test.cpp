@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "support/sample_image.h"
+
 namespace vpe {
 namespace {
 
@@ -26,16 +28,7 @@ std::vector<std::uint8_t> EarlierFile(const EarlierFormat& content)
     return bytes;
 }
 
-ConfigImage SampleImage()
-{
-    ConfigImage image = DefaultImage();
-    image[FlagsOffset(0)] = 13;
-    image[KeyOffset(0)] = 41;
-    image[KeyOffset(5)] = 3;     // not in the key table: carried unchanged
-    image[FlagsOffset(36)] = 5;  // AUX entries may hold repeat with modifiers
-    image[kOptionsOffset] = 31;
-    return image;
-}
+using test::SampleImage;
 
 TEST(ConfigFile, EncodeScramblesEveryByte)
 {

@@ -6,6 +6,7 @@
 
 #include "core/config_text.h"
 #include "core/json_layout.h"
+#include "core/printable_text.h"
 
 namespace vpe {
 namespace {
@@ -27,7 +28,16 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
+std::string ReplacedAll(std::string text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
 std::string InputEntry(int n) { return "{\"input\": " + std::to_string(n) + ", \"key\": \"Not Used\""; }
+
+const std::string kMark = "\xEF\xBB\xBF";
 
 struct ErrorCase {
     const char* name;
@@ -117,6 +127,26 @@ std::vector<ErrorCase> Cases()
         {"later_version", Replaced(d, "\"version\": 1", "\"version\": 2"), 3, 14, "version: unsupported version 2"},
         {"no_inputs", Replaced(d, "\"inputs\"", "\"input\""), 4, 0, "input: unknown field"},
         {"root_is_a_list", "[1, 2]", 1, 1, "document: expected an object"},
+        // A byte-order mark takes no column: every complaint stays where it is without one.
+        {"mark_then_unknown_key", kMark + Replaced(d, InputEntry(3), "{\"input\": 3, \"key\": \"Foo\""), 7, 25,
+         "inputs[2].key: unknown key name \"Foo\""},
+        {"mark_then_missing_comma",
+         kMark + Replaced(d, "\"repeat\": false},\n    {\"input\": 4", "\"repeat\": false}\n    {\"input\": 4"), 8, 5,
+         "unexpected '{'"},
+        {"mark_then_number_too_large", kMark + "[1e400]", 1, 2, "number overflow"},
+        {"mark_then_wrong_format", kMark + Replaced(d, "\"velmorpe-config\"", "\"x\""), 2, 13, "format: expected"},
+        {"mark_twice", kMark + kMark + d, 1, 1, "a second byte-order mark"},
+        {"mark_inside", Replaced(d, "\"version\": 1", "\"version\": " + kMark + "1"), 3, 14, "invalid literal"},
+        // A NUL byte is refused where it is, not taken for the end of the text.
+        {"nul_after_the_text", d + std::string("\0garbage{{{", 11), 62, 1, "a NUL byte"},
+        {"nul_in_a_label", Replaced(d, InputEntry(3), "{\"input\": 3, \"label\": \"P1" + std::string(1, '\0') + "\", \"key\": \"Not Used\""),
+         7, 30, "a NUL byte"},
+        // What the text says is echoed with its control characters and stray bytes escaped.
+        {"field_name_escaped", Replaced(d, "\"Active High\"", "\"\\u001b]0;pwned\\u0007\""), 57, 0,
+         "options.\\x1B]0;pwned\\x07: unknown field \"\\x1B]0;pwned\\x07\""},
+        {"c1_key_name_escaped", Replaced(d, InputEntry(3), "{\"input\": 3, \"key\": \"\\u009b2J\""), 7, 25,
+         "unknown key name \"\\xC2\\x9B2J\""},
+        {"stray_bytes_escaped", "[\x9B\xFF]", 1, 0, "\\x9B"},
     };
 }
 
@@ -133,6 +163,10 @@ TEST_P(ImportErrors, NameTheLineAndTheReason)
     }
     EXPECT_NE(error.message.find(GetParam().message), std::string::npos) << error.message;
     EXPECT_EQ(error.message.find("json.exception"), std::string::npos) << error.message;
+    // Nothing from the text reaches a terminal raw: escaping finds nothing to escape but
+    // backslashes, which are taken out of the comparison.
+    const std::string slashed = ReplacedAll(error.message, "\\", "/");
+    EXPECT_EQ(PrintableText(slashed), slashed) << error.message;
 }
 
 INSTANTIATE_TEST_SUITE_P(, ImportErrors, ::testing::ValuesIn(Cases()),
@@ -142,14 +176,16 @@ TEST(JsonLayout, PlacesValuesPastCommentsAndAcrossLines)
 {
     const std::string text = "{\n  // \"a\": 1\n  \"a\": [10,\n /* [ */ {\"b/c\": true}],\n\t\"d\": \"x\\\"y\"\n}";
     const JsonLayout layout = ScanJsonLayout(text);
-    EXPECT_EQ(layout.values.at(""), (TextPosition{1, 1}));
-    EXPECT_EQ(layout.values.at("/a"), (TextPosition{3, 8}));
-    EXPECT_EQ(layout.values.at("/a/0"), (TextPosition{3, 9}));
-    EXPECT_EQ(layout.values.at("/a/1"), (TextPosition{4, 10}));
-    EXPECT_EQ(layout.values.at("/a/1/b~1c"), (TextPosition{4, 18}));
-    EXPECT_EQ(layout.values.at("/d"), (TextPosition{5, 7}));
-    EXPECT_EQ(layout.values.size(), 6u);
-    EXPECT_FALSE(layout.firstDuplicate.has_value());
+    EXPECT_EQ(layout.Find(""), (TextPosition{1, 1}));
+    EXPECT_EQ(layout.Find("/a"), (TextPosition{3, 8}));
+    EXPECT_EQ(layout.Find("/a/0"), (TextPosition{3, 9}));
+    EXPECT_EQ(layout.Find("/a/1"), (TextPosition{4, 10}));
+    EXPECT_EQ(layout.Find("/a/1/b~1c"), (TextPosition{4, 18}));
+    EXPECT_EQ(layout.Find("/d"), (TextPosition{5, 7}));
+    EXPECT_EQ(layout.Count(), 6u);
+    EXPECT_FALSE(layout.FirstDuplicate().has_value());
+    // A value not recorded is placed at the nearest enclosing one.
+    EXPECT_EQ(layout.Find("/a/1/nothing/deeper"), (TextPosition{4, 10}));
     EXPECT_EQ(ReadablePointer("/a/1/b~1c"), "a[1].b/c");
 }
 
@@ -157,7 +193,7 @@ TEST(JsonLayout, DeepNestingIsSkippedNotRecursed)
 {
     const std::string text = "{\"deep\": " + std::string(100000, '[') + std::string(100000, ']') + ", \"after\": 1}";
     const JsonLayout layout = ScanJsonLayout(text);
-    EXPECT_EQ(layout.values.at("/after"), (TextPosition{1, 200021}));
+    EXPECT_EQ(layout.Find("/after"), (TextPosition{1, 200021}));
     EXPECT_TRUE(std::holds_alternative<TextError>(ImportConfigText(text)));
 }
 

@@ -311,6 +311,15 @@ INSTANTIATE_TEST_SUITE_P(, SimBadFile, ::testing::Values(
     R"({"serial": [1,2,3,4], "registers": [], "latency_us": 18446744073709551615})",
     R"({"serial": [1,2,3,4], "registers": [], "fail_serial_query": 1})"));
 
+// The parser would take a NUL byte for the end of the file and open the board before it.
+TEST_F(SimContract, ABoardFileWithANulByteFailsToOpen)
+{
+    dir.WriteRawBoard(1, std::string(R"({"serial": [1,2,3,4], "registers": []})") + '\0' + "{{{");
+    DeviceHandle h{};
+    EXPECT_NE(Open(h, 1), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.LogFile(1)));
+}
+
 TEST_F(SimContract, LatencyUpToTenSecondsIsAccepted)
 {
     board.latencyUs = 10'000'000;

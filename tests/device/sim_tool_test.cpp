@@ -217,7 +217,10 @@ INSTANTIATE_TEST_SUITE_P(, SimToolShowRefuses, ::testing::Values(
                 "\"latency_us\" outside 0 to 10000000"},
     ShowRefusal{"FailOpenForNoKnownReason", R"({"serial": [1,2,3,4], "registers": [], "fail_open": "maybe"})",
                 "\"fail_open\" that is not true, false, \"no_permission\", \"busy\" or \"unplugged\""},
-    ShowRefusal{"NotJson", "{", "is not JSON"}),
+    ShowRefusal{"NotJson", "{", "is not JSON"},
+    // The parser would stop at the NUL and take the board for whole.
+    ShowRefusal{"NulByte", std::string(R"({"serial": [1,2,3,4], "registers": []})") + '\0' + "garbage{{{",
+                "holds a NUL byte at line 1, column 39"}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST(SimToolFolder, InitAndShowRefuseAFolderOthersCanWrite)
@@ -232,6 +235,30 @@ TEST(SimToolFolder, InitAndShowRefuseAFolderOthersCanWrite)
     const SimRun show = RunSim(dir, "show DIR 2");
     EXPECT_EQ(show.status, 1);
     EXPECT_NE(show.err.find("is writable by other users"), std::string::npos) << show.err;
+}
+
+// init --force replaces a board file as every program replaces a user's file: what is not a
+// regular file is refused and left as it is.
+TEST(SimToolInit, ForceRefusesToReplaceAFifo)
+{
+    SimDir dir;
+    ASSERT_EQ(::mkfifo(dir.UnitFile(1).c_str(), 0600), 0);
+    const SimRun run = RunSim(dir, "init DIR --force");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("unit1.json is not a regular file; nothing was written"), std::string::npos) << run.err;
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.UnitFile(1)));
+}
+
+// Names from the command line are echoed with their control characters escaped.
+TEST(SimToolShow, EchoesNamesEscaped)
+{
+    SimDir parent;
+    const SimRun missing = RunSim(parent, "show DIR/\"$(printf '\\033[2J')\" 1");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("/\\x1B[2J/unit1.json does not exist"), std::string::npos) << missing.err;
+    const SimRun unit = RunSim(parent, "show DIR \"$(printf '\\033]0;x\\007')\"");
+    EXPECT_EQ(unit.status, 2);
+    EXPECT_NE(unit.err.find("not '\\x1B]0;x\\x07'"), std::string::npos) << unit.err;
 }
 
 TEST(SimToolFolder, InitMakesAFolderOthersCannotWriteWhateverTheUmask)

@@ -14,15 +14,19 @@
 
 #include "core/config_image.h"
 #include "device/hid_library.h"
+#include "editor/app/editor.h"
 #include "editor/commands/device_commands.h"
-#include "editor/views/main_window.h"
+#include "editor/commands/save_prompt.h"
 #include "editor/dialogs/unit_choice_dialog.h"
 #include "editor/transfer/transfer_status_window.h"
-#include "editor/views/editor_context.h"
+#include "controls.h"
 #include "fake_prompts.h"
+#include "support/sample_image.h"
 #include "support/sim_fixture.h"
 
 namespace vpe::editor {
+
+using vpe::test::SampleImage;
 
 // The scripted prompts, noting for every message box whether the status window was on
 // screen when it came up. Units() is the scripted chooser unless a real window is asked for.
@@ -130,34 +134,36 @@ private:
     QList<QPointer<TransferStatusWindow>> seen_;
 };
 
-// A main window as start-up leaves it, the board library bound at run time as the editor
-// binds it, a directory of simulated boards, and the device commands under test.
+// The editor as start-up builds it around the board library bound at run time as the editor
+// binds it, a directory of simulated boards, and device commands whose read asks the save
+// prompt with a Save the test steers.
 struct DeviceFixture {
     vpe::test::SimDir sim;
     DevicePrompts prompts;
     std::unique_ptr<vpe::HidLibrary> hid;
-    std::unique_ptr<EditorContext> context;
-    std::unique_ptr<MainWindow> window;
-    std::unique_ptr<DeviceCommands> commands;
+    std::unique_ptr<Editor> editor;
+    MainWindow* window = nullptr;
+    Document* document = nullptr;
     StatusWatcher watcher;
     // What the document's Save does when the read's save prompt is answered Yes.
     bool saveSucceeds = true;
     int saves = 0;
+    std::unique_ptr<SavePrompt> askToSave;
+    std::unique_ptr<DeviceCommands> commands;
 
     DeviceFixture()
     {
         sim.Activate();
         hid = vpe::MakeRuntimeHidLibrary(VELMORPE_LIBRARY_FILE, [](const std::string&) {});
-        context = std::make_unique<EditorContext>(prompts, *hid);
-        context->endProgram = [](int) {};
-        window = std::make_unique<MainWindow>(*context);
-        window->Doc().Clear();
-        window->BuildInputGrid();
-        commands = std::make_unique<DeviceCommands>(*window, [this] {
+        editor = std::make_unique<Editor>(prompts, *hid);
+        window = &editor->Window();
+        document = &editor->GetDocument();
+        askToSave = std::make_unique<SavePrompt>(*document, prompts, *window, [this] {
             ++saves;
             if (saveSucceeds)
-                window->Doc().SetModified(false);
+                document->SetModified(false);
         });
+        commands = std::make_unique<DeviceCommands>(*document, editor->Session(), *askToSave, prompts, *window);
     }
 
     void Plug(int unit, const vpe::test::SimBoard& board) const { sim.WriteBoard(unit, board); }
@@ -169,23 +175,25 @@ struct DeviceFixture {
         sim.WriteBoard(unit, board);
     }
 
+    bool Busy() const { return editor->Gate().Busy(); }
+
     void Write()
     {
-        RunToEnd(*commands, [this] { commands->SendConfiguration(vpe::kProductId); });
+        RunToEnd([this] { commands->Write(vpe::kProductId); });
     }
     void Read()
     {
-        RunToEnd(*commands, [this] { commands->ReceiveConfiguration(vpe::kProductId); });
+        RunToEnd([this] { commands->Read(vpe::kProductId); });
     }
 
-    // Starts a command and, when it started a transfer, waits until it has finished.
-    template <class Command, class Start>
-    void RunToEnd(Command& command, Start start)
+    // Starts a command and, when it started a transfer, waits until the session has ended.
+    template <class Start>
+    void RunToEnd(Start start)
     {
-        QSignalSpy finished(&command, &Command::finished);
-        const bool wasRunning = window->TransferRunning();
+        QSignalSpy finished(&editor->Session(), &DeviceSession::finished);
+        const bool wasBusy = Busy();
         start();
-        if (!wasRunning && finished.isEmpty() && window->TransferRunning())
+        if (!wasBusy && finished.isEmpty() && Busy())
             QVERIFY(finished.wait(20000));
     }
 };
@@ -208,22 +216,6 @@ inline QString Join(const std::vector<std::string>& lines)
     for (const std::string& line : lines)
         out.append(QString::fromStdString(line));
     return out.join(QLatin1Char('|'));
-}
-
-// A configuration that differs from the default everywhere an image can hold it and that
-// comes back unchanged through the controls: input flags 0 or 8..15, AUX flags 0..15.
-inline vpe::ConfigImage SampleImage()
-{
-    vpe::ConfigImage image{};
-    image[0] = vpe::kImageTag;
-    for (int e = 0; e < vpe::kEntryCount; ++e) {
-        const bool input = e < vpe::kInputCount;
-        image[vpe::FlagsOffset(e)] = static_cast<std::uint8_t>(input ? (e % 3 == 0 ? 0 : 8 + e % 8) : e % 16);
-        image[vpe::KeyOffset(e)] = static_cast<std::uint8_t>(4 + e);
-    }
-    image[vpe::KeyOffset(5)] = 232;  // a mouse button
-    image[vpe::kOptionsOffset] = 8 | 1;
-    return image;
 }
 
 }  // namespace vpe::editor

@@ -6,7 +6,6 @@
 #include <QtTest>
 
 #include "device_fixture.h"
-#include "editor/commands/document_commands.h"
 #include "editor/views/menus.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
@@ -14,14 +13,6 @@ using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 using vpe::test::SimBoard;
 
 namespace {
-
-// writeAction and readAction as the menu holds them, wired to the fixture's commands.
-struct MenuItems {
-    QAction writeAction{QStringLiteral("Write To VELMORPE")};
-    QAction readAction{QStringLiteral("Read From VELMORPE")};
-
-    explicit MenuItems(DeviceCommands& commands) { ConnectDeviceCommands(&writeAction, &readAction, commands); }
-};
 
 int Count(const std::vector<std::string>& log, const std::string& line)
 {
@@ -56,9 +47,9 @@ void DeviceHoldOffTest::menuItemsRunTheCommands()
     QFETCH(QString, title);
     DeviceFixture f;
     f.Plug(1, SimBoard::WithSerial("1001"));
-    MenuItems menu(*f.commands);
+    const MainMenu& menu = f.window->Menu();
 
-    f.RunToEnd(*f.commands, [&] { (read ? menu.readAction : menu.writeAction).trigger(); });
+    f.RunToEnd([&] { (read ? menu.readAction : menu.writeAction)->trigger(); });
 
     QCOMPARE(f.prompts.shown.size(), 1U);
     QCOMPARE(f.prompts.shown[0].title, title);
@@ -81,21 +72,21 @@ void DeviceHoldOffTest::secondCommandDuringATransfer()
     auto board = SimBoard::WithSerial("1001");
     board.latencyUs = 500;
     f.Plug(1, board);
-    MenuItems menu(*f.commands);
+    const MainMenu& menu = f.window->Menu();
     bool busyInside = false;
     f.watcher.onStep = [&](TransferStatusWindow&, int step) {
         if (step != 10)
             return;
-        busyInside = f.context->transferRunning;
+        busyInside = f.Busy();
         f.window->Doc().SetModified(true);  // a read would otherwise ask first
-        menu.writeAction.trigger();
-        menu.readAction.trigger();
+        menu.writeAction->trigger();
+        menu.readAction->trigger();
     };
 
-    f.RunToEnd(*f.commands, [&] { (read ? menu.readAction : menu.writeAction).trigger(); });
+    f.RunToEnd([&] { (read ? menu.readAction : menu.writeAction)->trigger(); });
 
     QVERIFY(busyInside);
-    QVERIFY(!f.context->transferRunning);
+    QVERIFY(!f.Busy());
     QCOMPARE(f.watcher.shown, 1);
     QCOMPARE(f.watcher.steps.size(), 94U);
     QCOMPARE(f.prompts.shown.size(), 1U);
@@ -114,7 +105,7 @@ void DeviceHoldOffTest::secondCommandDuringTheUnitChoice()
     f.prompts.useRealUnits = true;
     f.Plug(1, SimBoard::WithSerial("1001"));
     f.Plug(2, SimBoard::WithSerial("1002"));
-    MenuItems menu(*f.commands);
+    const MainMenu& menu = f.window->Menu();
     int tries = 0;
     QTimer poll;
     connect(&poll, &QTimer::timeout, this, [&] {
@@ -123,14 +114,14 @@ void DeviceHoldOffTest::secondCommandDuringTheUnitChoice()
             return;
         poll.stop();
         ++tries;
-        menu.readAction.trigger();
-        menu.writeAction.trigger();
+        menu.readAction->trigger();
+        menu.writeAction->trigger();
         QCOMPARE(DevicePrompts::StatusWindows(), 1);
         QTest::mouseClick(window->UnitButton(1), Qt::LeftButton);
     });
     poll.start(5);
 
-    f.RunToEnd(*f.commands, [&] { menu.writeAction.trigger(); });
+    f.RunToEnd([&] { menu.writeAction->trigger(); });
 
     QCOMPARE(tries, 1);
     QCOMPARE(f.watcher.shown, 1);
@@ -138,22 +129,6 @@ void DeviceHoldOffTest::secondCommandDuringTheUnitChoice()
     QCOMPARE(f.prompts.shown[0].title, QStringLiteral("Programmed"));
     QCOMPARE(Join(f.sim.LogLines(2)), QStringLiteral("open|02 84 00 00 00 00|close"));
 }
-
-// The editor's own menus and document commands, wired as the program wires them.
-struct WiredEditor {
-    MainMenu menu;
-    DocumentCommands documents;
-    DeviceCommands devices;
-
-    explicit WiredEditor(MainWindow& window)
-        : menu(CreateMainMenu(window)), documents(window), devices(window, documents.SaveCommand())
-    {
-        documents.ConnectMenu(menu);
-        ConnectDeviceCommands(menu.writeAction, menu.readAction, devices);
-        ConnectEditMenu(menu, window);
-        QObject::connect(&devices, &DeviceCommands::finished, &documents, &DocumentCommands::TransferEnded);
-    }
-};
 
 // While a write runs, the commands that must wait are disabled and do nothing even when
 // triggered; Exit and the window's close wait for the write's end, then close as usual.
@@ -163,7 +138,7 @@ void DeviceHoldOffTest::documentCommandsWaitForTheTransfer()
     auto board = SimBoard::WithSerial("1001");
     board.latencyUs = 500;
     f.Plug(1, board);
-    WiredEditor editor(*f.window);
+    const MainMenu& menu = f.window->Menu();
     f.window->Doc().Replace(SampleImage());
     f.window->show();
     bool closed = true;
@@ -172,12 +147,12 @@ void DeviceHoldOffTest::documentCommandsWaitForTheTransfer()
     f.watcher.onStep = [&](TransferStatusWindow&, int step) {
         if (step != 10)
             return;
-        for (QAction* item : editor.menu.fileMenu->actions())
+        for (QAction* item : menu.fileMenu->actions())
             if (item->isEnabled() && !item->isSeparator())
                 enabledInside << item->objectName();
         f.window->Doc().SetModified(true);  // every one of them would ask or act now
-        for (QAction* item : {editor.menu.newAction, editor.menu.openAction, editor.menu.saveAction, editor.menu.saveAsAction,
-                              editor.menu.exitAction, editor.menu.writeAction, editor.menu.readAction})
+        for (QAction* item : {menu.newAction, menu.openAction, menu.saveAction, menu.saveAsAction,
+                              menu.exitAction, menu.writeAction, menu.readAction})
             item->trigger();
         closed = f.window->close();
         visibleInside = f.window->isVisible();
@@ -185,7 +160,7 @@ void DeviceHoldOffTest::documentCommandsWaitForTheTransfer()
     // Ok to "Programmed", then No to the save prompt of the close that waited.
     f.prompts.fake.answers = {Prompts::Answer::Ok, Prompts::Answer::No};
 
-    f.RunToEnd(editor.devices, [&] { editor.menu.writeAction->trigger(); });
+    f.RunToEnd([&] { menu.writeAction->trigger(); });
 
     QVERIFY(!closed);
     QVERIFY(visibleInside);
@@ -199,7 +174,7 @@ void DeviceHoldOffTest::documentCommandsWaitForTheTransfer()
     QCOMPARE(Count(f.sim.LogLines(1), "open"), 1);
     QCOMPARE(f.sim.LogLines(1).size(), 97U);
     QVERIFY(!f.window->isVisible());
-    for (QAction* item : editor.menu.fileMenu->actions())
+    for (QAction* item : menu.fileMenu->actions())
         QVERIFY(item->isEnabled());
 }
 
@@ -209,7 +184,7 @@ void DeviceHoldOffTest::readSavesThroughTheDocumentSave()
 {
     DeviceFixture f;
     f.PlugWithImage(1, vpe::DefaultImage());
-    WiredEditor editor(*f.window);
+    const MainMenu& menu = f.window->Menu();
     f.window->Doc().Replace(SampleImage());
     f.window->Doc().SetModified(true);
     QTemporaryDir dir;
@@ -217,7 +192,7 @@ void DeviceHoldOffTest::readSavesThroughTheDocumentSave()
     f.prompts.fake.answers.push_back(Prompts::Answer::Yes);
     f.prompts.fake.saveNames.push_back(path);
 
-    f.RunToEnd(editor.devices, [&] { editor.menu.readAction->trigger(); });
+    f.RunToEnd([&] { menu.readAction->trigger(); });
 
     QCOMPARE(f.prompts.fake.saveAsked, 1);
     QCOMPARE(QFileInfo(path).size(), 94);

@@ -3,6 +3,7 @@
 // status window's texts, the message boxes and what happens to the document.
 #include <QtTest>
 
+#include "device/permission_help.h"
 #include "device_fixture.h"
 #include "editor/widgets/key_button.h"
 
@@ -27,6 +28,7 @@ private slots:
     void writeFailure();
     void readFailure_data();
     void readFailure();
+    void boardWithoutPermissionSaysHowToAllowIt();
     void readOfTheDefaultBoard();
     void writeThenReadGivesTheImageBack();
     void readSavePrompt_data();
@@ -56,13 +58,13 @@ void DeviceTransferTest::writeSendsTheImageThenTheClosingReport()
     QCOMPARE(f.prompts.shown[0].title, QStringLiteral("Programmed"));
     QCOMPARE(f.prompts.shown[0].icon, Prompts::Icon::Information);
     QVERIFY(!f.prompts.shown[0].statusUp);
-    QCOMPARE(f.prompts.fake.messages[0].parent, f.window.get());
+    QCOMPARE(f.prompts.fake.messages[0].parent, f.window);
 
     QCOMPARE(f.watcher.shown, 1);
     QCOMPARE(DevicePrompts::StatusWindows(), 0);  // unloaded at the end of the command
     QVERIFY(f.window->Doc().Modified());
     QCOMPARE(f.window->Doc().FileName(), QStringLiteral("/tmp/cabinet.VPE"));
-    QVERIFY(!f.context->transferRunning);
+    QVERIFY(!f.Busy());
 }
 
 // Every progress text reaches the status window's label, in order, and none before the
@@ -187,6 +189,28 @@ void DeviceTransferTest::readFailure()
 
 // A board holding the default image resets every row and option; the success box comes
 // after the status window has gone.
+// A board this user may not open is not "Device Not Found": the message gives the cure, and
+// the board is never touched.
+void DeviceTransferTest::boardWithoutPermissionSaysHowToAllowIt()
+{
+    DeviceFixture f;
+    auto board = SimBoard::WithSerial("1001");
+    board.failOpen = true;
+    board.failOpenAs = "no_permission";
+    f.Plug(1, board);
+
+    f.Write();
+    f.Read();
+
+    QCOMPARE(f.prompts.shown.size(), 2U);
+    for (const auto& shown : f.prompts.shown) {
+        QCOMPARE(shown.text, QString::fromStdString(vpe::NoPermissionHelp()));
+        QCOMPARE(shown.title, QStringLiteral("Error"));
+        QVERIFY(shown.overStatus);
+    }
+    QVERIFY(f.sim.LogLines(1).empty());
+}
+
 void DeviceTransferTest::readOfTheDefaultBoard()
 {
     DeviceFixture f;
@@ -197,12 +221,12 @@ void DeviceTransferTest::readOfTheDefaultBoard()
     f.Read();
 
     for (int i = 0; i < vpe::kInputCount; ++i) {
-        QCOMPARE(f.window->InputKeyButton(i)->text(), QStringLiteral("Not Used"));
-        QVERIFY(!f.window->InputRepeatBox(i)->isChecked());
-        QVERIFY(!f.window->InputCtrlBox(i)->isChecked() && !f.window->InputShiftBox(i)->isChecked() &&
-                !f.window->InputAltBox(i)->isChecked());
+        QCOMPARE(RowOf(*f.window, i).key->text(), QStringLiteral("Not Used"));
+        QVERIFY(!RowOf(*f.window, i).repeat->isChecked());
+        QVERIFY(!RowOf(*f.window, i).ctrl->isChecked() && !RowOf(*f.window, i).shift->isChecked() &&
+                !RowOf(*f.window, i).alt->isChecked());
     }
-    for (QCheckBox* box : {f.window->ReverseXBox(), f.window->ReverseYBox(), f.window->ActiveHighBox(), f.window->Rotary5OnAuxBox(), f.window->Relay8OnAuxBox()})
+    for (QCheckBox* box : OptionBoxes(*f.window))
         QVERIFY(!box->isChecked());
     QCOMPARE(f.window->Doc().Image(), vpe::DefaultImage());
     QCOMPARE(f.prompts.shown.size(), 1U);

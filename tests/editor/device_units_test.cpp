@@ -239,7 +239,7 @@ void DeviceUnitsTest::cancelledChoice()
     QCOMPARE(f.window->Doc().FileName(), QStringLiteral("/tmp/cabinet.VPE"));
     QCOMPARE(DevicePrompts::StatusWindows(), 0);
     QVERIFY(!f.prompts.realUnits->isVisible());
-    QVERIFY(!f.context->transferRunning);
+    QVERIFY(!f.Busy());
 
     // The window is ready for the next command, which proceeds as usual.
     UnitAnswerer next(f.prompts, 2);
@@ -326,7 +326,7 @@ void DeviceUnitsTest::statusWindowDesign()
 {
     DeviceFixture f;
     f.window->show();
-    TransferStatusWindow status(vpe::TwipsPerPixel{15.0}, f.window.get());
+    TransferStatusWindow status(vpe::TwipsPerPixel{15.0}, f.window);
     QCOMPARE(status.objectName(), QStringLiteral("frmStatus"));
     QCOMPARE(status.windowTitle(), QStringLiteral("VELMORPE Programmer"));
     QCOMPARE(status.size(), QSize(208, 42));
@@ -338,7 +338,7 @@ void DeviceUnitsTest::statusWindowDesign()
     QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
     QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMinMaxButtonsHint));
-    QCOMPARE(status.parentWidget(), f.window.get());  // owned by the main window: no task-bar entry
+    QCOMPARE(status.parentWidget(), f.window);  // owned by the main window: no task-bar entry
 
     status.ShowModeless();
     QVERIFY(status.isVisible());
@@ -357,7 +357,7 @@ void DeviceUnitsTest::heldBackTextIsPainted()
 {
     DeviceFixture f;
     f.window->show();
-    TransferStatusWindow status(vpe::TwipsPerPixel{15.0}, f.window.get());
+    TransferStatusWindow status(vpe::TwipsPerPixel{15.0}, f.window);
     status.ShowModeless();
     QVERIFY(QTest::qWaitForWindowExposed(&status));
     PaintCounter paints;
@@ -376,11 +376,7 @@ void DeviceUnitsTest::realDialogsEndToEnd()
     sim.WriteBoard(2, Board("1002"));
     QtPrompts prompts;
     const auto hid = vpe::MakeRuntimeHidLibrary(VELMORPE_LIBRARY_FILE, [](const std::string&) {});
-    EditorContext context(prompts, *hid);
-    MainWindow window(context);
-    window.Doc().Clear();
-    window.BuildInputGrid();
-    DeviceCommands commands(window, [] {});
+    Editor editor(prompts, *hid);
     auto* units = dynamic_cast<UnitChoiceDialog*>(&prompts.Units());
     QVERIFY(units != nullptr);
     QCOMPARE(&prompts.Units(), units);
@@ -397,8 +393,8 @@ void DeviceUnitsTest::realDialogsEndToEnd()
     });
     answer.start(10);
 
-    QSignalSpy finished(&commands, &DeviceCommands::finished);
-    commands.SendConfiguration(vpe::kProductId);
+    QSignalSpy finished(&editor.Session(), &DeviceSession::finished);
+    editor.Devices().Write(vpe::kProductId);
     QVERIFY(!finished.isEmpty() || finished.wait(20000));
 
     QCOMPARE(boxText, QStringLiteral("VELMOR-PE Programmed Successfully"));

@@ -140,6 +140,7 @@ void DocumentCommandsTest::savePrompt()
 void DocumentCommandsTest::saveWithoutNameAsksForOne()
 {
     DocumentFixture f;
+    const WindowParts parts(*f.window);
     const QString path = f.Path(QStringLiteral("first.VPE"));
     f.Modify();
     f.prompts.saveNames.push_back(path);
@@ -151,7 +152,7 @@ void DocumentCommandsTest::saveWithoutNameAsksForOne()
     QCOMPARE(ReadBytes(path), FileBytesOf(f.window->Doc().Image()));
 
     // Named now: the next Save writes straight to it and asks nothing.
-    f.window->ReverseYBox()->click();
+    parts.reverseY->click();
     f.commands.Save();
     QCOMPARE(f.prompts.saveAsked, 1);
     QVERIFY(f.prompts.messages.empty());
@@ -263,13 +264,14 @@ void DocumentCommandsTest::saveReplacesLongerFileWithLoaderFile()
 void DocumentCommandsTest::savedFileOpensToTheSameControls()
 {
     DocumentFixture f;
+    const WindowParts parts(*f.window);
     f.window->Doc().Replace(SampleImage());
     const QString path = f.Path(QStringLiteral("round.VPE"));
     f.prompts.saveNames.push_back(path);
     f.commands.Save();
     QStringList captions;
     for (int i = 0; i < vpe::kInputCount; ++i)
-        captions << f.window->InputKeyButton(i)->text();
+        captions << RowOf(*f.window, i).key->text();
 
     f.commands.New();
     QCOMPARE(f.window->Doc().Image(), vpe::DefaultImage());
@@ -279,9 +281,9 @@ void DocumentCommandsTest::savedFileOpensToTheSameControls()
 
     QCOMPARE(f.window->Doc().Image(), SampleImage());
     for (int i = 0; i < vpe::kInputCount; ++i)
-        QCOMPARE(f.window->InputKeyButton(i)->text(), captions.at(i));
-    QVERIFY(f.window->Rotary5OnAuxBox()->isChecked());
-    QVERIFY(f.window->AuxKeyButton(0)->isVisibleTo(f.window.get()));
+        QCOMPARE(RowOf(*f.window, i).key->text(), captions.at(i));
+    QVERIFY(parts.rotary5OnAux->isChecked());
+    QVERIFY(RowOf(*f.window, vpe::kInputCount).key->isVisibleTo(f.window));
     QCOMPARE(f.window->Doc().FileName(), path);
     QVERIFY(!f.window->Doc().Modified());
 }
@@ -289,6 +291,7 @@ void DocumentCommandsTest::savedFileOpensToTheSameControls()
 void DocumentCommandsTest::earlierFormatOpens()
 {
     DocumentFixture f;
+    const WindowParts parts(*f.window);
     // The AUX rows hold something that must not leak into the earlier-format file's document.
     f.window->Doc().Replace(SampleImage());
     QByteArray bytes(74, '\0');
@@ -317,7 +320,7 @@ void DocumentCommandsTest::earlierFormatOpens()
         QCOMPARE(image[vpe::FlagsOffset(e)], vpe::DefaultImage()[vpe::FlagsOffset(e)]);
         QCOMPARE(image[vpe::KeyOffset(e)], std::uint8_t{0});
     }
-    QVERIFY(!f.window->Rotary5OnAuxBox()->isChecked());
+    QVERIFY(!parts.rotary5OnAux->isChecked());
 }
 
 void DocumentCommandsTest::dialogName_data()
@@ -349,7 +352,7 @@ void DocumentCommandsTest::busyDeviceCommandBlocksEverything()
     f.window->Doc().SetFileName(path);
     f.Modify();
     const vpe::ConfigImage before = f.window->Doc().Image();
-    f.context.transferRunning = true;
+    f.editor.Gate().SetBusy(true);
     // Answers that would let every command through, were it asked.
     for (int n = 0; n < 4; ++n) {
         f.prompts.answers.push_back(Prompts::Answer::No);
@@ -373,7 +376,7 @@ void DocumentCommandsTest::busyDeviceCommandBlocksEverything()
     QCOMPARE(ReadBytes(path), FileBytesOf(SampleImage()));
 
     // Refused, not remembered: once the transfer ends nothing closes by itself.
-    f.context.transferRunning = false;
+    f.editor.Gate().SetBusy(false);
     QCoreApplication::processEvents();
     QVERIFY(f.window->isVisible());
 }
@@ -384,10 +387,10 @@ void DocumentCommandsTest::deviceReadSaveRunsWhileBusy()
     const QString path = f.Path(QStringLiteral("before-read.VPE"));
     f.Modify();
     f.prompts.saveNames.push_back(path);
-    const std::function<void()> save = f.commands.SaveCommand();
-    f.context.transferRunning = true;
+    f.prompts.answers.push_back(Prompts::Answer::Yes);
+    f.editor.Gate().SetBusy(true);
 
-    save();
+    QVERIFY(f.commands.AskToSave().Allows());
 
     QVERIFY(!f.window->Doc().Modified());
     QCOMPARE(f.window->Doc().FileName(), path);

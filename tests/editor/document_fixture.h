@@ -13,20 +13,6 @@
 
 namespace vpe::editor {
 
-// An image unlike the default one that survives applying and building again.
-inline vpe::ConfigImage SampleImage()
-{
-    vpe::ConfigImage image{};
-    image[0] = vpe::kImageTag;
-    for (int e = 0; e < vpe::kEntryCount; ++e) {
-        const bool input = e < vpe::kInputCount;
-        image[vpe::FlagsOffset(e)] = static_cast<std::uint8_t>(input ? (e % 3 == 0 ? 0 : 8 + e % 8) : e % 16);
-        image[vpe::KeyOffset(e)] = static_cast<std::uint8_t>(4 + e);
-    }
-    image[vpe::kOptionsOffset] = vpe::kReverseX | vpe::kRotary5OnAux;
-    return image;
-}
-
 inline QByteArray FileBytesOf(const vpe::ConfigImage& image)
 {
     const vpe::FileBytes bytes = vpe::EncodeConfigFile(image);
@@ -46,10 +32,10 @@ inline QByteArray ReadBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The editor of start-up with the document commands on it and a scratch folder.
+// The editor of start-up, its document commands and a scratch folder.
 struct DocumentFixture : EditorFixture {
     QTemporaryDir dir;
-    DocumentCommands commands{*window};
+    DocumentCommands& commands = editor.Documents();
 
     QString Path(const QString& name) const { return dir.filePath(name); }
 
@@ -73,8 +59,8 @@ struct DocumentFixture : EditorFixture {
     // A user's change: one box clicked.
     void Modify() const
     {
-        window->InputRepeatBox(5)->click();
-        QVERIFY(window->Doc().Modified());
+        RowOf(*window, 5).repeat->click();
+        QVERIFY(document.Modified());
     }
 };
 

@@ -15,27 +15,13 @@
 
 #include "about/about_dialog.h"
 #include "document_fixture.h"
+#include "modal.h"
 #include "editor/views/menus.h"
 #include "editor/dialogs/qt_prompts.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 
 namespace {
-
-// Runs `act` on the first modal window of type T once it is up, from inside its event loop.
-template <class T>
-void WhenModal(std::function<void(T*)> act)
-{
-    auto* timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        if (auto* window = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            timer->deleteLater();
-            timer->stop();
-            act(window);
-        }
-    });
-    timer->start(10);
-}
 
 QStringList NamesOf(const QList<QAction*>& actions)
 {
@@ -91,7 +77,7 @@ private slots:
 void DocumentMenusTest::menusInOrder()
 {
     EditorFixture f;
-    const MainMenu menu = CreateMainMenu(*f.window);
+    const MainMenu& menu = f.window->Menu();
     const QList<QAction*> bar = f.window->menuBar()->actions();
     QCOMPARE(bar.size(), 4);
     QCOMPARE(bar.at(0)->menu<QMenu*>(), menu.fileMenu);
@@ -133,7 +119,7 @@ void DocumentMenusTest::fileItems()
     QFETCH(QString, caption);
     QFETCH(QKeySequence, shortcut);
     EditorFixture f;
-    const MainMenu menu = CreateMainMenu(*f.window);
+    const MainMenu& menu = f.window->Menu();
     const QAction* action = menu.fileMenu->findChild<QAction*>(name);
     QVERIFY(action == nullptr || action->parent() == menu.fileMenu);
     action = f.window->findChild<QAction*>(name);
@@ -145,8 +131,7 @@ void DocumentMenusTest::fileItems()
 void DocumentMenusTest::itemsRunTheirCommands()
 {
     DocumentFixture f;
-    const MainMenu menu = CreateMainMenu(*f.window);
-    f.commands.ConnectMenu(menu);
+    const MainMenu& menu = f.window->Menu();
     f.window->show();
 
     f.Modify();
@@ -168,19 +153,18 @@ void DocumentMenusTest::itemsRunTheirCommands()
 void DocumentMenusTest::shortcutsReachTheCommands()
 {
     DocumentFixture f;
-    f.commands.ConnectMenu(CreateMainMenu(*f.window));
     f.window->show();
-    QApplication::setActiveWindow(f.window.get());
-    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    QApplication::setActiveWindow(f.window);
+    QVERIFY(QTest::qWaitForWindowActive(f.window));
 
-    QTest::keyClick(f.window.get(), Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(f.window, Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(f.prompts.openAsked, 1);
-    QTest::keyClick(f.window.get(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(f.window, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(f.prompts.saveAsked, 1);
     f.Modify();
-    QTest::keyClick(f.window.get(), Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(f.window, Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(f.SavePrompts(), 1);
-    QTest::keyClick(f.window.get(), Qt::Key_Q, Qt::ControlModifier);
+    QTest::keyClick(f.window, Qt::Key_Q, Qt::ControlModifier);
     QCOMPARE(f.SavePrompts(), 2);
     QVERIFY(f.window->isVisible());  // the fake's empty queue answers Cancel
 }
@@ -188,7 +172,7 @@ void DocumentMenusTest::shortcutsReachTheCommands()
 void DocumentMenusTest::aboutOpensTheAboutBoxModally()
 {
     EditorFixture f;
-    const MainMenu menu = CreateMainMenu(*f.window);
+    const MainMenu& menu = f.window->Menu();
     f.window->show();
     QWidget* owner = nullptr;
     bool modal = false;
@@ -200,7 +184,7 @@ void DocumentMenusTest::aboutOpensTheAboutBoxModally()
 
     menu.aboutAction->trigger();
 
-    QCOMPARE(owner, f.window.get());
+    QCOMPARE(owner, f.window);
     QVERIFY(modal);
     // Each opening starts afresh: nothing of the closed box stays behind.
     QVERIFY(f.window->findChildren<vpe::AboutDialog*>().isEmpty());
@@ -257,13 +241,7 @@ void DocumentMenusTest::realFileDialog()
                 confirmation = box->text();
                 box->button(QMessageBox::Yes)->click();
             });
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        // As for a user typing: the name field has the focus, so the list does not rewrite it.
-        QApplication::setActiveWindow(dialog);
-        edit->setFocus();
-        edit->clear();
-        QTest::keyClicks(edit, typed);
-        QTest::keyClick(edit, Qt::Key_Return);
+        TypeFileName(*dialog, typed);
     });
 
     const QString answer = save ? prompts.SaveFileName(&owner) : prompts.OpenFileName(&owner);

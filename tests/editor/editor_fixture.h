@@ -1,53 +1,46 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QCheckBox>
 #include <QTest>
-#include <memory>
 
+#include "controls.h"
+#include "editor/app/editor.h"
 #include "editor/widgets/client_area.h"
-#include "editor/views/main_window.h"
-#include "editor/views/editor_context.h"
 #include "fake_hid.h"
 #include "fake_prompts.h"
+#include "support/sample_image.h"
 
 namespace vpe::editor {
 
-// A main window as start-up leaves it (reset, grid built), with scripted dialogs and a fake
-// board library; not shown unless a test shows it.
+using vpe::test::SampleImage;
+
+// The editor as start-up builds it, with scripted dialogs and a fake board library; not
+// shown unless a test shows it.
 struct EditorFixture {
     FakePrompts prompts;
     FakeHid hid;
-    EditorContext context{prompts, hid};
-    std::unique_ptr<MainWindow> window;
-
-    EditorFixture()
-    {
-        context.endProgram = [this](int status) { endStatus = status; };
-        window = std::make_unique<MainWindow>(context);
-        window->Doc().Clear();
-        window->BuildInputGrid();
-    }
+    Editor editor{prompts, hid};
+    MainWindow* const window = &editor.Window();
+    Document& document = editor.GetDocument();
 
     // Shows the window at `size`; false when it never came on screen.
     [[nodiscard]] bool Show(QSize size)
     {
         window->resize(size);
         window->show();
-        return QTest::qWaitForWindowExposed(window.get());
+        return QTest::qWaitForWindowExposed(window);
     }
 
     // Shows the window with a client area of exactly `client`, whatever the menu bar takes.
     [[nodiscard]] bool ShowWithClient(QSize client)
     {
         window->show();
-        if (!QTest::qWaitForWindowExposed(window.get()))
+        if (!QTest::qWaitForWindowExposed(window))
             return false;
-        window->resize(client + (window->size() - window->ClientPanel()->size()));
-        return QTest::qWaitFor([&] { return window->ClientPanel()->size() == client; });
+        const QWidget* area = window->centralWidget();
+        window->resize(client + (window->size() - area->size()));
+        return QTest::qWaitFor([&] { return area->size() == client; });
     }
-
-    int endStatus = -1;
 };
 
 }  // namespace vpe::editor

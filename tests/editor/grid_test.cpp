@@ -17,10 +17,10 @@ namespace {
 QString StateOf(const MainWindow& window, int i)
 {
     QString s;
-    s += window.InputRepeatBox(i)->isChecked() ? "R" : "";
-    s += window.InputCtrlBox(i)->isChecked() ? "C" : "";
-    s += window.InputAltBox(i)->isChecked() ? "A" : "";
-    s += window.InputShiftBox(i)->isChecked() ? "S" : "";
+    s += RowOf(window, i).repeat->isChecked() ? "R" : "";
+    s += RowOf(window, i).ctrl->isChecked() ? "C" : "";
+    s += RowOf(window, i).alt->isChecked() ? "A" : "";
+    s += RowOf(window, i).shift->isChecked() ? "S" : "";
     return s;
 }
 
@@ -28,13 +28,13 @@ QCheckBox* BoxOf(const MainWindow& window, int i, QChar letter)
 {
     switch (letter.toLatin1()) {
     case 'R':
-        return window.InputRepeatBox(i);
+        return RowOf(window, i).repeat;
     case 'C':
-        return window.InputCtrlBox(i);
+        return RowOf(window, i).ctrl;
     case 'A':
-        return window.InputAltBox(i);
+        return RowOf(window, i).alt;
     default:
-        return window.InputShiftBox(i);
+        return RowOf(window, i).shift;
     }
 }
 
@@ -71,41 +71,45 @@ void GridTest::rowsSitOnTheDesignGrid()
 {
     EditorFixture f;
     const MainWindow& window = *f.window;
-    const int lcw = static_cast<int>(f.context.labelColumnWidth);
+    const WindowParts parts(window);
+    const int lcw = RowOf(window, 0).label->width();  // the label column
     for (int i : {0, 1, 35}) {
-        QCOMPARE(window.InputLabel(i)->EntryName(), QStringLiteral("Input%1").arg(i + 1));
-        QCOMPARE(window.InputRepeatBox(i)->geometry(), QRect(1, 25 * i + 4, 65, 17));
-        QCOMPARE(window.InputCtrlBox(i)->geometry(), QRect(66, 25 * i + 4, 66, 17));
-        QCOMPARE(window.InputAltBox(i)->geometry(), QRect(132, 25 * i + 4, 41, 17));
-        QCOMPARE(window.InputShiftBox(i)->geometry(), QRect(173, 25 * i + 4, 50, 17));
-        QCOMPARE(window.InputLabel(i)->geometry(), QRect(224, 25 * i + 4, lcw, 17));
-        QCOMPARE(window.InputKeyButton(i)->geometry(), QRect(226 + lcw, 25 * i + 1, 107, 24));
+        QCOMPARE(RowOf(window, i).label->EntryName(), QStringLiteral("Input%1").arg(i + 1));
+        QCOMPARE(RowOf(window, i).repeat->geometry(), QRect(1, 25 * i + 4, 65, 17));
+        QCOMPARE(RowOf(window, i).ctrl->geometry(), QRect(66, 25 * i + 4, 66, 17));
+        QCOMPARE(RowOf(window, i).alt->geometry(), QRect(132, 25 * i + 4, 41, 17));
+        QCOMPARE(RowOf(window, i).shift->geometry(), QRect(173, 25 * i + 4, 50, 17));
+        QCOMPARE(RowOf(window, i).label->geometry(), QRect(224, 25 * i + 4, lcw, 17));
+        QCOMPARE(RowOf(window, i).key->geometry(), QRect(226 + lcw, 25 * i + 1, 107, 24));
     }
     // The inner panel ends exactly at the key buttons' right edge; 36 rows and one line.
-    QCOMPARE(window.InputRowsPanel()->size(), QSize(lcw + 333, 901));
-    QVERIFY(window.InputRowsPanel()->Lines().contains(QLine(223, 0, 223, 901)));
-    QVERIFY(window.InputRowsPanel()->Lines().contains(QLine(0, 900, lcw + 333, 900)));
-    QCOMPARE(window.InputRowsPanel()->Lines().size(), 37);
+    QCOMPARE(parts.inputRows->size(), QSize(lcw + 333, 901));
+    QVERIFY(parts.inputRows->Lines().contains(QLine(223, 0, 223, 901)));
+    QVERIFY(parts.inputRows->Lines().contains(QLine(0, 900, lcw + 333, 900)));
+    QCOMPARE(parts.inputRows->Lines().size(), 37);
     // Every label fits its column.
-    for (int i = 0; i < 36; ++i)
-        QVERIFY(window.InputLabel(i)->fontMetrics().horizontalAdvance(window.InputLabel(i)->EntryName()) + 1 <= lcw);
+    for (int i = 0; i < 36; ++i) {
+        const RowLabel* label = RowOf(window, i).label;
+        QVERIFY(label->fontMetrics().horizontalAdvance(label->EntryName()) + 1 <= lcw);
+    }
 }
 
 void GridTest::drawingSurvivesRepaints()
 {
     EditorFixture f;
+    const WindowParts parts(*f.window);
     f.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(f.window));
     for (int pass = 0; pass < 2; ++pass) {
-        f.window->InputRowsPanel()->repaint();
-        const QImage image = f.window->InputRowsPanel()->grab().toImage();
+        parts.inputRows->repaint();
+        const QImage image = parts.inputRows->grab().toImage();
         const qreal dpr = image.devicePixelRatio();
         const auto at = [&](int x, int y) { return image.pixelColor(qRound(x * dpr), qRound(y * dpr)); };
         // The vertical rule left of the labels and a row line under row 2.
         QCOMPARE(at(223, 12), QColor(170, 170, 170));
         QCOMPARE(at(20, 75), QColor(170, 170, 170));
         // Some ink of "Input3" in its cell.
-        const QImage label = f.window->InputLabel(2)->grab().toImage();
+        const QImage label = RowOf(*f.window, 2).label->grab().toImage();
         bool ink = false;
         for (int y = 0; y < label.height() && !ink; ++y)
             for (int x = 0; x < label.width() && !ink; ++x)
@@ -165,8 +169,9 @@ void GridTest::everyBoxMarksModified()
 {
     QFETCH(QString, name);
     EditorFixture f;
+    const WindowParts parts(*f.window);
     if (name.startsWith('R'))
-        f.window->Rotary5OnAuxBox()->setChecked(true);  // AUX rows on screen
+        parts.rotary5OnAux->setChecked(true);  // AUX rows on screen
     auto* box = f.window->findChild<QCheckBox*>(name);
     QVERIFY(box != nullptr);
     for (bool state : {true, false}) {
@@ -198,12 +203,13 @@ void GridTest::keyButton()
     QFETCH(int, code);
     EditorFixture f;
     MainWindow& window = *f.window;
-    window.Rotary5OnAuxBox()->setChecked(true);
+    const WindowParts parts(window);
+    parts.rotary5OnAux->setChecked(true);
     auto* key = window.findChild<KeyButton*>(button);
     QVERIFY(key != nullptr);
     const int index = button.section('(', 1).chopped(1).toInt();
     window.Doc().SetKey(button.startsWith('R') ? vpe::kInputCount + index : index, 62);  // what a cancel must leave alone
-    window.InputCtrlBox(1)->setChecked(true);
+    RowOf(window, 1).ctrl->setChecked(true);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     f.window->Doc().SetModified(false);
@@ -216,7 +222,7 @@ void GridTest::keyButton()
     QCOMPARE(int{key->KeyCode()}, code);
     QCOMPARE(f.window->Doc().Modified(), answer >= 0);
     QCOMPARE(StateOf(window, 1), QStringLiteral("C"));
-    QWidget* panel = button.startsWith('R') ? static_cast<QWidget*>(window.AuxPanel()) : window.InputPanel();
+    QWidget* panel = button.startsWith('R') ? static_cast<QWidget*>(parts.auxPanel) : parts.inputPanel;
     QCOMPARE(QApplication::focusWidget(), panel);
 }
 
@@ -225,9 +231,9 @@ void GridTest::ampersandCaptionIsLiteral()
 {
     EditorFixture f;
     f.prompts.keys = {36};
-    f.window->InputKeyButton(4)->click();
-    QCOMPARE(f.window->InputKeyButton(4)->text(), QStringLiteral("&&7"));
-    QCOMPARE(f.window->InputKeyButton(4)->shortcut(), QKeySequence());
+    RowOf(*f.window, 4).key->click();
+    QCOMPARE(RowOf(*f.window, 4).key->text(), QStringLiteral("&&7"));
+    QCOMPARE(RowOf(*f.window, 4).key->shortcut(), QKeySequence());
     QCOMPARE(f.window->Doc().Image()[vpe::KeyOffset(4)], 36);
 }
 
@@ -251,20 +257,21 @@ void GridTest::scrollRange()
     QFETCH(int, largeStep);
     EditorFixture f;
     MainWindow& window = *f.window;
+    const WindowParts parts(window);
     QVERIFY(f.Show({1200, 1200}));
 
-    window.InputPanel()->resize(window.InputPanel()->width(), outer);
+    parts.inputPanel->resize(parts.inputPanel->width(), outer);
 
-    QScrollBar* bar = window.InputScrollBar();
-    QCOMPARE(bar->geometry(), QRect(window.InputPanel()->width() - 4 - 17, 0, 17, outer - 4));
+    QScrollBar* bar = parts.inputScroll;
+    QCOMPARE(bar->geometry(), QRect(parts.inputPanel->width() - 4 - 17, 0, 17, outer - 4));
     QCOMPARE(bar->maximum(), maximum);
     if (largeStep > 0)
         QCOMPARE(bar->pageStep(), largeStep);
     bar->setValue(maximum);
-    QCOMPARE(window.InputRowsPanel()->pos(), QPoint(0, -25 * maximum));
+    QCOMPARE(parts.inputRows->pos(), QPoint(0, -25 * maximum));
     // At the end of the range the last row's key button is in view.
     if (maximum > 0 && maximum < 36) {
-        const QRect key = window.InputKeyButton(35)->geometry().translated(window.InputRowsPanel()->pos());
+        const QRect key = RowOf(window, 35).key->geometry().translated(parts.inputRows->pos());
         QVERIFY(key.bottom() < outer - 4);
     }
 }
@@ -273,37 +280,39 @@ void GridTest::shrinkingKeepsTheValueInRange()
 {
     EditorFixture f;
     MainWindow& window = *f.window;
+    const WindowParts parts(window);
     QVERIFY(f.Show({1200, 1200}));
-    window.InputPanel()->resize(window.InputPanel()->width(), 504);
-    window.InputScrollBar()->setValue(10);
-    QCOMPARE(window.InputRowsPanel()->y(), -250);
+    parts.inputPanel->resize(parts.inputPanel->width(), 504);
+    parts.inputScroll->setValue(10);
+    QCOMPARE(parts.inputRows->y(), -250);
 
-    window.InputPanel()->resize(window.InputPanel()->width(), 950);
+    parts.inputPanel->resize(parts.inputPanel->width(), 950);
 
-    QCOMPARE(window.InputScrollBar()->value(), 0);
-    QCOMPARE(window.InputRowsPanel()->y(), 0);
+    QCOMPARE(parts.inputScroll->value(), 0);
+    QCOMPARE(parts.inputRows->y(), 0);
 }
 
 void GridTest::wheelOverTheRowsScrolls()
 {
     EditorFixture f;
     MainWindow& window = *f.window;
+    const WindowParts parts(window);
     QVERIFY(f.Show({1200, 1200}));
-    window.InputPanel()->resize(window.InputPanel()->width(), 504);
-    QCheckBox* box = window.InputCtrlBox(2);
+    parts.inputPanel->resize(parts.inputPanel->width(), 504);
+    QCheckBox* box = RowOf(window, 2).ctrl;
     const QPointF at = box->rect().center();
 
     QWheelEvent down(at, box->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(box, &down);
 
-    const int value = window.InputScrollBar()->value();
+    const int value = parts.inputScroll->value();
     QVERIFY(value > 0);
-    QCOMPARE(window.InputRowsPanel()->y(), -25 * value);
+    QCOMPARE(parts.inputRows->y(), -25 * value);
     QVERIFY(!box->isChecked());
 
     QWheelEvent up(at, box->mapToGlobal(at), {}, {0, 120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(window.InputRowsPanel(), &up);
-    QCOMPARE(window.InputScrollBar()->value(), 0);
+    QApplication::sendEvent(parts.inputRows, &up);
+    QCOMPARE(parts.inputScroll->value(), 0);
 }
 
 void GridTest::focusedRowComesIntoView_data()
@@ -325,20 +334,21 @@ void GridTest::focusedRowComesIntoView()
     QFETCH(int, value);
     EditorFixture f;
     MainWindow& window = *f.window;
+    const WindowParts parts(window);
     QVERIFY(f.Show({1200, 1200}));
     QApplication::setActiveWindow(&window);
-    window.InputPanel()->resize(window.InputPanel()->width(), 504);
-    QCOMPARE(window.InputScrollBar()->pageStep(), 20);
-    window.InputScrollBar()->setValue(start);
+    parts.inputPanel->resize(parts.inputPanel->width(), 504);
+    QCOMPARE(parts.inputScroll->pageStep(), 20);
+    parts.inputScroll->setValue(start);
     // Tab from the row before lands on this row's first box.
-    window.InputKeyButton(row - 1)->setFocus(Qt::OtherFocusReason);
-    window.InputScrollBar()->setValue(start);
+    RowOf(window, row - 1).key->setFocus(Qt::OtherFocusReason);
+    parts.inputScroll->setValue(start);
 
-    QTest::keyClick(window.InputKeyButton(row - 1), Qt::Key_Tab);
+    QTest::keyClick(RowOf(window, row - 1).key, Qt::Key_Tab);
 
-    QVERIFY(window.InputRowsPanel()->isAncestorOf(QApplication::focusWidget()));
+    QVERIFY(parts.inputRows->isAncestorOf(QApplication::focusWidget()));
     QCOMPARE(QApplication::focusWidget()->y() / 25, row);
-    QCOMPARE(window.InputScrollBar()->value(), value);
+    QCOMPARE(parts.inputScroll->value(), value);
 }
 
 QTEST_MAIN(GridTest)

@@ -22,11 +22,6 @@ QString StateOf(const GridRow& row)
     return s;
 }
 
-const GridRow& RowOf(const MainWindow& window, int entry)
-{
-    return entry < vpe::kInputCount ? window.InputRow(entry) : window.AuxRow(entry - vpe::kInputCount);
-}
-
 // An image the editor could have built: input flags 0 or 8..15, AUX flags 0..15, options 0..31.
 vpe::ConfigImage BuildableImage(unsigned seed)
 {
@@ -154,6 +149,7 @@ void ImageTest::applyOptions()
     QFETCH(bool, auxShown);
     EditorFixture f;
     MainWindow& window = *f.window;
+    const WindowParts parts(window);
     // From the opposite state, so every box that should move has to.
     vpe::ConfigImage image = vpe::DefaultImage();
     image[vpe::kOptionsOffset] = static_cast<std::uint8_t>(~options & 31);
@@ -162,13 +158,13 @@ void ImageTest::applyOptions()
 
     window.Doc().Replace(image);
 
-    const QCheckBox* boxes[] = {window.ReverseXBox(), window.ReverseYBox(), window.ActiveHighBox(), window.Rotary5OnAuxBox(), window.Relay8OnAuxBox()};
+    const std::array<QCheckBox*, 5> boxes = OptionBoxes(window);
     for (int n = 0; n < 5; ++n)
         QCOMPARE(boxes[n]->isChecked(), checked.contains(QString::number(n + 1)));
-    QCOMPARE(window.ReverseXBox()->isEnabled(), threeEnabled);
-    QCOMPARE(window.ActiveHighBox()->isEnabled(), threeEnabled);
-    QCOMPARE(window.AuxFrame()->isVisibleTo(&window), auxShown);
-    QCOMPARE(window.AuxKeyButton(9)->isVisibleTo(&window), auxShown);
+    QCOMPARE(parts.reverseX->isEnabled(), threeEnabled);
+    QCOMPARE(parts.activeHigh->isEnabled(), threeEnabled);
+    QCOMPARE(parts.auxFrame->isVisibleTo(&window), auxShown);
+    QCOMPARE(RowOf(window, vpe::kInputCount + 9).key->isVisibleTo(&window), auxShown);
     QCOMPARE(window.Doc().Image()[vpe::kOptionsOffset], options & 31);
 }
 
@@ -208,10 +204,10 @@ void ImageTest::rotaryOptionShowsTheRowsJustApplied()
 
     f.window->Doc().Replace(image);
 
-    QVERIFY(f.window->AuxKeyButton(5)->isVisibleTo(f.window.get()));
-    QCOMPARE(f.window->AuxKeyButton(5)->text(), QStringLiteral("Esc"));
-    QVERIFY(f.window->AuxCtrlBox(5)->isChecked());
-    QVERIFY(!f.window->AuxRepeatBox(5)->isChecked());
+    QVERIFY(RowOf(*f.window, vpe::kInputCount + 5).key->isVisibleTo(f.window));
+    QCOMPARE(RowOf(*f.window, vpe::kInputCount + 5).key->text(), QStringLiteral("Esc"));
+    QVERIFY(RowOf(*f.window, vpe::kInputCount + 5).ctrl->isChecked());
+    QVERIFY(!RowOf(*f.window, vpe::kInputCount + 5).repeat->isChecked());
 }
 
 void ImageTest::earlierFormat_data()
@@ -236,6 +232,7 @@ void ImageTest::earlierFormat()
     for (const int before : {0, 1, 2, 3}) {
         EditorFixture f;
         MainWindow& window = *f.window;
+    const WindowParts parts(window);
         // Every option and an AUX row set beforehand.
         vpe::ConfigImage prior = vpe::DefaultImage();
         prior[vpe::kOptionsOffset] = static_cast<std::uint8_t>(before | 4 | 8 | 16);
@@ -256,13 +253,13 @@ void ImageTest::earlierFormat()
             QCOMPARE(built[vpe::FlagsOffset(e)], e % 2 ? 13 : 0);
             QCOMPARE(built[vpe::KeyOffset(e)], 4 + e);
         }
-        QCOMPARE(window.ReverseXBox()->isChecked(), x);
-        QCOMPARE(window.ReverseYBox()->isChecked(), y);
-        QVERIFY(!window.ActiveHighBox()->isChecked());
-        QVERIFY(!window.Rotary5OnAuxBox()->isChecked());
-        QVERIFY(!window.Relay8OnAuxBox()->isChecked());
-        QVERIFY(window.ReverseXBox()->isEnabled());
-        QVERIFY(!window.AuxFrame()->isVisibleTo(&window));
+        QCOMPARE(parts.reverseX->isChecked(), x);
+        QCOMPARE(parts.reverseY->isChecked(), y);
+        QVERIFY(!parts.activeHigh->isChecked());
+        QVERIFY(!parts.rotary5OnAux->isChecked());
+        QVERIFY(!parts.relay8OnAux->isChecked());
+        QVERIFY(parts.reverseX->isEnabled());
+        QVERIFY(!parts.auxFrame->isVisibleTo(&window));
         // The previous document's AUX rows are gone: the file opens onto the default configuration.
         for (int e = vpe::kInputCount; e < vpe::kEntryCount; ++e) {
             QCOMPARE(built[vpe::FlagsOffset(e)], vpe::DefaultImage()[vpe::FlagsOffset(e)]);
@@ -275,20 +272,21 @@ void ImageTest::clearVariablesFromEverythingSet()
 {
     EditorFixture f;
     MainWindow& window = *f.window;
+    const WindowParts parts(window);
     vpe::ConfigImage image = BuildableImage(7);
     image[vpe::kOptionsOffset] = 31;
     window.Doc().Replace(image);
     f.window->Doc().SetFileName(QStringLiteral("/tmp/cabinet.VPE"));
     f.window->Doc().SetModified(true);
-    QVERIFY(window.AuxFrame()->isVisibleTo(&window));
+    QVERIFY(parts.auxFrame->isVisibleTo(&window));
 
     window.Doc().Clear();
 
     QVERIFY(f.window->Doc().FileName().isEmpty());
     QVERIFY(!f.window->Doc().Modified());
-    QVERIFY(!window.AuxFrame()->isVisibleTo(&window));
-    QVERIFY(!window.AuxPanel()->isVisibleTo(&window));
-    for (QCheckBox* box : {window.ReverseXBox(), window.ReverseYBox(), window.ActiveHighBox(), window.Rotary5OnAuxBox(), window.Relay8OnAuxBox()}) {
+    QVERIFY(!parts.auxFrame->isVisibleTo(&window));
+    QVERIFY(!parts.auxPanel->isVisibleTo(&window));
+    for (QCheckBox* box : OptionBoxes(window)) {
         QVERIFY(box->isEnabled());
         QVERIFY(!box->isChecked());
     }

@@ -42,7 +42,7 @@ private slots:
 void InputTesterTest::toolsMenuOpensTheTester()
 {
     EditorFixture f;
-    const MainMenu menu = CreateMainMenu(*f.window);
+    const MainMenu& menu = f.window->Menu();
     QCOMPARE(menu.toolsMenu->title(), QStringLiteral("&Tools"));
     QCOMPARE(menu.toolsMenu->objectName(), QStringLiteral("tools"));
     QCOMPARE(menu.toolsMenu->actions(), QList<QAction*>{menu.testInputsAction});
@@ -51,7 +51,7 @@ void InputTesterTest::toolsMenuOpensTheTester()
     QCOMPARE(menu.testInputsAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+T")));
 
     f.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(f.window));
     menu.testInputsAction->trigger();
     auto* tester = f.window->findChild<InputTesterWindow*>(QStringLiteral("frmTestInputs"));
     QVERIFY(tester != nullptr);
@@ -224,25 +224,26 @@ void InputTesterTest::highlightFollowsTheLastPress()
 void InputTesterTest::highlightedRowScrollsIntoView()
 {
     TesterFixture f;
+    const WindowParts parts(*f.window);
     f.window->resize(1200, 1200);
-    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
-    f.window->InputPanel()->resize(f.window->InputPanel()->width(), 254);  // ten rows
-    QCOMPARE(f.window->InputScrollBar()->pageStep(), 10);
+    QVERIFY(QTest::qWaitForWindowExposed(f.window));
+    parts.inputPanel->resize(parts.inputPanel->width(), 254);  // ten rows
+    QCOMPARE(parts.inputScroll->pageStep(), 10);
     f.window->Doc().SetKey(30, 5);
     QVERIFY(f.TesterHasKeyboard());
 
-    const auto inView = [&f](int row) {
-        const QRect label = f.window->InputLabel(row)->geometry().translated(f.window->InputRowsPanel()->pos());
+    const auto inView = [&f, &parts](int row) {
+        const QRect label = RowOf(*f.window, row).label->geometry().translated(parts.inputRows->pos());
         return label.top() >= 0 && label.bottom() < 250;
     };
     f.PressKey(kScanB, Qt::Key_B);
     QVERIFY(inView(30));
-    QCOMPARE(f.window->InputScrollBar()->value(), 21);
+    QCOMPARE(parts.inputScroll->value(), 21);
     f.PressKey(kScanA, Qt::Key_A);  // Input3 sends Control+A: Input7 is the one highlighted
     QVERIFY(inView(6));
-    QCOMPARE(f.window->InputScrollBar()->value(), 6);
+    QCOMPARE(parts.inputScroll->value(), 6);
     f.PressKey(kScanEnter, Qt::Key_Return);  // Input9, in view already: nothing moves
-    QCOMPARE(f.window->InputScrollBar()->value(), 6);
+    QCOMPARE(parts.inputScroll->value(), 6);
 }
 
 // The tester reads the document at each press: edits made while it is open count.
@@ -262,13 +263,14 @@ void InputTesterTest::editsCountAtOnce()
 void InputTesterTest::hiddenAuxRowsStayPlain()
 {
     TesterFixture f;
+    const WindowParts parts(*f.window);
     QVERIFY(f.TesterHasKeyboard());
-    QVERIFY(!f.window->AuxFrame()->isVisible());
+    QVERIFY(!parts.auxFrame->isVisible());
     f.window->HighlightEntries({vpe::kInputCount, 6});
     QCOMPARE(f.Highlighted(), QList<int>{6});
 
     f.window->Doc().SetOption(vpe::kRotary5OnAux, true);
-    QVERIFY(f.window->AuxFrame()->isVisible());
+    QVERIFY(parts.auxFrame->isVisible());
     f.PressKey(kScanA, Qt::Key_A);
     QCOMPARE(f.tester->LastText(), QStringLiteral("Input7, Rotary 1A \u2014 A"));
     QCOMPARE(f.Highlighted(), (QList<int>{6, vpe::kInputCount}));

@@ -9,6 +9,7 @@
 
 #include "core/config_text.h"
 #include "document_fixture.h"
+#include "modal.h"
 #include "editor/document/document.h"
 #include "editor/widgets/key_button.h"
 #include "editor/dialogs/qt_prompts.h"
@@ -123,7 +124,7 @@ void LabelsTest::rowShowsLabelAndPlainNameWhenEmpty()
 {
     EditorFixture f;
     Document& document = f.window->Doc();
-    RowLabel* row = f.window->InputLabel(7);
+    RowLabel* row = RowOf(*f.window, 7).label;
 
     QVERIFY(!document.SetLabel(7, "P1 Up"));
     QCOMPARE(row->FullText(), row->EntryName() + QStringLiteral(" \u2014 P1 Up"));
@@ -138,7 +139,8 @@ void LabelsTest::rowShowsLabelAndPlainNameWhenEmpty()
     QVERIFY(row->toolTip().isEmpty());
 
     document.Replace(SampleImage(), SampleLabels());
-    QCOMPARE(f.window->AuxLabel(2)->FullText(), QStringLiteral("%1 \u2014 Spinner left").arg(f.window->AuxLabel(2)->EntryName()));
+    const RowLabel* rotary = RowOf(*f.window, vpe::kInputCount + 2).label;
+    QCOMPARE(rotary->FullText(), QStringLiteral("%1 \u2014 Spinner left").arg(rotary->EntryName()));
 }
 
 void LabelsTest::inlineEditorKeepsOrDrops_data()
@@ -158,11 +160,11 @@ void LabelsTest::inlineEditorKeepsOrDrops()
     QFETCH(QString, expected);
     EditorFixture f;
     f.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(f.window));
     Document& document = f.window->Doc();
     QVERIFY(!document.SetLabel(4, "Start"));
     document.SetModified(false);
-    RowLabel* row = f.window->InputLabel(4);
+    RowLabel* row = RowOf(*f.window, 4).label;
 
     QTest::mouseDClick(row, Qt::LeftButton);
     const QPointer<QLineEdit> editor = OpenEditor(*f.window);
@@ -183,14 +185,14 @@ void LabelsTest::f2OnRowOpensEditorThatRefusesControlCharacters()
 {
     EditorFixture f;
     f.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
-    KeyButton* key = f.window->InputRow(9).key;
+    QVERIFY(QTest::qWaitForWindowExposed(f.window));
+    KeyButton* key = RowOf(*f.window, 9).key;
     key->setFocus();
 
     QTest::keyClick(key, Qt::Key_F2);
     QLineEdit* editor = OpenEditor(*f.window);
     QVERIFY(editor != nullptr);
-    QCOMPARE(editor->geometry().x(), f.window->InputLabel(9)->x());
+    QCOMPARE(editor->geometry().x(), RowOf(*f.window, 9).label->x());
     QString pasted = QStringLiteral("Big\tred");
     int position = 0;
     QCOMPARE(editor->validator()->validate(pasted, position), QValidator::Invalid);
@@ -256,25 +258,14 @@ void LabelsTest::saveDialogSuffixFollowsTheChosenType()
     QDir::setCurrent(dir.path());
     QtPrompts prompts;
     QStringList suffixes;
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, &suffixes] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr)
-            return;
-        poll->stop();
-        poll->deleteLater();
+    WhenModal<QFileDialog>([&suffixes](QFileDialog* dialog) {
         suffixes << dialog->defaultSuffix();
         // As the file type list does when the user picks the readable type.
         dialog->selectNameFilter(QStringLiteral("Readable Configurations (*.json)"));
         emit dialog->filterSelected(QStringLiteral("Readable Configurations (*.json)"));
         suffixes << dialog->defaultSuffix();
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        QApplication::setActiveWindow(dialog);
-        edit->setFocus();
-        edit->setText(QStringLiteral("cabinet"));
-        QTest::keyClick(edit, Qt::Key_Return);
+        TypeFileName(*dialog, QStringLiteral("cabinet"));
     });
-    poll->start(10);
 
     const QString chosen = prompts.SaveFileName(nullptr);
 

@@ -53,6 +53,8 @@ private slots:
     void rightColumnFollowsWheelAndFocus();
     void minimizedMovesNothing();
     void topLineIsGrey();
+    void rowsPanelEndsOnTheKeys_data();
+    void rowsPanelEndsOnTheKeys();
 };
 
 void LayoutTest::scrollRange_data()
@@ -141,25 +143,26 @@ void LayoutTest::windowFollowsTheRules()
     QFETCH(QSize, size);
     EditorFixture f;
     MainWindow& window = *f.window;
-    window.Rotary5OnAuxBox()->click();
+    const WindowParts parts(window);
+    parts.rotary5OnAux->click();
     QVERIFY(f.Show(size));
     QTRY_COMPARE(window.size(), size);
 
-    const QSize client = window.ClientPanel()->size();
-    const layout::MainLayout l = layout::ComputeMainLayout(client.width(), client.height(), window.InputRowWidth(),
-                                                           window.AuxRowWidth(), 153, 193);
-    QCOMPARE(window.InputPanel()->geometry(), Pixels(l.inputPanel));
+    const QSize client = parts.client->size();
+    const layout::MainLayout l = layout::ComputeMainLayout(client.width(), client.height(), GridWidth(window, 0),
+                                                           GridWidth(window, vpe::kInputCount), 153, 193);
+    QCOMPARE(parts.inputPanel->geometry(), Pixels(l.inputPanel));
     QRect banner = Pixels(l.banner);
     // A right column that scrolls gives its scroll bar's width up from the banner.
-    if (window.RightScrollBar()->isVisible())
-        banner.setWidth(std::max(banner.width() - window.RightScrollBar()->width(), 1));
-    QCOMPARE(window.BannerView()->geometry(), banner);
-    QCOMPARE(window.OptionsFrame()->geometry(), Pixels(l.optionsFrame));
-    QCOMPARE(window.AuxPanel()->geometry(), Pixels(l.auxPanel));
-    QCOMPARE(window.AuxFrame()->geometry(), Pixels(l.auxFrame));
+    if (parts.rightScroll->isVisible())
+        banner.setWidth(std::max(banner.width() - parts.rightScroll->width(), 1));
+    QCOMPARE(parts.banner->geometry(), banner);
+    QCOMPARE(parts.optionsFrame->geometry(), Pixels(l.optionsFrame));
+    QCOMPARE(parts.auxPanel->geometry(), Pixels(l.auxPanel));
+    QCOMPARE(parts.auxFrame->geometry(), Pixels(l.auxFrame));
     // The scroll bar runs down the grid panel's right inner edge.
-    QCOMPARE(window.InputScrollBar()->geometry().right(), window.InputPanel()->width() - 4 - 1);
-    QCOMPARE(window.InputScrollBar()->height(), window.InputPanel()->height() - 4);
+    QCOMPARE(parts.inputScroll->geometry().right(), parts.inputPanel->width() - 4 - 1);
+    QCOMPARE(parts.inputScroll->height(), parts.inputPanel->height() - 4);
 }
 
 void LayoutTest::allAuxRowsInView_data()
@@ -179,29 +182,30 @@ void LayoutTest::allAuxRowsInView()
     QFETCH(bool, scrolls);
     EditorFixture f;
     MainWindow& window = *f.window;
-    window.Rotary5OnAuxBox()->click();
+    const WindowParts parts(window);
+    parts.rotary5OnAux->click();
     QVERIFY(f.ShowWithClient(client));
 
-    QCOMPARE(window.RightScrollBar()->isVisible(), scrolls);
-    const QRect inView = window.ClientPanel()->rect();
+    QCOMPARE(parts.rightScroll->isVisible(), scrolls);
+    const QRect inView = parts.client->rect();
     const auto whollyInView = [&](const QWidget* shown) {
-        return inView.contains(QRect(shown->mapTo(window.ClientPanel(), QPoint(0, 0)), shown->size()));
+        return inView.contains(QRect(shown->mapTo(parts.client, QPoint(0, 0)), shown->size()));
     };
-    QVERIFY(whollyInView(window.OptionsFrame()));
+    QVERIFY(whollyInView(parts.optionsFrame));
     // Too short for both at once: scrolling down brings the whole AUX area in.
     if (scrolls)
-        window.RightScrollBar()->setValue(window.RightScrollBar()->maximum());
-    QVERIFY(whollyInView(window.AuxFrame()));
+        parts.rightScroll->setValue(parts.rightScroll->maximum());
+    QVERIFY(whollyInView(parts.auxFrame));
     // "Rotary 5B", the last AUX row, can be seen whole and clicked.
-    KeyButton* last = window.AuxKeyButton(9);
+    KeyButton* last = RowOf(window, vpe::kInputCount + 9).key;
     QVERIFY(last->isVisible());
-    const QRect key(last->mapTo(window.ClientPanel(), QPoint(0, 0)), last->size());
-    QVERIFY(window.AuxPanel()->geometry().contains(key));
-    QCOMPARE(window.ClientPanel()->childAt(key.center()), last);
+    const QRect key(last->mapTo(parts.client, QPoint(0, 0)), last->size());
+    QVERIFY(parts.auxPanel->geometry().contains(key));
+    QCOMPARE(parts.client->childAt(key.center()), last);
     // The banner keeps its drawn proportions wherever the AUX area fits below them anyway.
-    const double natural = window.BannerView()->width() * 141.0 / 454.0;
+    const double natural = parts.banner->width() * 141.0 / 454.0;
     if (client.height() >= 1 + natural + 503)
-        QVERIFY(std::abs(window.BannerView()->height() - natural) <= 1);
+        QVERIFY(std::abs(parts.banner->height() - natural) <= 1);
 }
 
 // Where the right column scrolls, the wheel over any of it scrolls it without changing a box,
@@ -210,10 +214,11 @@ void LayoutTest::rightColumnFollowsWheelAndFocus()
 {
     EditorFixture f;
     MainWindow& window = *f.window;
-    window.Rotary5OnAuxBox()->click();
+    const WindowParts parts(window);
+    parts.rotary5OnAux->click();
     QVERIFY(f.ShowWithClient({1024, 480}));
     QApplication::setActiveWindow(&window);
-    QScrollBar* right = window.RightScrollBar();
+    QScrollBar* right = parts.rightScroll;
     QVERIFY(right->isVisible());
     const auto wheel = [](QWidget* over, int delta) {
         const QPointF at = over->rect().center();
@@ -222,30 +227,30 @@ void LayoutTest::rightColumnFollowsWheelAndFocus()
         QApplication::sendEvent(over, &turn);
     };
 
-    wheel(window.AuxCtrlBox(0), -120);
+    wheel(RowOf(window, vpe::kInputCount).ctrl, -120);
     QVERIFY(right->value() > 0);
-    QVERIFY(!window.AuxCtrlBox(0)->isChecked());
-    wheel(window.BannerView(), 120);
+    QVERIFY(!RowOf(window, vpe::kInputCount).ctrl->isChecked());
+    wheel(parts.banner, 120);
     QCOMPARE(right->value(), 0);
     // The wheel over the input grid still scrolls the input grid alone.
-    wheel(window.InputCtrlBox(0), -120);
+    wheel(RowOf(window, 0).ctrl, -120);
     QCOMPARE(right->value(), 0);
 
-    const auto inView = [&window](const QWidget* shown) {
-        const QRect at(shown->mapTo(window.ClientPanel(), QPoint(0, 0)), shown->size());
-        return window.ClientPanel()->rect().contains(at);
+    const auto inView = [&parts](const QWidget* shown) {
+        const QRect at(shown->mapTo(parts.client, QPoint(0, 0)), shown->size());
+        return parts.client->rect().contains(at);
     };
-    QWidget* last = window.AuxRepeatBox(9);
+    QWidget* last = RowOf(window, vpe::kInputCount + 9).repeat;
     QVERIFY(!inView(last));
-    window.AuxKeyButton(8)->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(window.AuxKeyButton(8), Qt::Key_Tab);
+    RowOf(window, vpe::kInputCount + 8).key->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(RowOf(window, vpe::kInputCount + 8).key, Qt::Key_Tab);
     QWidget* now = QApplication::focusWidget();
-    QCOMPARE(now->parentWidget(), window.AuxRowsPanel());
+    QCOMPARE(now->parentWidget(), parts.auxRows);
     QCOMPARE(now->y(), last->y());  // the last row's first box
     QVERIFY(inView(now));
 
-    window.Relay8OnAuxBox()->setFocus(Qt::TabFocusReason);
-    QVERIFY(inView(window.Relay8OnAuxBox()));
+    parts.relay8OnAux->setFocus(Qt::TabFocusReason);
+    QVERIFY(inView(parts.relay8OnAux));
     QVERIFY(right->value() < right->maximum());
 }
 
@@ -253,26 +258,48 @@ void LayoutTest::minimizedMovesNothing()
 {
     EditorFixture f;
     MainWindow& window = *f.window;
+    const WindowParts parts(window);
     QVERIFY(f.Show({1200, 800}));
-    const QRect banner = window.BannerView()->geometry();
+    const QRect banner = parts.banner->geometry();
 
     window.setWindowState(Qt::WindowMinimized);
-    window.ClientPanel()->resize(700, 400);
-    QCOMPARE(window.BannerView()->geometry(), banner);
+    parts.client->resize(700, 400);
+    QCOMPARE(parts.banner->geometry(), banner);
 
     window.setWindowState(Qt::WindowNoState);
     window.resize(1000, 700);
-    QTRY_VERIFY(window.BannerView()->geometry() != banner);
-    QCOMPARE(window.BannerView()->width(), window.ClientPanel()->width() - window.InputPanel()->geometry().right() - 1);
+    QTRY_VERIFY(parts.banner->geometry() != banner);
+    QCOMPARE(parts.banner->width(), parts.client->width() - parts.inputPanel->geometry().right() - 1);
 }
 
 void LayoutTest::topLineIsGrey()
 {
     EditorFixture f;
+    const WindowParts parts(*f.window);
     QVERIFY(f.Show({1000, 700}));
-    const QImage image = f.window->ClientPanel()->grab().toImage();
+    const QImage image = parts.client->grab().toImage();
     for (const int x : {0, 2, 700, 999})
         QCOMPARE(image.pixelColor(qRound(x * image.devicePixelRatio()), 0), QColor(190, 190, 190));
+}
+
+void LayoutTest::rowsPanelEndsOnTheKeys_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::newRow("input grid") << 0;
+    QTest::newRow("AUX grid") << int{vpe::kInputCount};
+}
+
+// Whatever the screen's dpi (ctest runs this at 96 and at 120), each grid's rows panel ends
+// on its key buttons' right border: no key is cut off, and the lines run under the whole row.
+void LayoutTest::rowsPanelEndsOnTheKeys()
+{
+    QFETCH(int, first);
+    EditorFixture f;
+    const WindowParts parts(*f.window);
+    const DrawingPanel* rows = first == 0 ? parts.inputRows : parts.auxRows;
+    const KeyButton* key = RowOf(*f.window, first).key;
+    QCOMPARE(rows->width(), key->geometry().right() + 1);
+    QVERIFY(rows->Lines().contains(QLine(0, key->geometry().bottom() + 1, rows->width(), key->geometry().bottom() + 1)));
 }
 
 QTEST_MAIN(LayoutTest)

@@ -18,10 +18,11 @@ namespace {
 // Whether the AUX area is shown; fails the test when its parts disagree.
 bool AuxAreaVisible(const MainWindow& window)
 {
-    const bool area = window.AuxFrame()->isVisibleTo(&window);
-    bool same = window.AuxPanel()->isVisibleTo(&window) == area && window.AuxRowsPanel()->isVisibleTo(&window) == area;
+    const WindowParts parts(window);
+    const bool area = parts.auxFrame->isVisibleTo(&window);
+    bool same = parts.auxPanel->isVisibleTo(&window) == area && parts.auxRows->isVisibleTo(&window) == area;
     for (int k = 0; k < 10; ++k)
-        for (QWidget* w : window.AuxRow(k).Widgets())
+        for (QWidget* w : RowOf(window, vpe::kInputCount + k).Widgets())
             same = same && w->isVisibleTo(&window) == area;
     if (!same)
         QTest::qFail("parts of the AUX area disagree", __FILE__, __LINE__);
@@ -63,15 +64,16 @@ void OptionsTest::enabling()
     for (const bool preset : {false, true}) {
         EditorFixture f;
         MainWindow& window = *f.window;
+    const WindowParts parts(window);
         if (preset)
-            for (QCheckBox* box : {window.ReverseXBox(), window.ReverseYBox(), window.ActiveHighBox()})
+            for (QCheckBox* box : {parts.reverseX, parts.reverseY, parts.activeHigh})
                 box->click();
-        QCheckBox* byDigit[] = {nullptr, window.ReverseXBox(), window.ReverseYBox(), window.ActiveHighBox(), window.Rotary5OnAuxBox(), window.Relay8OnAuxBox()};
+        QCheckBox* byDigit[] = {nullptr, parts.reverseX, parts.reverseY, parts.activeHigh, parts.rotary5OnAux, parts.relay8OnAux};
 
         for (const QChar digit : clicks)
             byDigit[digit.digitValue()]->click();
 
-        for (QCheckBox* box : {window.ReverseXBox(), window.ReverseYBox(), window.ActiveHighBox()}) {
+        for (QCheckBox* box : {parts.reverseX, parts.reverseY, parts.activeHigh}) {
             QCOMPARE(box->isEnabled(), threeEnabled);
             QCOMPARE(box->isChecked(), preset);  // greyed boxes keep their state
         }
@@ -85,13 +87,14 @@ void OptionsTest::auxValuesSurviveHiding()
 {
     EditorFixture f;
     MainWindow& window = *f.window;
-    window.Rotary5OnAuxBox()->click();
+    const WindowParts parts(window);
+    parts.rotary5OnAux->click();
     f.prompts.keys = {7};
-    window.AuxKeyButton(5)->click();
-    window.AuxCtrlBox(5)->click();
-    window.AuxShiftBox(9)->click();
+    RowOf(window, vpe::kInputCount + 5).key->click();
+    RowOf(window, vpe::kInputCount + 5).ctrl->click();
+    RowOf(window, vpe::kInputCount + 9).shift->click();
 
-    window.Rotary5OnAuxBox()->click();
+    parts.rotary5OnAux->click();
 
     QVERIFY(!AuxAreaVisible(window));
     const vpe::ConfigImage image = window.Doc().Image();
@@ -100,65 +103,67 @@ void OptionsTest::auxValuesSurviveHiding()
     QCOMPARE(image[vpe::FlagsOffset(45)], 10);
     QCOMPARE(image[vpe::kOptionsOffset], 0);
 
-    window.Rotary5OnAuxBox()->click();
-    QCOMPARE(window.AuxKeyButton(5)->text(), QStringLiteral("D"));
-    QVERIFY(window.AuxCtrlBox(5)->isChecked());
+    parts.rotary5OnAux->click();
+    QCOMPARE(RowOf(window, vpe::kInputCount + 5).key->text(), QStringLiteral("D"));
+    QVERIFY(RowOf(window, vpe::kInputCount + 5).ctrl->isChecked());
 }
 
 void OptionsTest::auxRowsLayout()
 {
     EditorFixture f;
     MainWindow& window = *f.window;
-    const float inputColumn = f.context.labelColumnWidth;
+    const WindowParts parts(window);
+    const int inputColumn = RowOf(window, 0).label->width();
     QVERIFY(f.Show({1280, 900}));
 
-    window.Rotary5OnAuxBox()->click();
+    parts.rotary5OnAux->click();
 
     const QStringList labels{"Rotary 1A", "Rotary 1B", "Rotary 2A", "Rotary 2B", "Rotary 3A",
                              "Rotary 3B", "Rotary 4A", "Rotary 4B", "Rotary 5A", "Rotary 5B"};
-    const int lcw = static_cast<int>(f.context.labelColumnWidth);
-    QVERIFY(f.context.labelColumnWidth > inputColumn);  // the AUX labels are wider and win
+    const int lcw = RowOf(window, vpe::kInputCount).label->width();  // the AUX label column
+    QVERIFY(lcw > inputColumn);  // the AUX labels are wider: each grid has its own column
     for (int k = 0; k < 10; ++k) {
-        QCOMPARE(window.AuxLabel(k)->EntryName(), labels[k]);
-        QVERIFY(!window.AuxRepeatBox(k)->isEnabled());
-        QVERIFY(window.AuxCtrlBox(k)->isEnabled());
-        QCOMPARE(window.AuxRepeatBox(k)->geometry(), QRect(1, 25 * k + 4, 65, 17));
-        QCOMPARE(window.AuxLabel(k)->geometry(), QRect(224, 25 * k + 4, lcw, 17));
-        QCOMPARE(window.AuxKeyButton(k)->geometry(), QRect(226 + lcw, 25 * k + 1, 107, 24));
-        QVERIFY(window.AuxLabel(k)->fontMetrics().horizontalAdvance(labels[k]) < lcw);
+        QCOMPARE(RowOf(window, vpe::kInputCount + k).label->EntryName(), labels[k]);
+        QVERIFY(!RowOf(window, vpe::kInputCount + k).repeat->isEnabled());
+        QVERIFY(RowOf(window, vpe::kInputCount + k).ctrl->isEnabled());
+        QCOMPARE(RowOf(window, vpe::kInputCount + k).repeat->geometry(), QRect(1, 25 * k + 4, 65, 17));
+        QCOMPARE(RowOf(window, vpe::kInputCount + k).label->geometry(), QRect(224, 25 * k + 4, lcw, 17));
+        QCOMPARE(RowOf(window, vpe::kInputCount + k).key->geometry(), QRect(226 + lcw, 25 * k + 1, 107, 24));
+        QVERIFY(RowOf(window, vpe::kInputCount + k).label->fontMetrics().horizontalAdvance(labels[k]) < lcw);
     }
     // Each key keeps its right border inside the panel, and every row's line shows, the last too.
-    QCOMPARE(window.AuxRowsPanel()->size(), QSize(lcw + 333, 251));
-    QCOMPARE(window.AuxKeyButton(0)->geometry().right(), window.AuxRowsPanel()->width() - 1);
+    QCOMPARE(parts.auxRows->size(), QSize(lcw + 333, 251));
+    QCOMPARE(RowOf(window, vpe::kInputCount).key->geometry().right(), parts.auxRows->width() - 1);
     for (int k = 0; k < 10; ++k)
-        QVERIFY(window.AuxRowsPanel()->Lines().contains(QLine(0, 25 * k + 25, lcw + 333, 25 * k + 25)));
-    QVERIFY(window.AuxKeyButton(1)->y() > window.AuxKeyButton(0)->geometry().bottom() + 1);
+        QVERIFY(parts.auxRows->Lines().contains(QLine(0, 25 * k + 25, lcw + 333, 25 * k + 25)));
+    const KeyButton* firstKey = RowOf(window, vpe::kInputCount).key;
+    QVERIFY(RowOf(window, vpe::kInputCount + 1).key->y() > firstKey->geometry().bottom() + 1);
     // The input grid keeps its own, narrower label column: its rows still end at the scroll bar.
-    QVERIFY(window.InputLabel(0)->width() < lcw);
-    QCOMPARE(window.InputRowsPanel()->width(), window.InputScrollBar()->x());
-    QCOMPARE(window.InputPanel()->width(), qRound(window.InputRowWidth()));
-    QVERIFY(window.AuxRowsPanel()->Lines().contains(QLine(223, 0, 223, 251)));
+    QVERIFY(RowOf(window, 0).label->width() < lcw);
+    QCOMPARE(parts.inputRows->width(), parts.inputScroll->x());
+    QCOMPARE(parts.inputPanel->width(), qRound(GridWidth(window, 0)));
+    QVERIFY(parts.auxRows->Lines().contains(QLine(223, 0, 223, 251)));
     // Stacked front to back: rows' panel, border panel, frame.
-    const QObjectList& order = window.ClientPanel()->children();
-    QVERIFY(order.indexOf(window.AuxFrame()) < order.indexOf(window.AuxPanel()));
-    QVERIFY(order.indexOf(window.AuxPanel()) < order.indexOf(window.AuxRowsPanel()));
-    QCOMPARE(f.context.screenRatio.value, 15.0);
+    const QObjectList& order = parts.client->children();
+    QVERIFY(order.indexOf(parts.auxFrame) < order.indexOf(parts.auxPanel));
+    QVERIFY(order.indexOf(parts.auxPanel) < order.indexOf(parts.auxRows));
 }
 
 void OptionsTest::auxRowsFollowTheWindow()
 {
     EditorFixture f;
     MainWindow& window = *f.window;
+    const WindowParts parts(window);
     QVERIFY(f.Show({1280, 900}));
-    window.Rotary5OnAuxBox()->click();
+    parts.rotary5OnAux->click();
     for (const QSize size : {QSize(1000, 700), QSize(1600, 1000), QSize(1280, 900)}) {
         window.resize(size);
-        QTRY_COMPARE(window.ClientPanel()->width(), size.width());
-        const QRect frame = window.OptionsFrame()->geometry();
-        QCOMPARE(window.AuxRowsPanel()->pos(), QPoint(frame.x() + 10, frame.y() + frame.height() + 29));
+        QTRY_COMPARE(parts.client->width(), size.width());
+        const QRect frame = parts.optionsFrame->geometry();
+        QCOMPARE(parts.auxRows->pos(), QPoint(frame.x() + 10, frame.y() + frame.height() + 29));
         // The frame encloses the border panel, which encloses the rows.
-        QVERIFY(window.AuxFrame()->geometry().contains(window.AuxPanel()->geometry()));
-        QVERIFY(window.AuxPanel()->geometry().contains(window.AuxRowsPanel()->geometry()));
+        QVERIFY(parts.auxFrame->geometry().contains(parts.auxPanel->geometry()));
+        QVERIFY(parts.auxPanel->geometry().contains(parts.auxRows->geometry()));
     }
 }
 

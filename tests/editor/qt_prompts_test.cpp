@@ -21,6 +21,7 @@
 #include "editor/dialogs/report_dialog.h"
 #include "editor/app/startup.h"
 #include "editor_fixture.h"
+#include "modal.h"
 #include "keydialog/key_selection_dialog.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
@@ -33,33 +34,12 @@ Q_DECLARE_METATYPE(QMessageBox::Icon)
 
 namespace {
 
-// Runs `act` on the first modal dialog of type T once it is up.
-template <typename T>
-void WhenModal(std::function<void(T*)> act)
-{
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            act(dialog);
-        }
-    });
-    poll->start(10);
-}
-
-// A main window as start-up leaves it, on the real dialogs.
+// The editor as start-up builds it, on the real dialogs.
 struct RealDialogsWindow {
     QtPrompts prompts;
     FakeHid hid;
-    EditorContext context{prompts, hid};
-    MainWindow window{context};
-
-    RealDialogsWindow()
-    {
-        window.Doc().Clear();
-        window.BuildInputGrid();
-    }
+    Editor editor{prompts, hid};
+    MainWindow& window = editor.Window();
 };
 
 // A Verify-like report of `rows` rows whose board values are `value`.
@@ -215,9 +195,9 @@ void QtPromptsTest::keyButtonThroughTheKeyboard()
             QTest::mouseClick(dialog->Key(index), Qt::LeftButton);
     });
 
-    window.InputKeyButton(3)->click();
+    RowOf(window, 3).key->click();
 
-    QCOMPARE(window.InputKeyButton(3)->text(), caption);
+    QCOMPARE(RowOf(window, 3).key->text(), caption);
     QCOMPARE(window.Doc().Modified(), index >= 0 && index != 108);
     // The dialog named the row and marked the key it held.
     QVERIFY2(choosingFor.contains(QStringLiteral("Input4")), qPrintable(choosingFor));
@@ -257,7 +237,7 @@ void QtPromptsTest::doubleClickOnAKeyStaysInTheDialog()
         QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, onForm);
     });
 
-    window.InputKeyButton(0)->click();
+    RowOf(window, 0).key->click();
 
     QVERIFY2(underneath != nullptr, "no key of the dialog lies over a box of the main window");
     QVERIFY(!underneath->isChecked());

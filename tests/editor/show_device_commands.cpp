@@ -7,13 +7,9 @@
 #include <QTimer>
 
 #include "device/hid_library.h"
-#include "editor/commands/device_commands.h"
-#include "editor/commands/document_commands.h"
-#include "editor/views/main_window.h"
-#include "editor/views/menus.h"
-#include "editor/views/editor_context.h"
-#include "editor/dialogs/qt_prompts.h"
+#include "editor/app/editor.h"
 #include "editor/app/startup.h"
+#include "editor/dialogs/qt_prompts.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 
@@ -26,16 +22,12 @@ int main(int argc, char** argv)
 
     QtPrompts prompts;
     const auto hid = vpe::MakeRuntimeHidLibrary(VELMORPE_LIBRARY_FILE, [](const std::string&) {});
-    EditorContext context(prompts, *hid);
-    context.endProgram = [](int) {};
-    const std::unique_ptr<MainWindow> window = StartEditor(context, SystemEnvironment());
-    if (!window)
+    BindFailures failures(prompts);
+    failures.endProgram = [](int) {};
+    const std::unique_ptr<Editor> editor = StartEditor(prompts, *hid, failures, SystemEnvironment());
+    if (!editor)
         return 1;
-    const MainMenu menu = CreateMainMenu(*window);
-    DocumentCommands documents(*window);
-    documents.ConnectMenu(menu);
-    DeviceCommands devices(*window, documents.SaveCommand());
-    ConnectDeviceCommands(menu.writeAction, menu.readAction, devices);
-    QTimer::singleShot(delay, window.get(), [&] { (read ? menu.readAction : menu.writeAction)->trigger(); });
+    const MainMenu& menu = editor->Window().Menu();
+    QTimer::singleShot(delay, &editor->Window(), [&] { (read ? menu.readAction : menu.writeAction)->trigger(); });
     return app.exec();
 }

@@ -7,10 +7,10 @@
 #include <QCheckBox>
 
 #include "core/config_image.h"
-#include "editor/views/main_window.h"
-#include "editor/views/editor_context.h"
-#include "editor/views/input_tester_window.h"
+#include "controls.h"
+#include "editor/app/editor.h"
 #include "editor/app/startup.h"
+#include "editor/views/input_tester_window.h"
 #include "fake_hid.h"
 #include "fake_prompts.h"
 
@@ -21,10 +21,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     FakePrompts prompts;
     FakeHid hid;
-    EditorContext context(prompts, hid);
-    const std::unique_ptr<MainWindow> window = StartEditor(context, {});
-    if (!window)
+    BindFailures failures(prompts);
+    const std::unique_ptr<Editor> editor = StartEditor(prompts, hid, failures, {});
+    if (!editor)
         return 1;
+    MainWindow* const window = &editor->Window();
     const QStringList args = QApplication::arguments();
     if (args.contains(QStringLiteral("--keys"))) {
         vpe::ConfigImage image = vpe::DefaultImage();
@@ -40,9 +41,9 @@ int main(int argc, char** argv)
         window->Doc().Replace(image);
     }
     if (args.contains(QStringLiteral("--rotary")))
-        window->Rotary5OnAuxBox()->setChecked(true);
+        Control<QCheckBox>(*window, vpe::names::kRotary5OnAux)->setChecked(true);
     if (args.contains(QStringLiteral("--relay")))
-        window->Relay8OnAuxBox()->setChecked(true);
+        Control<QCheckBox>(*window, vpe::names::kRelay8OnAux)->setChecked(true);
     if (const auto at = args.indexOf(QStringLiteral("--size")); at > 0 && at + 1 < args.size()) {
         const QStringList wh = args[at + 1].split('x');
         window->setWindowState(Qt::WindowNoState);

@@ -40,20 +40,14 @@ StartupEnvironment LabelledAs(const QString& label)
 // Everything a start-up needs, around a board library that is bound at run time.
 struct RuntimeStartup {
     FakePrompts prompts;
-    EditorContext* context = nullptr;
+    BindFailures failures{prompts};
     std::unique_ptr<vpe::HidLibrary> hid;
-    std::unique_ptr<EditorContext> shared;
     QList<int> endStatuses;
 
     explicit RuntimeStartup(const std::string& libraryFile)
     {
-        hid = vpe::MakeRuntimeHidLibrary(libraryFile, [this](const std::string& what) {
-            if (context != nullptr)
-                ReportBindFailure(*context, what);
-        });
-        shared = std::make_unique<EditorContext>(prompts, *hid);
-        shared->endProgram = [this](int status) { endStatuses.append(status); };
-        context = shared.get();
+        failures.endProgram = [this](int status) { endStatuses.append(status); };
+        hid = vpe::MakeRuntimeHidLibrary(libraryFile, [this](const std::string& what) { failures.Report(what); });
     }
 };
 
@@ -68,7 +62,6 @@ private slots:
     void endsWithoutABoard();
     void boardWithoutPermission_data();
     void boardWithoutPermission();
-    void simulatedBoardsNeverLookForPermission();
     void endsWhenTheLibraryCannotBeBound_data();
     void endsWhenTheLibraryCannotBeBound();
     void simulatedBoard_data();
@@ -103,9 +96,11 @@ void StartupTest::startsWithABoard()
     FakePrompts prompts;
     FakeHid hid;
     hid.presentUnits = boards;
-    EditorContext context(prompts, hid);
+    BindFailures failures(prompts);
+    failures.endProgram = [](int) {};
 
-    const std::unique_ptr<MainWindow> window = StartEditor(context, LabelledAs(QStringLiteral("DATA")));
+    const std::unique_ptr<Editor> editor = StartEditor(prompts, hid, failures, LabelledAs(QStringLiteral("DATA")));
+    MainWindow* const window = editor ? &editor->Window() : nullptr;
 
     QVERIFY(window != nullptr);
     QVERIFY(window->isVisible());
@@ -122,8 +117,7 @@ void StartupTest::startsWithABoard()
     QVERIFY(!window->Doc().Modified());
     QVERIFY(window->Doc().FileName().isEmpty());
     QCOMPARE(window->Doc().Image(), vpe::DefaultImage());
-    QCOMPARE(context.screenRatio.value, 15.0);
-    QVERIFY(context.labelColumnWidth > 1.0F);
+    QVERIFY(RowOf(*window, 0).label->width() > 1);  // the grid is built
 }
 
 void StartupTest::endsWithoutABoard()
@@ -132,9 +126,11 @@ void StartupTest::endsWithoutABoard()
     FakePrompts prompts;
     FakeHid hid;
     hid.presentUnits = 0;
-    EditorContext context(prompts, hid);
+    BindFailures failures(prompts);
+    failures.endProgram = [](int) {};
 
-    const std::unique_ptr<MainWindow> window = StartEditor(context, LabelledAs(QStringLiteral("VELMORPE")));
+    const std::unique_ptr<Editor> editor = StartEditor(prompts, hid, failures, LabelledAs(QStringLiteral("VELMORPE")));
+    MainWindow* const window = editor ? &editor->Window() : nullptr;
 
     QVERIFY(window == nullptr);
     QCOMPARE(recorder.shown, 0);
@@ -151,14 +147,13 @@ void StartupTest::endsWithoutABoard()
 void StartupTest::boardWithoutPermission_data()
 {
     QTest::addColumn<unsigned>("boards");
-    QTest::addColumn<QString>("refusedNode");  // what the permission probe finds; empty: nothing
-    QTest::addColumn<bool>("probe");           // false: no probe at all, as with simulated boards
-    QTest::addColumn<QString>("message");      // "none", "no board" or "permission"
-    QTest::newRow("no board, none refused") << 0U << QString() << true << "no board";
-    QTest::newRow("no board opens, one refused") << 0U << "/dev/hidraw5" << true << "permission";
-    QTest::newRow("simulated boards: no probe") << 0U << QString() << false << "no board";
-    // The probe runs only when unit 1 does not open.
-    QTest::newRow("board opens") << 1U << "/dev/hidraw5" << true << "none";
+    QTest::addColumn<int>("openFailure");  // why unit 1 does not open; -1: the library cannot tell
+    QTest::addColumn<QString>("message");  // "none", "no board" or "permission"
+    QTest::newRow("no board") << 0U << VELMORPE_ERROR_NO_BOARD << "no board";
+    QTest::newRow("board this user may not open") << 0U << VELMORPE_ERROR_NO_PERMISSION << "permission";
+    QTest::newRow("board held by another program") << 0U << VELMORPE_ERROR_BUSY << "no board";
+    QTest::newRow("library that tells no reason") << 0U << -1 << "no board";
+    QTest::newRow("board opens") << 1U << VELMORPE_ERROR_NO_PERMISSION << "none";
 }
 
 // A board that is there but closed to this user is named, with the cure, instead of the
@@ -166,26 +161,20 @@ void StartupTest::boardWithoutPermission_data()
 void StartupTest::boardWithoutPermission()
 {
     QFETCH(unsigned, boards);
-    QFETCH(QString, refusedNode);
-    QFETCH(bool, probe);
+    QFETCH(int, openFailure);
     QFETCH(QString, message);
     ShowRecorder recorder;
     FakePrompts prompts;
     FakeHid hid;
     hid.presentUnits = boards;
-    EditorContext context(prompts, hid);
-    StartupEnvironment environment = LabelledAs(QStringLiteral("DATA"));
-    int probes = 0;
-    if (probe)
-        environment.boardWithoutPermission = [&]() -> std::optional<QString> {
-            ++probes;
-            return refusedNode.isEmpty() ? std::nullopt : std::optional<QString>(refusedNode);
-        };
+    hid.openFailure = openFailure < 0 ? std::nullopt : std::optional<std::int32_t>(openFailure);
+    BindFailures failures(prompts);
+    failures.endProgram = [](int) {};
 
-    const std::unique_ptr<MainWindow> window = StartEditor(context, environment);
+    const std::unique_ptr<Editor> editor = StartEditor(prompts, hid, failures, LabelledAs(QStringLiteral("DATA")));
+    MainWindow* const window = editor ? &editor->Window() : nullptr;
 
     QCOMPARE(window != nullptr, message == QLatin1String("none"));
-    QCOMPARE(probes, probe && boards == 0 ? 1 : 0);
     if (message == QLatin1String("none")) {
         QVERIFY(prompts.messages.empty());
         return;
@@ -200,28 +189,10 @@ void StartupTest::boardWithoutPermission()
         QCOMPARE(shown.text, NoBoardMessage());
         return;
     }
-    QCOMPARE(shown.text, NoPermissionMessage(refusedNode));
-    for (const char* part : {"/dev/hidraw5", "60-velmorpe.rules", "sudo tee /etc/udev/rules.d/60-velmorpe.rules",
-                             "udevadm control --reload-rules", "ATTRS{idProduct}==\"3650\"", "plug it in again"})
+    QCOMPARE(shown.text, NoPermissionMessage());
+    for (const char* part : {"may not open it", "60-velmorpe.rules /lib/udev/rules.d/",
+                             "sudo udevadm control --reload-rules && sudo udevadm trigger", "plug it in again"})
         QVERIFY2(shown.text.contains(QLatin1String(part)), part);
-}
-
-// Simulated boards never touch USB, so a real board's permissions are none of their business.
-void StartupTest::simulatedBoardsNeverLookForPermission()
-{
-    const QByteArray previous = qgetenv("VELMORPE_SIMULATOR");
-    const bool wasSet = qEnvironmentVariableIsSet("VELMORPE_SIMULATOR");
-    qputenv("VELMORPE_SIMULATOR", "/tmp/no-such-board-dir");
-    QVERIFY(!SystemEnvironment().boardWithoutPermission);
-    qunsetenv("VELMORPE_SIMULATOR");
-#ifdef Q_OS_WIN
-    // Windows lets every user open a HID device: there is never anything to look for.
-    QVERIFY(!SystemEnvironment().boardWithoutPermission);
-#else
-    QVERIFY(bool(SystemEnvironment().boardWithoutPermission));
-#endif
-    if (wasSet)
-        qputenv("VELMORPE_SIMULATOR", previous);
 }
 
 void StartupTest::endsWhenTheLibraryCannotBeBound_data()
@@ -244,7 +215,9 @@ void StartupTest::endsWhenTheLibraryCannotBeBound()
     ShowRecorder recorder;
     RuntimeStartup startup(library.toStdString());
 
-    const std::unique_ptr<MainWindow> window = StartEditor(*startup.context, LabelledAs(QString()));
+    const std::unique_ptr<Editor> editor =
+        StartEditor(startup.prompts, *startup.hid, startup.failures, LabelledAs(QString()));
+    MainWindow* const window = editor ? &editor->Window() : nullptr;
 
     QVERIFY(window == nullptr);
     QCOMPARE(recorder.shown, 0);
@@ -259,11 +232,15 @@ void StartupTest::simulatedBoard_data()
     QTest::addColumn<QByteArray>("unitFile");
     QTest::addColumn<bool>("starts");
     QTest::addColumn<QByteArray>("log");
+    QTest::addColumn<bool>("refused");  // the message is the one for a board this user may not open
     QTest::newRow("board") << QByteArray(R"({"serial":[49,48,48,49],"registers":[0,8,0]})") << true
-                           << QByteArray("open\nclose\n");
-    QTest::newRow("no board") << QByteArray() << false << QByteArray();
+                           << QByteArray("open\nclose\n") << false;
+    QTest::newRow("no board") << QByteArray() << false << QByteArray() << false;
     QTest::newRow("board that cannot be opened")
-        << QByteArray(R"({"serial":[49,48,48,49],"registers":[],"fail_open":true})") << false << QByteArray();
+        << QByteArray(R"({"serial":[49,48,48,49],"registers":[],"fail_open":true})") << false << QByteArray() << false;
+    QTest::newRow("board this user may not open")
+        << QByteArray(R"({"serial":[49,48,48,49],"registers":[],"fail_open":"no_permission"})") << false << QByteArray()
+        << true;
 }
 
 // The real library against simulated boards: what the board sees is exactly one open and close.
@@ -272,6 +249,7 @@ void StartupTest::simulatedBoard()
     QFETCH(QByteArray, unitFile);
     QFETCH(bool, starts);
     QFETCH(QByteArray, log);
+    QFETCH(bool, refused);
     QTemporaryDir boards;
     QVERIFY(boards.isValid());
     if (!unitFile.isEmpty()) {
@@ -282,14 +260,16 @@ void StartupTest::simulatedBoard()
     qputenv("VELMORPE_SIMULATOR", QFile::encodeName(boards.path()));
     RuntimeStartup startup(VELMORPE_LIBRARY_FILE);
 
-    const std::unique_ptr<MainWindow> window = StartEditor(*startup.context, LabelledAs(QString()));
+    const std::unique_ptr<Editor> editor =
+        StartEditor(startup.prompts, *startup.hid, startup.failures, LabelledAs(QString()));
+    MainWindow* const window = editor ? &editor->Window() : nullptr;
     qunsetenv("VELMORPE_SIMULATOR");
 
     QCOMPARE(window != nullptr, starts);
     QVERIFY(startup.endStatuses.isEmpty());
     QCOMPARE(startup.prompts.messages.size(), starts ? 0U : 1U);
     if (!starts)
-        QCOMPARE(startup.prompts.messages[0].text, NoBoardMessage());
+        QCOMPARE(startup.prompts.messages[0].text, refused ? NoPermissionMessage() : NoBoardMessage());
     QFile written(boards.filePath(QStringLiteral("unit1.log")));
     const QByteArray seen = written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
     if (!log.isEmpty())
@@ -317,9 +297,11 @@ void StartupTest::cdWarning()
     QFETCH(bool, warns);
     FakePrompts prompts;
     FakeHid hid;
-    EditorContext context(prompts, hid);
+    BindFailures failures(prompts);
+    failures.endProgram = [](int) {};
 
-    const std::unique_ptr<MainWindow> window = StartEditor(context, LabelledAs(label));
+    const std::unique_ptr<Editor> editor = StartEditor(prompts, hid, failures, LabelledAs(label));
+    MainWindow* const window = editor ? &editor->Window() : nullptr;
 
     QVERIFY(window != nullptr);
     QCOMPARE(prompts.messages.size(), warns ? 1U : 0U);

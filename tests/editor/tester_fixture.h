@@ -41,7 +41,7 @@ inline constexpr quint32 kScanF13 = 183 + 8;
 // dialog would take for itself each have an input, the mouse buttons too, and Rotary 1A sends
 // A while the rotary rows are in use.
 struct TesterFixture : EditorFixture {
-    MainMenu menu = CreateMainMenu(*window);
+    const MainMenu& menu = window->Menu();
     InputTesterWindow* tester = nullptr;
 
     TesterFixture()
@@ -106,10 +106,10 @@ struct TesterFixture : EditorFixture {
     {
         QList<int> entries;
         for (int i = 0; i < vpe::kInputCount; ++i)
-            if (window->InputRow(i).Highlighted())
+            if (RowOf(*window, i).Highlighted())
                 entries << i;
         for (int k = 0; k < vpe::kAuxCount; ++k)
-            if (window->AuxRow(k).Highlighted())
+            if (RowOf(*window, vpe::kInputCount + k).Highlighted())
                 entries << vpe::kInputCount + k;
         return entries;
     }

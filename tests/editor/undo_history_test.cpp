@@ -27,21 +27,10 @@ vpe::ConfigImage Numbered(std::uint8_t n)
     return image;
 }
 
-// The editor as app.cpp wires it, over simulated boards: menus, document and device
-// commands, and the edit menu.
+// The editor as the program wires it, over simulated boards: its menus and commands.
 struct UndoFixture : DeviceFixture {
     QTemporaryDir dir;
-    MainMenu menu;
-    DocumentCommands documents;
-    DeviceCommands devices;
-
-    UndoFixture()
-        : menu(CreateMainMenu(*window)), documents(*window), devices(*window, documents.SaveCommand())
-    {
-        documents.ConnectMenu(menu);
-        ConnectDeviceCommands(menu.writeAction, menu.readAction, devices);
-        ConnectEditMenu(menu, *window);
-    }
+    const MainMenu& menu = window->Menu();
 
     vpe::ConfigImage Image() const { return window->Doc().Image(); }
     void ChooseKey(KeyButton* key, int code)
@@ -62,6 +51,7 @@ struct UndoFixture : DeviceFixture {
 // What a user sees of the boxes and the AUX area besides the configuration itself.
 QString Appearance(const MainWindow& window)
 {
+    const WindowParts parts(window);
     QString text;
     const auto add = [&window, &text](const QWidget* w) {
         text += QStringLiteral("%1:%2%3%4 ").arg(w->objectName()).arg(w->isEnabled()).arg(w->isVisibleTo(&window));
@@ -70,15 +60,15 @@ QString Appearance(const MainWindow& window)
         if (const auto* key = qobject_cast<const KeyButton*>(w))
             text += key->text();
     };
-    const QList<const QWidget*> fixed{window.ReverseXBox(), window.ReverseYBox(), window.ActiveHighBox(), window.Rotary5OnAuxBox(),
-                                      window.Relay8OnAuxBox(), window.AuxFrame(), window.AuxPanel(), window.AuxRowsPanel()};
+    const QList<const QWidget*> fixed{parts.reverseX, parts.reverseY, parts.activeHigh, parts.rotary5OnAux,
+                                      parts.relay8OnAux, parts.auxFrame, parts.auxPanel, parts.auxRows};
     for (const QWidget* w : fixed)
         add(w);
     for (int k = 0; k < vpe::kAuxCount; ++k)
-        for (const QWidget* w : window.AuxRow(k).Widgets())
+        for (const QWidget* w : RowOf(window, vpe::kInputCount + k).Widgets())
             add(w);
     for (int i = 0; i < vpe::kInputCount; ++i)
-        for (const QWidget* w : window.InputRow(i).Widgets())
+        for (const QWidget* w : RowOf(window, i).Widgets())
             add(w);
     return text;
 }
@@ -185,41 +175,42 @@ void UndoHistoryTest::oneStepPerUserChange()
 {
     QFETCH(QString, change);
     UndoFixture f;
+    const WindowParts parts(*f.window);
     // What the change needs to find first, as earlier steps.
     if (change == QLatin1String("control on repeat"))
-        f.window->InputRepeatBox(4)->click();
+        RowOf(*f.window, 4).repeat->click();
     if (change == QLatin1String("repeat on modifiers")) {
-        f.window->InputCtrlBox(4)->click();
-        f.window->InputAltBox(4)->click();
+        RowOf(*f.window, 4).ctrl->click();
+        RowOf(*f.window, 4).alt->click();
     }
     if (change == QLatin1String("not used"))
-        f.ChooseKey(f.window->InputKeyButton(7), 0x2C);
+        f.ChooseKey(RowOf(*f.window, 7).key, 0x2C);
     if (change.startsWith(QLatin1String("aux")) || change == QLatin1String("check4 off"))
-        f.window->Rotary5OnAuxBox()->click();
+        parts.rotary5OnAux->click();
     const std::size_t earlier = f.window->Doc().CanUndo() ? 1 : 0;
     const vpe::ConfigImage before = f.Image();
     const QString seenBefore = Appearance(*f.window);
 
     if (change == QLatin1String("repeat"))
-        f.window->InputRepeatBox(4)->click();
+        RowOf(*f.window, 4).repeat->click();
     else if (change == QLatin1String("control on repeat"))
-        f.window->InputCtrlBox(4)->click();
+        RowOf(*f.window, 4).ctrl->click();
     else if (change == QLatin1String("repeat on modifiers"))
-        f.window->InputRepeatBox(4)->click();
+        RowOf(*f.window, 4).repeat->click();
     else if (change == QLatin1String("key"))
-        f.ChooseKey(f.window->InputKeyButton(7), 0x2C);
+        f.ChooseKey(RowOf(*f.window, 7).key, 0x2C);
     else if (change == QLatin1String("not used"))
-        f.ChooseKey(f.window->InputKeyButton(7), 0);
+        f.ChooseKey(RowOf(*f.window, 7).key, 0);
     else if (change.startsWith(QLatin1String("check4")))
-        f.window->Rotary5OnAuxBox()->click();
+        parts.rotary5OnAux->click();
     else if (change == QLatin1String("check5"))
-        f.window->Relay8OnAuxBox()->click();
+        parts.relay8OnAux->click();
     else if (change == QLatin1String("check3"))
-        f.window->ActiveHighBox()->click();
+        parts.activeHigh->click();
     else if (change == QLatin1String("aux control"))
-        f.window->AuxCtrlBox(1)->click();
+        RowOf(*f.window, vpe::kInputCount + 1).ctrl->click();
     else if (change == QLatin1String("aux key"))
-        f.ChooseKey(f.window->AuxKeyButton(2), 0x10);
+        f.ChooseKey(RowOf(*f.window, vpe::kInputCount + 2).key, 0x10);
     const vpe::ConfigImage after = f.Image();
     const QString seenAfter = Appearance(*f.window);
     QVERIFY(after != before);
@@ -243,21 +234,22 @@ void UndoHistoryTest::interlockByMouseIsOneStep()
 {
     UndoFixture f;
     f.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
-    QTest::mouseClick(f.window->InputRepeatBox(0), Qt::LeftButton, {}, QPoint(6, f.window->InputRepeatBox(0)->height() / 2));
-    QVERIFY(f.window->InputRepeatBox(0)->isChecked());
+    QVERIFY(QTest::qWaitForWindowExposed(f.window));
+    QCheckBox* repeat = RowOf(*f.window, 0).repeat;
+    QTest::mouseClick(repeat, Qt::LeftButton, {}, QPoint(6, repeat->height() / 2));
+    QVERIFY(RowOf(*f.window, 0).repeat->isChecked());
 
-    QTest::mouseClick(f.window->InputCtrlBox(0), Qt::LeftButton, {}, QPoint(6, f.window->InputCtrlBox(0)->height() / 2));
-    QVERIFY(f.window->InputCtrlBox(0)->isChecked());
-    QVERIFY(!f.window->InputRepeatBox(0)->isChecked());
+    QTest::mouseClick(RowOf(*f.window, 0).ctrl, Qt::LeftButton, {}, QPoint(6, RowOf(*f.window, 0).ctrl->height() / 2));
+    QVERIFY(RowOf(*f.window, 0).ctrl->isChecked());
+    QVERIFY(!RowOf(*f.window, 0).repeat->isChecked());
     QVERIFY(f.UndoEnabled());
 
     f.menu.undoAction->trigger();
-    QVERIFY(f.window->InputRepeatBox(0)->isChecked());
-    QVERIFY(!f.window->InputCtrlBox(0)->isChecked());
+    QVERIFY(RowOf(*f.window, 0).repeat->isChecked());
+    QVERIFY(!RowOf(*f.window, 0).ctrl->isChecked());
     QVERIFY(f.RedoEnabled());
     f.menu.undoAction->trigger();
-    QVERIFY(!f.window->InputRepeatBox(0)->isChecked());
+    QVERIFY(!RowOf(*f.window, 0).repeat->isChecked());
     QVERIFY(!f.UndoEnabled());
 }
 
@@ -266,14 +258,14 @@ void UndoHistoryTest::interlockByMouseIsOneStep()
 void UndoHistoryTest::noStepWithoutAChange()
 {
     UndoFixture f;
-    f.window->InputKeyButton(3)->click();  // no scripted key: the dialog is cancelled
+    RowOf(*f.window, 3).key->click();  // no scripted key: the dialog is cancelled
     QVERIFY(!f.window->Doc().CanUndo());
     QVERIFY(!f.window->Doc().Modified());
 
-    f.ChooseKey(f.window->InputKeyButton(3), 0x04);
+    f.ChooseKey(RowOf(*f.window, 3).key, 0x04);
     f.window->Doc().Undo();
     f.window->Doc().Redo();
-    f.ChooseKey(f.window->InputKeyButton(3), 0x04);
+    f.ChooseKey(RowOf(*f.window, 3).key, 0x04);
     QVERIFY(!f.window->Doc().CanRedo());
     f.window->Doc().Undo();
     QVERIFY(!f.window->Doc().CanUndo());
@@ -284,21 +276,22 @@ void UndoHistoryTest::noStepWithoutAChange()
 void UndoHistoryTest::newChangeDropsRedo()
 {
     UndoFixture f;
-    f.window->ReverseXBox()->click();
+    const WindowParts parts(*f.window);
+    parts.reverseX->click();
     const vpe::ConfigImage first = f.Image();
-    f.window->ReverseYBox()->click();
+    parts.reverseY->click();
     f.menu.undoAction->trigger();
     QVERIFY(f.RedoEnabled());
 
-    f.window->InputShiftBox(9)->click();
+    RowOf(*f.window, 9).shift->click();
 
     QVERIFY(!f.window->Doc().CanRedo());
     QVERIFY(!f.RedoEnabled());
     f.menu.undoAction->trigger();
     QCOMPARE(f.Image(), first);
     f.menu.redoAction->trigger();
-    QVERIFY(f.window->InputShiftBox(9)->isChecked());
-    QVERIFY(!f.window->ReverseYBox()->isChecked());
+    QVERIFY(RowOf(*f.window, 9).shift->isChecked());
+    QVERIFY(!parts.reverseY->isChecked());
 }
 
 // Save marks the state its file holds; moving away from it sets the flag, coming back
@@ -306,7 +299,8 @@ void UndoHistoryTest::newChangeDropsRedo()
 void UndoHistoryTest::modifiedFlagFollowsHistory()
 {
     UndoFixture f;
-    f.window->InputRepeatBox(0)->click();
+    const WindowParts parts(*f.window);
+    RowOf(*f.window, 0).repeat->click();
     QVERIFY(f.window->Doc().Modified());
     f.menu.undoAction->trigger();
     QVERIFY(!f.window->Doc().Modified());  // back at the fresh document
@@ -315,7 +309,7 @@ void UndoHistoryTest::modifiedFlagFollowsHistory()
 
     f.SaveAs("a.VPE");
     QVERIFY(!f.window->Doc().Modified());
-    f.ChooseKey(f.window->InputKeyButton(1), 0x05);
+    f.ChooseKey(RowOf(*f.window, 1).key, 0x05);
     QVERIFY(f.window->Doc().Modified());
     f.menu.undoAction->trigger();
     QVERIFY(!f.window->Doc().Modified());
@@ -335,7 +329,7 @@ void UndoHistoryTest::modifiedFlagFollowsHistory()
     QCOMPARE(f.window->Doc().FileName(), f.Path("a.VPE"));
 
     // A Save As that is cancelled saves nothing and moves no mark.
-    f.window->ActiveHighBox()->click();
+    parts.activeHigh->click();
     f.menu.saveAsAction->trigger();
     QVERIFY(f.window->Doc().Modified());
     f.menu.undoAction->trigger();
@@ -366,11 +360,12 @@ void UndoHistoryTest::commandsStartAfresh()
     QFETCH(bool, startsAfresh);
     QFETCH(bool, modifiedAfter);
     UndoFixture f;
+    const WindowParts parts(*f.window);
     // A saved file to open, and a board holding something else.
-    f.ChooseKey(f.window->InputKeyButton(0), 0x14);
+    f.ChooseKey(RowOf(*f.window, 0).key, 0x14);
     f.SaveAs("saved.VPE");
-    f.window->InputRepeatBox(2)->click();
-    f.window->InputRepeatBox(3)->click();
+    RowOf(*f.window, 2).repeat->click();
+    RowOf(*f.window, 3).repeat->click();
     f.menu.undoAction->trigger();
     QVERIFY(f.UndoEnabled() && f.RedoEnabled());
     QFile junk(f.Path("junk.VPE"));
@@ -394,9 +389,9 @@ void UndoHistoryTest::commandsStartAfresh()
         f.menu.openAction->trigger();
     } else if (command.startsWith(QLatin1String("read"))) {
         f.prompts.fake.answers = {Prompts::Answer::No};
-        f.RunToEnd(f.devices, [&f] { f.menu.readAction->trigger(); });
+        f.RunToEnd([&f] { f.menu.readAction->trigger(); });
     } else {
-        f.RunToEnd(f.devices, [&f] { f.menu.writeAction->trigger(); });
+        f.RunToEnd([&f] { f.menu.writeAction->trigger(); });
     }
 
     QCOMPARE(f.UndoEnabled(), !startsAfresh);
@@ -409,7 +404,7 @@ void UndoHistoryTest::commandsStartAfresh()
         QCOMPARE(f.Image(), now);
     }
 
-    f.window->ReverseYBox()->click();
+    parts.reverseY->click();
     f.menu.undoAction->trigger();
     QCOMPARE(f.window->Doc().Modified(), modifiedAfter);
 }
@@ -418,6 +413,7 @@ void UndoHistoryTest::commandsStartAfresh()
 void UndoHistoryTest::editMenu()
 {
     UndoFixture f;
+    const WindowParts parts(*f.window);
     const QList<QAction*> bar = f.window->menuBar()->actions();
     QCOMPARE(bar.size(), 4);
     QCOMPARE(bar.at(1)->menu<QMenu*>(), f.menu.editMenu);
@@ -432,7 +428,7 @@ void UndoHistoryTest::editMenu()
     QVERIFY(!f.UndoEnabled());
     QVERIFY(!f.RedoEnabled());
 
-    f.window->ReverseXBox()->click();
+    parts.reverseX->click();
     QVERIFY(f.UndoEnabled());
     QVERIFY(!f.RedoEnabled());
     f.menu.undoAction->trigger();
@@ -444,20 +440,21 @@ void UndoHistoryTest::editMenu()
 void UndoHistoryTest::shortcutsUndoAndRedo()
 {
     UndoFixture f;
+    const WindowParts parts(*f.window);
     f.window->show();
     f.window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
-    f.window->ReverseXBox()->click();
-    f.window->ReverseYBox()->click();
+    QVERIFY(QTest::qWaitForWindowActive(f.window));
+    parts.reverseX->click();
+    parts.reverseY->click();
 
-    QTest::keySequence(f.window.get(), QKeySequence(QStringLiteral("Ctrl+Z")));
-    QTest::keySequence(f.window.get(), QKeySequence(QStringLiteral("Ctrl+Z")));
-    QVERIFY(!f.window->ReverseXBox()->isChecked());
-    QTest::keySequence(f.window.get(), QKeySequence(QStringLiteral("Ctrl+Y")));
-    QVERIFY(f.window->ReverseXBox()->isChecked());
-    QVERIFY(!f.window->ReverseYBox()->isChecked());
-    QTest::keySequence(f.window.get(), QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
-    QVERIFY(f.window->ReverseYBox()->isChecked());
+    QTest::keySequence(f.window, QKeySequence(QStringLiteral("Ctrl+Z")));
+    QTest::keySequence(f.window, QKeySequence(QStringLiteral("Ctrl+Z")));
+    QVERIFY(!parts.reverseX->isChecked());
+    QTest::keySequence(f.window, QKeySequence(QStringLiteral("Ctrl+Y")));
+    QVERIFY(parts.reverseX->isChecked());
+    QVERIFY(!parts.reverseY->isChecked());
+    QTest::keySequence(f.window, QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
+    QVERIFY(parts.reverseY->isChecked());
 }
 
 // Undo changes the controls, not where the user is working.
@@ -466,14 +463,14 @@ void UndoHistoryTest::focusStaysPut()
     UndoFixture f;
     f.window->show();
     f.window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
-    f.ChooseKey(f.window->InputKeyButton(5), 0x07);
-    f.window->InputAltBox(12)->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), f.window->InputAltBox(12));
+    QVERIFY(QTest::qWaitForWindowActive(f.window));
+    f.ChooseKey(RowOf(*f.window, 5).key, 0x07);
+    RowOf(*f.window, 12).alt->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), RowOf(*f.window, 12).alt);
 
     f.menu.undoAction->trigger();
-    QCOMPARE(f.window->InputKeyButton(5)->text(), QStringLiteral("Not Used"));
-    QCOMPARE(QApplication::focusWidget(), f.window->InputAltBox(12));
+    QCOMPARE(RowOf(*f.window, 5).key->text(), QStringLiteral("Not Used"));
+    QCOMPARE(QApplication::focusWidget(), RowOf(*f.window, 12).alt);
 }
 
 QTEST_MAIN(UndoHistoryTest)

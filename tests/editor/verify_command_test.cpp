@@ -28,7 +28,7 @@ std::vector<std::string> ReadLog()
 // The device fixture with the verify command, and the document as a user left it: a
 // sample configuration, a file name, modified.
 struct VerifyFixture : DeviceFixture {
-    VerifyCommand verify{*window};
+    VerifyCommand& verify = editor->Verify();
 
     VerifyFixture()
     {
@@ -39,7 +39,7 @@ struct VerifyFixture : DeviceFixture {
 
     void Verify()
     {
-        RunToEnd(verify, [this] { verify.VerifyConfiguration(vpe::kProductId); });
+        RunToEnd([this] { verify.Verify(vpe::kProductId); });
     }
 
     void ExpectDocumentUntouched() const
@@ -47,7 +47,7 @@ struct VerifyFixture : DeviceFixture {
         QCOMPARE(window->Doc().Image(), SampleImage());
         QCOMPARE(window->Doc().FileName(), QStringLiteral("/tmp/cabinet.VPE"));
         QVERIFY(window->Doc().Modified());
-        QVERIFY(!context->transferRunning);
+        QVERIFY(!Busy());
         QCOMPARE(DevicePrompts::StatusWindows(), 0);
         QCOMPARE(prompts.fake.saveAsked, 0);
     }
@@ -85,7 +85,7 @@ void VerifyCommandTest::equalBoard()
     QCOMPARE(f.prompts.shown[0].icon, Prompts::Icon::Information);
     QCOMPARE(f.prompts.shown[0].buttons, Prompts::Buttons::Ok);
     QVERIFY(!f.prompts.shown[0].statusUp);
-    QCOMPARE(f.prompts.fake.messages[0].parent, f.window.get());
+    QCOMPARE(f.prompts.fake.messages[0].parent, f.window);
     QCOMPARE(Join(f.sim.LogLines(1)), Join(ReadLog()));
     QCOMPARE(f.sim.PairingFault(1), std::string());
     QCOMPARE(f.watcher.firstTexts, QStringList{QStringLiteral("Initializing...")});
@@ -110,7 +110,7 @@ void VerifyCommandTest::differentBoard()
     QVERIFY(f.prompts.shown.empty());
     QCOMPARE(f.prompts.fake.reports.size(), 1U);
     QCOMPARE(f.prompts.reportsOverStatus, std::vector<bool>{false});
-    QCOMPARE(f.prompts.fake.reports[0].parent, f.window.get());
+    QCOMPARE(f.prompts.fake.reports[0].parent, f.window);
     const Prompts::Report& report = f.prompts.fake.reports[0].report;
     QCOMPARE(report.title, QStringLiteral("Verify"));
     QCOMPARE(report.summary, QStringLiteral("The VELMOR-PE differs from this configuration in 3 places."));
@@ -120,7 +120,7 @@ void VerifyCommandTest::differentBoard()
     QCOMPARE(report.rows.size(), 3U);
     QCOMPARE(report.rows[0].first(), QStringLiteral("Input3"));
     QCOMPARE(report.rows[1].first(), QStringLiteral("Rotary 2B"));
-    QCOMPARE(report.rows[2], (QStringList{QStringLiteral("Relay-8 on AUX"), QStringLiteral("off"), QStringLiteral("on")}));
+    QCOMPARE(report.rows[2], (QStringList{QStringLiteral("Relay-8 on AUX"), QStringLiteral("on"), QStringLiteral("off")}));
     for (std::size_t n = 0; n < expected.size(); ++n)
         QCOMPARE(report.rows[n], (QStringList{QString::fromStdString(expected[n].item),
                                               QString::fromStdString(expected[n].left),
@@ -202,14 +202,14 @@ void VerifyCommandTest::heldOffWhileADeviceCommandRuns()
 {
     VerifyFixture f;
     f.PlugWithImage(1, SampleImage());
-    f.context->transferRunning = true;
+    f.editor->Gate().SetBusy(true);
 
     f.Verify();
 
     QVERIFY(f.prompts.shown.empty());
     QCOMPARE(f.watcher.shown, 0);
     QVERIFY(f.sim.LogLines(1).empty());
-    QVERIFY(f.context->transferRunning);
+    QVERIFY(f.Busy());
 }
 
 void VerifyCommandTest::report_data()
@@ -245,8 +245,7 @@ void VerifyCommandTest::menuItemRunsIt()
 {
     VerifyFixture f;
     f.PlugWithImage(1, SampleImage());
-    const MainMenu menu = CreateMainMenu(*f.window);
-    ConnectVerifyCommand(menu.verifyAction, f.verify);
+    const MainMenu& menu = f.window->Menu();
     const QList<QAction*> items = menu.fileMenu->actions();
     const auto at = items.indexOf(menu.verifyAction);
     QCOMPARE(items.at(at - 1), menu.readAction);
@@ -254,7 +253,7 @@ void VerifyCommandTest::menuItemRunsIt()
     QCOMPARE(menu.verifyAction->text(), QStringLiteral("Verify Against VELMORPE"));
     QVERIFY(menu.verifyAction->shortcut().isEmpty());
 
-    f.RunToEnd(f.verify, [&menu] { menu.verifyAction->trigger(); });
+    f.RunToEnd([&menu] { menu.verifyAction->trigger(); });
 
     QCOMPARE(f.prompts.shown.size(), 1U);
     QCOMPARE(f.prompts.shown[0].title, QStringLiteral("Verify"));

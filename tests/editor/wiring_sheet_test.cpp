@@ -12,6 +12,7 @@
 #include "core/config_text.h"
 #include "ui/control_names.h"
 #include "document_fixture.h"
+#include "modal.h"
 #include "editor/document/document.h"
 #include "editor/views/menus.h"
 #include "editor/dialogs/qt_prompts.h"
@@ -107,8 +108,7 @@ private slots:
 void WiringSheetTest::menuPrintsTheDocumentShown()
 {
     DocumentFixture f;
-    const MainMenu menu = CreateMainMenu(*f.window);
-    QObject::connect(menu.wiringSheetAction, &QAction::triggered, f.window.get(), [&f] { PrintWiringSheet(*f.window); });
+    const MainMenu& menu = f.window->Menu();
     QCOMPARE(menu.wiringSheetAction->objectName(), QString::fromLatin1(vpe::names::kWiringSheet));
     // Just after Save As; the items around it keep their places.
     const QList<QAction*> items = menu.fileMenu->actions();
@@ -142,7 +142,7 @@ void WiringSheetTest::menuReportsAnUnwritableFile()
     const QString pdf = f.Path(QStringLiteral("missing/folder/sheet.pdf"));
     f.prompts.pdfNames.push_back(pdf);
 
-    PrintWiringSheet(*f.window);
+    PrintWiringSheet(f.document, f.prompts, f.window);
 
     QCOMPARE(f.prompts.messages.size(), std::size_t{1});
     QVERIFY(f.prompts.messages.front().text.contains(QDir::toNativeSeparators(pdf)));
@@ -156,21 +156,10 @@ void WiringSheetTest::pdfDialogAsksForAPdf()
     QDir::setCurrent(dir.path());
     QtPrompts prompts;
     QStringList filters;
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, &filters] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr)
-            return;
-        poll->stop();
-        poll->deleteLater();
+    WhenModal<QFileDialog>([&filters](QFileDialog* dialog) {
         filters = dialog->nameFilters();
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        QApplication::setActiveWindow(dialog);
-        edit->setFocus();
-        edit->setText(QStringLiteral("sheet"));
-        QTest::keyClick(edit, Qt::Key_Return);
+        TypeFileName(*dialog, QStringLiteral("sheet"));
     });
-    poll->start(10);
 
     const QString chosen = prompts.PdfFileName(nullptr);
 

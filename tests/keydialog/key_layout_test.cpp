@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include <string>
+#include <vector>
 
 #include "core/key_codes.h"
 #include "keydialog/key_layout.h"
@@ -31,6 +32,11 @@ private slots:
     void dialogSpansScreenCentredVertically_data();
     void dialogSpansScreenCentredVertically();
     void mouseOutlineHangsUnderTheLabel();
+    void keyboardAreaLeavesAMarginAllRound_data();
+    void keyboardAreaLeavesAMarginAllRound();
+    void arrowsFindTheNeighbourKey_data();
+    void arrowsFindTheNeighbourKey();
+    void arrowsReachEveryKey();
 };
 
 void KeyLayoutTest::textSizeOfWorkedExample_data()
@@ -251,6 +257,88 @@ void KeyLayoutTest::mouseOutlineHangsUnderTheLabel()
     const PixelRect right = ToPixels(KeyPlaceAt(106), 1890, 560);
     QCOMPARE(outline.centreX - outline.radiusX, left.left + 2.0);
     QCOMPARE(outline.centreX + outline.radiusX, right.Right() - 2.0);
+}
+
+void KeyLayoutTest::keyboardAreaLeavesAMarginAllRound_data()
+{
+    QTest::addColumn<int>("clientWidth");
+    QTest::addColumn<int>("clientHeight");
+    QTest::addColumn<int>("margin");
+    QTest::newRow("1890x560") << 1890 << 560 << 9;
+    QTest::newRow("1010x283") << 1010 << 283 << 4;
+    QTest::newRow("tiny") << 54 << 16 << 2;
+}
+
+void KeyLayoutTest::keyboardAreaLeavesAMarginAllRound()
+{
+    QFETCH(int, clientWidth);
+    QFETCH(int, clientHeight);
+    QFETCH(int, margin);
+    const PixelRect area = vpe::KeyboardArea(clientWidth, clientHeight);
+    QCOMPARE(area, (PixelRect{margin, margin, clientWidth - 2 * margin, clientHeight - 2 * margin}));
+    // The right mouse button, in the last column, ends a margin short of the edge.
+    const PixelRect right = vpe::ToPixelsIn(KeyPlaceAt(106), area);
+    QCOMPARE(right.Right(), clientWidth - margin);
+    QCOMPARE(vpe::ToPixelsIn(KeyPlaceAt(0), area).left, margin);
+}
+
+void KeyLayoutTest::arrowsFindTheNeighbourKey_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<int>("to");
+    const int left = int(vpe::KeyDirection::Left);
+    const int right = int(vpe::KeyDirection::Right);
+    const int up = int(vpe::KeyDirection::Up);
+    const int down = int(vpe::KeyDirection::Down);
+    QTest::newRow("A right: S") << 59 << right << 60;
+    QTest::newRow("Bksp right: across the gap to Ins") << 29 << right << 30;
+    QTest::newRow("F1 down: @2") << 1 << down << 18;
+    QTest::newRow("Space up: the letter most in line, B") << 94 << up << 79;
+    QTest::newRow("Space down: Not Used") << 94 << down << 107;
+    QTest::newRow("keypad + right: mouse L") << 57 << right << 104;
+    QTest::newRow("mouse L left: keypad +, most in line") << 104 << left << 57;
+    QTest::newRow("keypad + down: keypad Enter") << 57 << down << 90;
+    QTest::newRow("Cancel up: keypad 0, most in line") << 108 << up << 102;
+    QTest::newRow("keypad . down: Cancel") << 103 << down << 108;
+    QTest::newRow("Up arrow left: RShift") << 86 << left << 85;
+    QTest::newRow("Esc left: the edge") << 0 << left << 0;
+    QTest::newRow("Esc up: the edge") << 0 << up << 0;
+    QTest::newRow("mouse R right: the edge") << 106 << right << 106;
+    QTest::newRow("Not Used down: the edge") << 107 << down << 107;
+}
+
+void KeyLayoutTest::arrowsFindTheNeighbourKey()
+{
+    QFETCH(int, from);
+    QFETCH(int, direction);
+    QFETCH(int, to);
+    QCOMPARE(vpe::NeighbourKey(from, static_cast<vpe::KeyDirection>(direction)), to);
+}
+
+// From the current key, the arrows alone reach every key of the dialog.
+void KeyLayoutTest::arrowsReachEveryKey()
+{
+    const vpe::KeyDirection directions[] = {vpe::KeyDirection::Left, vpe::KeyDirection::Right,
+                                            vpe::KeyDirection::Up, vpe::KeyDirection::Down};
+    for (int start : {0, 59, 104, 107, 108}) {
+        std::vector<bool> seen(vpe::kDialogKeyCount, false);
+        std::vector<int> queue{start};
+        seen[static_cast<std::size_t>(start)] = true;
+        while (!queue.empty()) {
+            const int at = queue.back();
+            queue.pop_back();
+            for (const vpe::KeyDirection direction : directions) {
+                const int next = vpe::NeighbourKey(at, direction);
+                if (!seen[static_cast<std::size_t>(next)]) {
+                    seen[static_cast<std::size_t>(next)] = true;
+                    queue.push_back(next);
+                }
+            }
+        }
+        for (int i = 0; i < vpe::kDialogKeyCount; ++i)
+            QVERIFY2(seen[static_cast<std::size_t>(i)], qPrintable(QStringLiteral("from %1 to %2").arg(start).arg(i)));
+    }
 }
 
 QTEST_APPLESS_MAIN(KeyLayoutTest)

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
+#include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
@@ -32,7 +34,63 @@ struct OpenDialog {
         return QTest::qWaitForWindowExposed(dialog.get());
     }
     QPushButton* Key(int index) const { return dialog->Key(index); }
+
+    // A key of the real keyboard, as the window system reports it: its evdev code plus 8 as the
+    // scan code, and what the layout calls it. Goes where the keyboard focus is.
+    void Press(int evdev, int qtKey, Qt::KeyboardModifiers modifiers = {}) const
+    {
+        QKeyEvent press(QEvent::KeyPress, qtKey, modifiers, static_cast<quint32>(evdev + 8), 0, 0);
+        QApplication::sendEvent(Target(), &press);
+    }
+    void Release(int evdev, int qtKey, Qt::KeyboardModifiers modifiers = {}) const
+    {
+        QKeyEvent release(QEvent::KeyRelease, qtKey, modifiers, static_cast<quint32>(evdev + 8), 0, 0);
+        QApplication::sendEvent(Target(), &release);
+    }
+    void Stroke(int evdev, int qtKey) const
+    {
+        Press(evdev, qtKey);
+        if (dialog->isVisible())
+            Release(evdev, qtKey);
+    }
+    QWidget* Target() const
+    {
+        QWidget* focus = dialog->focusWidget();
+        return focus != nullptr ? focus : dialog.get();
+    }
+    int FocusedKey() const
+    {
+        for (int i = 0; i < vpe::kDialogKeyCount; ++i)
+            if (dialog->focusWidget() == Key(i))
+                return i;
+        return -1;
+    }
 };
+
+// evdev codes of the keys the tests press.
+constexpr int kEvdevEsc = 1;
+constexpr int kEvdev7 = 8;
+constexpr int kEvdevTab = 15;
+constexpr int kEvdevEnter = 28;
+constexpr int kEvdevLeftCtrl = 29;
+constexpr int kEvdevA = 30;
+constexpr int kEvdevLeftShift = 42;
+constexpr int kEvdevSpace = 57;
+constexpr int kEvdevF5 = 63;
+constexpr int kEvdevKeypad7 = 71;
+constexpr int kEvdevKeypadEnter = 96;
+constexpr int kEvdevRightAlt = 100;
+constexpr int kEvdevUp = 103;
+constexpr int kEvdevLeft = 105;
+constexpr int kEvdevRight = 106;
+constexpr int kEvdevDown = 108;
+constexpr int kEvdevMute = 113;
+
+QString AccessibleText(QObject* object, QAccessible::Text text)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(object);
+    return accessible != nullptr ? accessible->text(text) : QStringLiteral("(none)");
+}
 
 }  // namespace
 
@@ -43,11 +101,23 @@ private slots:
     void clickPicksTheKeysCode();
     void closeBoxCancels();
     void execReturnsAfterAPick();
-    void strayKeysDoNothing_data();
-    void strayKeysDoNothing();
-    void focusStartsOnSinkAndTabReachesEscFirst();
-    void keyboardActivationPicks_data();
-    void keyboardActivationPicks();
+    void realKeyPicksItself_data();
+    void realKeyPicksItself();
+    void keysTheBoardCannotSendPickNothing_data();
+    void keysTheBoardCannotSendPickNothing();
+    void modifierKeyAlonePicksItselfWhenLetGo_data();
+    void modifierKeyAlonePicksItselfWhenLetGo();
+    void arrowsMoveOverTheLayout_data();
+    void arrowsMoveOverTheLayout();
+    void enterPicksTheFocusedKeyAndEscapeCancels_data();
+    void enterPicksTheFocusedKeyAndEscapeCancels();
+    void focusOpensOnTheCurrentKey_data();
+    void focusOpensOnTheCurrentKey();
+    void tabWalksTheKeysInOrder();
+    void keysHaveSpokenNames_data();
+    void keysHaveSpokenNames();
+    void keysKeepClearOfTheWindowEdges_data();
+    void keysKeepClearOfTheWindowEdges();
     void pressBlanksCaptionUntilRelease_data();
     void pressBlanksCaptionUntilRelease();
     void secondButtonOnHeldKeyKeepsCaption();
@@ -116,71 +186,252 @@ void KeySelectionDialogTest::execReturnsAfterAPick()
     QCOMPARE(dialog.SelectedKey(), std::optional<int>(0));
 }
 
-void KeySelectionDialogTest::strayKeysDoNothing_data()
+void KeySelectionDialogTest::realKeyPicksItself_data()
 {
-    QTest::addColumn<int>("focusedKey");
-    QTest::addColumn<int>("key");
-    QTest::newRow("Esc, focus sink") << -1 << int(Qt::Key_Escape);
-    QTest::newRow("Esc, Esc key focused") << 0 << int(Qt::Key_Escape);
-    QTest::newRow("Esc, Cancel focused") << 108 << int(Qt::Key_Escape);
-    // No key is the default button that Enter would press.
-    QTest::newRow("Enter, focus sink") << -1 << int(Qt::Key_Return);
+    QTest::addColumn<int>("evdev");
+    QTest::addColumn<int>("qtKey");
+    QTest::addColumn<int>("code");
+    QTest::newRow("A") << kEvdevA << int(Qt::Key_A) << 4;
+    QTest::newRow("F5") << kEvdevF5 << int(Qt::Key_F5) << 62;
+    // Space is a key to send, not the focused button's activation.
+    QTest::newRow("Space") << kEvdevSpace << int(Qt::Key_Space) << 44;
+    QTest::newRow("keypad 7 with Num Lock on") << kEvdevKeypad7 << int(Qt::Key_7) << 95;
+    // The key's place decides, not what the layout calls it: the French "7" key types è.
+    QTest::newRow("7 key on a French layout") << kEvdev7 << int(Qt::Key_Egrave) << 36;
+    QTest::newRow("Right Alt") << kEvdevRightAlt << int(Qt::Key_AltGr) << 230;
 }
 
-void KeySelectionDialogTest::strayKeysDoNothing()
+void KeySelectionDialogTest::realKeyPicksItself()
 {
-    QFETCH(int, focusedKey);
-    QFETCH(int, key);
+    QFETCH(int, evdev);
+    QFETCH(int, qtKey);
+    QFETCH(int, code);
     OpenDialog open;
     QVERIFY(open.Show());
-    QWidget* target = focusedKey < 0 ? open.dialog->FocusHolder() : open.Key(focusedKey);
-    target->setFocus();
-    QTest::keyClick(target, static_cast<Qt::Key>(key));
-    QVERIFY(open.dialog->isVisible());
-    QCOMPARE(open.dialog->KeyDialogResult(), -2);
-    QCOMPARE(open.dialog->SelectedKey(), std::nullopt);
+    open.Stroke(evdev, qtKey);
+    QCOMPARE(open.dialog->SelectedKey(), std::optional<int>(code));
+    QVERIFY(!open.dialog->isVisible());
 }
 
-void KeySelectionDialogTest::focusStartsOnSinkAndTabReachesEscFirst()
+void KeySelectionDialogTest::keysTheBoardCannotSendPickNothing_data()
+{
+    QTest::addColumn<int>("evdev");
+    QTest::addColumn<int>("qtKey");
+    QTest::newRow("Mute") << kEvdevMute << int(Qt::Key_VolumeMute);
+    // A key made up by a program carries no scan code.
+    QTest::newRow("no scan code") << -8 << int(Qt::Key_A);
+}
+
+void KeySelectionDialogTest::keysTheBoardCannotSendPickNothing()
+{
+    QFETCH(int, evdev);
+    QFETCH(int, qtKey);
+    OpenDialog open;
+    QVERIFY(open.Show());
+    open.Stroke(evdev, qtKey);
+    QVERIFY(open.dialog->isVisible());
+    QCOMPARE(open.dialog->KeyDialogResult(), -2);
+}
+
+void KeySelectionDialogTest::modifierKeyAlonePicksItselfWhenLetGo_data()
+{
+    QTest::addColumn<int>("modifierEvdev");
+    QTest::addColumn<int>("modifierKey");
+    QTest::addColumn<int>("withEvdev");  // pressed while the modifier is held; 0 for none
+    QTest::addColumn<int>("withKey");
+    QTest::addColumn<int>("code");       // picked; -2 for nothing
+    QTest::addColumn<int>("focused");    // the key focused afterwards while the dialog stays
+    QTest::newRow("Left Shift alone") << kEvdevLeftShift << int(Qt::Key_Shift) << 0 << 0 << 225 << -1;
+    QTest::newRow("Left Control alone") << kEvdevLeftCtrl << int(Qt::Key_Control) << 0 << 0 << 224 << -1;
+    QTest::newRow("Control+A picks A") << kEvdevLeftCtrl << int(Qt::Key_Control) << kEvdevA << int(Qt::Key_A) << 4
+                                      << -1;
+    // Shift+Tab walks back from "Not Used" to the mouse's right button.
+    QTest::newRow("Shift+Tab moves back") << kEvdevLeftShift << int(Qt::Key_Shift) << kEvdevTab << int(Qt::Key_Backtab)
+                                         << -2 << 106;
+}
+
+void KeySelectionDialogTest::modifierKeyAlonePicksItselfWhenLetGo()
+{
+    QFETCH(int, modifierEvdev);
+    QFETCH(int, modifierKey);
+    QFETCH(int, withEvdev);
+    QFETCH(int, withKey);
+    QFETCH(int, code);
+    QFETCH(int, focused);
+    OpenDialog open;
+    QVERIFY(open.Show());
+    QApplication::setActiveWindow(open.dialog.get());
+    open.Press(modifierEvdev, modifierKey);
+    QVERIFY(open.dialog->isVisible());  // nothing picked while it is held
+    if (withEvdev != 0)
+        open.Stroke(withEvdev, withKey);
+    if (open.dialog->isVisible())
+        open.Release(modifierEvdev, modifierKey);
+    QCOMPARE(open.dialog->KeyDialogResult(), code);
+    QCOMPARE(open.dialog->isVisible(), code == -2);
+    if (focused >= 0)
+        QCOMPARE(open.FocusedKey(), focused);
+}
+
+void KeySelectionDialogTest::arrowsMoveOverTheLayout_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QList<int>>("evdevs");
+    QTest::addColumn<int>("to");
+    QTest::newRow("A, right") << 59 << QList<int>{kEvdevRight} << 60;
+    QTest::newRow("A, up, up") << 59 << QList<int>{kEvdevUp, kEvdevUp} << 17;
+    QTest::newRow("Space, up") << 94 << QList<int>{kEvdevUp} << 79;
+    QTest::newRow("Space, down") << 94 << QList<int>{kEvdevDown} << 107;
+    QTest::newRow("keypad +, right to the mouse") << 57 << QList<int>{kEvdevRight} << 104;
+    QTest::newRow("Esc, left stays at the edge") << 0 << QList<int>{kEvdevLeft} << 0;
+}
+
+void KeySelectionDialogTest::arrowsMoveOverTheLayout()
+{
+    QFETCH(int, from);
+    QFETCH(QList<int>, evdevs);
+    QFETCH(int, to);
+    OpenDialog open;
+    QVERIFY(open.Show());
+    QApplication::setActiveWindow(open.dialog.get());
+    open.Key(from)->setFocus();
+    for (const int evdev : evdevs) {
+        const int qtKey = evdev == kEvdevUp     ? Qt::Key_Up
+                          : evdev == kEvdevDown ? Qt::Key_Down
+                          : evdev == kEvdevLeft ? Qt::Key_Left
+                                                : Qt::Key_Right;
+        open.Stroke(evdev, qtKey);
+    }
+    QCOMPARE(open.FocusedKey(), to);
+    QVERIFY(open.dialog->isVisible());
+    QCOMPARE(open.dialog->KeyDialogResult(), -2);
+    // Moved as Tab moves, so that the focus frame shows.
+    QVERIFY(open.dialog->testAttribute(Qt::WA_KeyboardFocusChange) || from == to);
+}
+
+void KeySelectionDialogTest::enterPicksTheFocusedKeyAndEscapeCancels_data()
+{
+    QTest::addColumn<int>("evdev");
+    QTest::addColumn<int>("qtKey");
+    QTest::addColumn<int>("result");
+    QTest::newRow("Enter") << kEvdevEnter << int(Qt::Key_Return) << 15;
+    QTest::newRow("keypad Enter") << kEvdevKeypadEnter << int(Qt::Key_Enter) << 15;
+    QTest::newRow("Escape") << kEvdevEsc << int(Qt::Key_Escape) << -1;
+}
+
+void KeySelectionDialogTest::enterPicksTheFocusedKeyAndEscapeCancels()
+{
+    QFETCH(int, evdev);
+    QFETCH(int, qtKey);
+    QFETCH(int, result);
+    OpenDialog open;
+    QVERIFY(open.Show());
+    QApplication::setActiveWindow(open.dialog.get());
+    open.Key(67)->setFocus();  // the letter L
+    open.Stroke(evdev, qtKey);
+    QVERIFY(!open.dialog->isVisible());
+    QCOMPARE(open.dialog->KeyDialogResult(), result);
+    QCOMPARE(open.dialog->result(), result >= 0 ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void KeySelectionDialogTest::focusOpensOnTheCurrentKey_data()
+{
+    QTest::addColumn<int>("current");  // KeyCode the input holds; -1 when the caller names none
+    QTest::addColumn<int>("focused");
+    QTest::newRow("A") << 4 << 59;
+    QTest::newRow("Right Mouse") << 234 << 106;
+    QTest::newRow("Not Used") << 0 << 107;
+    QTest::newRow("nothing named") << -1 << 107;
+}
+
+void KeySelectionDialogTest::focusOpensOnTheCurrentKey()
+{
+    QFETCH(int, current);
+    QFETCH(int, focused);
+    OpenDialog open;
+    if (current >= 0)
+        open.dialog->ShowChoosingFor(QStringLiteral("Input7"), current);
+    QVERIFY(open.Show());
+    QApplication::setActiveWindow(open.dialog.get());
+    QCOMPARE(open.FocusedKey(), focused);
+    // What a screen reader hears first is a named key.
+    QVERIFY(!AccessibleText(open.dialog->focusWidget(), QAccessible::Name).isEmpty());
+    // No key is a default button that Enter would press wherever the focus is.
+    for (int i = 0; i < vpe::kDialogKeyCount; ++i)
+        QVERIFY(!open.Key(i)->isDefault());
+}
+
+void KeySelectionDialogTest::tabWalksTheKeysInOrder()
 {
     OpenDialog open;
     QVERIFY(open.Show());
     QApplication::setActiveWindow(open.dialog.get());
-    QCOMPARE(open.dialog->focusWidget(), open.dialog->FocusHolder());
-    // A default button would wear a highlight frame: no key may be one.
-    for (int i = 0; i < vpe::kDialogKeyCount; ++i) {
-        QVERIFY(!open.Key(i)->isDefault());
-    }
-    QTest::keyClick(open.dialog->FocusHolder(), Qt::Key_Tab);
-    QCOMPARE(open.dialog->focusWidget(), open.Key(0));
-
-    // The whole chain: sink, keys 0..108, label, back to the sink.
-    QWidget* w = open.dialog->FocusHolder();
-    for (int i = 0; i < vpe::kDialogKeyCount; ++i) {
+    open.Stroke(kEvdevTab, Qt::Key_Tab);
+    QCOMPARE(open.FocusedKey(), 108);
+    // The whole chain: keys 0..108, then the label, which never takes the focus.
+    QWidget* w = open.Key(0);
+    for (int i = 1; i < vpe::kDialogKeyCount; ++i) {
         w = w->nextInFocusChain();
         QCOMPARE(w, open.Key(i));
     }
-    QCOMPARE(w->nextInFocusChain(), static_cast<QWidget*>(open.dialog->MouseHeading()));
     QCOMPARE(open.dialog->MouseHeading()->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(open.dialog->KeyboardHint()->focusPolicy(), Qt::NoFocus);
 }
 
-void KeySelectionDialogTest::keyboardActivationPicks_data()
+void KeySelectionDialogTest::keysHaveSpokenNames_data()
 {
-    QTest::addColumn<int>("key");
-    QTest::newRow("Space") << int(Qt::Key_Space);
-    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("A") << 59 << QStringLiteral("A");
+    QTest::newRow("PScr") << 13 << QStringLiteral("Print Screen");
+    QTest::newRow("&&7") << 23 << QStringLiteral("&7");
+    QTest::newRow("keypad 7") << 54 << QStringLiteral("Keypad 7");
+    QTest::newRow("letter L") << 67 << QStringLiteral("L");
+    QTest::newRow("mouse L") << 104 << QStringLiteral("Left Mouse Button");
+    QTest::newRow("mouse R") << 106 << QStringLiteral("Right Mouse Button");
+    QTest::newRow("Not Used") << 107 << QStringLiteral("Not Used");
+    QTest::newRow("Cancel") << 108 << QStringLiteral("Cancel");
 }
 
-void KeySelectionDialogTest::keyboardActivationPicks()
+void KeySelectionDialogTest::keysHaveSpokenNames()
 {
-    QFETCH(int, key);
+    QFETCH(int, index);
+    QFETCH(QString, name);
+    OpenDialog open;
+    open.dialog->ShowChoosingFor(QStringLiteral("Input7"), 4);
+    QVERIFY(open.Show());
+    QCOMPARE(AccessibleText(open.Key(index), QAccessible::Name), name);
+    QCOMPARE(QAccessible::queryAccessibleInterface(open.Key(index))->role(), QAccessible::Button);
+    // The key the input sends now says so; the dialog says which input and how to pick.
+    const QString description = AccessibleText(open.Key(index), QAccessible::Description);
+    QCOMPARE(description.contains(QStringLiteral("sends now")), index == 59);
+    const QString about = AccessibleText(open.dialog.get(), QAccessible::Description);
+    QVERIFY2(about.contains(QStringLiteral("Input7")) && about.contains(QStringLiteral("Enter")), qPrintable(about));
+}
+
+void KeySelectionDialogTest::keysKeepClearOfTheWindowEdges_data()
+{
+    QTest::addColumn<QSize>("client");
+    QTest::newRow("1024 screen") << QSize(1024, 280);
+    QTest::newRow("1920 screen") << QSize(1920, 545);
+}
+
+void KeySelectionDialogTest::keysKeepClearOfTheWindowEdges()
+{
+    QFETCH(QSize, client);
     OpenDialog open;
     QVERIFY(open.Show());
-    QApplication::setActiveWindow(open.dialog.get());
-    QTest::keyClick(open.dialog->FocusHolder(), Qt::Key_Tab);
-    QTest::keyClick(open.dialog->focusWidget(), static_cast<Qt::Key>(key));
-    QCOMPARE(open.dialog->SelectedKey(), std::optional<int>(41));
-    QVERIFY(!open.dialog->isVisible());
+    open.dialog->setFixedSize(client);
+    QRect keys;
+    for (int i = 0; i < vpe::kDialogKeyCount; ++i)
+        keys |= open.Key(i)->geometry();
+    // The right mouse button's frame is its own, not the window's edge; the same on every side.
+    QVERIFY(open.Key(106)->geometry().right() <= client.width() - 3);
+    QCOMPARE(keys.right(), open.Key(106)->geometry().right());
+    const int left = keys.left();
+    const int right = client.width() - 1 - keys.right();
+    QVERIFY(left >= 2 && qAbs(left - right) <= 1);
+    QVERIFY(keys.top() >= 2 && client.height() - 1 - keys.bottom() >= 2);
 }
 
 void KeySelectionDialogTest::pressBlanksCaptionUntilRelease_data()
@@ -205,7 +456,6 @@ void KeySelectionDialogTest::pressBlanksCaptionUntilRelease()
     const QPoint releaseAt = releaseOnKey ? key->rect().center() : QPoint(-20, key->height() / 2);
     QTest::mouseRelease(key, button, {}, releaseAt);
     QCOMPARE(key->text(), QStringLiteral("&&7"));
-    QCOMPARE(open.dialog->focusWidget(), open.dialog->FocusHolder());
     QVERIFY(open.dialog->isVisible());
     QCOMPARE(open.dialog->KeyDialogResult(), -2);
     QCOMPARE(open.dialog->SelectedKey(), std::nullopt);
@@ -327,20 +577,19 @@ void KeySelectionDialogTest::fontsFollowTheLayout()
     QFETCH(int, index);
     OpenDialog open;
     QVERIFY(open.Show());
-    const int w = open.dialog->width();
-    const int h = open.dialog->height();
+    const vpe::PixelRect area = vpe::KeyboardArea(open.dialog->width(), open.dialog->height());
     const QPushButton* key = open.Key(index);
-    const vpe::PixelRect place = vpe::ToPixels(vpe::KeyPlaceAt(index), w, h);
+    const vpe::PixelRect place = vpe::ToPixelsIn(vpe::KeyPlaceAt(index), area);
     QCOMPARE(key->geometry(), QRect(place.left, place.top, place.width, place.height));
     // The rule's size, or larger where the rule falls below a legible size.
-    const double ruled = *vpe::KeyTextPointSize(index, vpe::KeyCap(index), w, h);
+    const double ruled = *vpe::KeyTextPointSize(index, vpe::KeyCap(index), area.width, area.height);
     if (ruled >= 8)
         QCOMPARE(key->font().pointSizeF(), ruled);
     else
         QVERIFY(key->font().pointSizeF() >= ruled);
     QCOMPARE(key->font().family(), QStringLiteral("Courier New"));
     QCOMPARE(key->font().weight(), QFont::Normal);
-    const vpe::PixelRect label = vpe::ToPixels(vpe::kLabelPlace, w, h);
+    const vpe::PixelRect label = vpe::ToPixelsIn(vpe::kLabelPlace, area);
     QCOMPARE(open.dialog->MouseHeading()->geometry(), QRect(label.left, label.top, label.width, label.height));
 }
 
@@ -349,8 +598,9 @@ void KeySelectionDialogTest::outlineIsRedrawnNotAccumulated()
     OpenDialog open;
     QVERIFY(open.Show());
     auto bottomOf = [](const QWidget& w) {
-        const vpe::MouseOutline o = vpe::MouseOutlineFor(w.width(), w.height());
-        return QPoint(qRound(o.centreX), qRound(o.centreY + o.radiusY));
+        const vpe::PixelRect area = vpe::KeyboardArea(w.width(), w.height());
+        const vpe::MouseOutline o = vpe::MouseOutlineFor(area.width, area.height);
+        return QPoint(area.left + qRound(o.centreX), area.top + qRound(o.centreY + o.radiusY));
     };
     // The arc's lowest point is a dark pixel on the light dialog face, within a pixel.
     auto inked = [](const QImage& image, QPoint at) {
@@ -393,7 +643,8 @@ void KeySelectionDialogTest::captionsFitTheirKeys()
         QVERIFY2(metrics.horizontalAdvance(shown) < key->width(), qPrintable(shown));
         QVERIFY2(metrics.height() < key->height(), qPrintable(shown));
         // Where the rule gives less than 8 points, the caption is as large as the key holds.
-        const double ruled = *vpe::KeyTextPointSize(i, vpe::KeyCap(i), client.width(), client.height());
+        const vpe::PixelRect area = vpe::KeyboardArea(client.width(), client.height());
+        const double ruled = *vpe::KeyTextPointSize(i, vpe::KeyCap(i), area.width, area.height);
         if (ruled < 8) {
             QVERIFY2(key->font().pointSizeF() >= ruled, qPrintable(shown));
             QFont larger = key->font();
@@ -452,10 +703,9 @@ void KeySelectionDialogTest::namesTheInputAndMarksItsKey()
     QVERIFY(shown->geometry().left() > notUsed.right());
     QVERIFY(shown->geometry().right() < cancel.left());
     QCOMPARE(shown->geometry().top(), notUsed.top());
-    // Marked by its face, not by the focus: no key has the focus at opening.
+    // Marked by its face, which stays when the focus moves on.
     QCOMPARE(open.dialog->CurrentKeyIndex(), held);
     QVERIFY(open.Key(held)->palette().color(QPalette::Button) != open.Key(pick)->palette().color(QPalette::Button));
-    QCOMPARE(open.dialog->focusWidget(), open.dialog->FocusHolder());
 
     QTest::mouseClick(open.Key(pick), Qt::LeftButton);
 

@@ -35,7 +35,7 @@ TEST_F(RuntimeBinding, BindsTheRealLibraryByPath)
     DeviceHandle handle{};
     ASSERT_EQ(lib->Open(kProductId, handle, 1), 0);
     std::array<std::uint8_t, VELMORPE_SERIAL_ANSWER_SIZE> answer{};
-    EXPECT_EQ(lib->Write(handle, SerialQueryReport(), answer), 0);
+    EXPECT_EQ(lib->Exchange(handle, SerialQueryReport(), answer), 0);
     lib->Close(handle);
     EXPECT_EQ(lib->LastError(), VELMORPE_ERROR_NONE);
     EXPECT_NE(lib->Open(kProductId, handle, 2), 0) << "no board at unit 2";
@@ -73,10 +73,38 @@ TEST_F(RuntimeBinding, MissingFunctionFailsAtItsFirstCallNamingIt)
     EXPECT_TRUE(failures.empty()) << "functions that exist bind without complaint";
 
     std::array<std::uint8_t, VELMORPE_REPORT_SIZE> answer{};
-    EXPECT_NE(lib->Write(handle, WriteRegisterReport(1, 8), answer), 0);
+    EXPECT_NE(lib->Exchange(handle, WriteRegisterReport(1, 8), answer), 0);
     lib->Close(handle);
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_NE(failures[0].find("WriteHidDevice"), std::string::npos) << failures[0];
+}
+
+TEST_F(RuntimeBinding, OlderLibraryWithoutTheReasonCallWorksAndTellsNoReason)
+{
+    const auto lib = Bind(THREE_CALL_LIBRARY_FILE);
+    DeviceHandle handle{};
+    EXPECT_NE(lib->Open(kProductId, handle, 2), 0);
+    EXPECT_EQ(lib->LastError(), std::nullopt);
+    ASSERT_EQ(lib->Open(kProductId, handle, 1), 0);
+    std::array<std::uint8_t, VELMORPE_REPORT_SIZE> answer{};
+    EXPECT_EQ(lib->Exchange(handle, ReadRegisterReport(1), answer), 0);
+    lib->Close(handle);
+    EXPECT_EQ(lib->LastError(), std::nullopt);
+    EXPECT_TRUE(failures.empty()) << "a missing reason call is no failure: " << failures.front();
+}
+
+TEST(LinkedLibrary, TellsWhyTheLastCallFailed)
+{
+    SimDir sim;
+    sim.Activate();
+    sim.WriteBoard(1, SimBoard::WithSerial("1234"));
+    const auto lib = MakeLinkedHidLibrary();
+    DeviceHandle handle{};
+    EXPECT_NE(lib->Open(kProductId, handle, 3), 0);
+    EXPECT_EQ(lib->LastError(), VELMORPE_ERROR_NO_BOARD);
+    ASSERT_EQ(lib->Open(kProductId, handle, 1), 0);
+    EXPECT_EQ(lib->LastError(), VELMORPE_ERROR_NONE);
+    lib->Close(handle);
 }
 
 // A library that only the current folder holds, as one planted there by someone else would be,
@@ -96,34 +124,6 @@ TEST_F(RuntimeBinding, ABareNameIsNotLookedForInTheCurrentFolder)
     EXPECT_NE(opened, 0);
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_NE(failures[0].find(planted.filename().string()), std::string::npos) << failures[0];
-}
-
-TEST_F(RuntimeBinding, OlderLibraryWithoutTheReasonCallWorksAndTellsNoReason)
-{
-    const auto lib = Bind(THREE_CALL_LIBRARY_FILE);
-    DeviceHandle handle{};
-    EXPECT_NE(lib->Open(kProductId, handle, 2), 0);
-    EXPECT_EQ(lib->LastError(), std::nullopt);
-    ASSERT_EQ(lib->Open(kProductId, handle, 1), 0);
-    std::array<std::uint8_t, VELMORPE_REPORT_SIZE> answer{};
-    EXPECT_EQ(lib->Write(handle, ReadRegisterReport(1), answer), 0);
-    lib->Close(handle);
-    EXPECT_EQ(lib->LastError(), std::nullopt);
-    EXPECT_TRUE(failures.empty()) << "a missing reason call is no failure: " << failures.front();
-}
-
-TEST(LinkedLibrary, TellsWhyTheLastCallFailed)
-{
-    SimDir sim;
-    sim.Activate();
-    sim.WriteBoard(1, SimBoard::WithSerial("1234"));
-    const auto lib = MakeLinkedHidLibrary();
-    DeviceHandle handle{};
-    EXPECT_NE(lib->Open(kProductId, handle, 3), 0);
-    EXPECT_EQ(lib->LastError(), VELMORPE_ERROR_NO_BOARD);
-    ASSERT_EQ(lib->Open(kProductId, handle, 1), 0);
-    EXPECT_EQ(lib->LastError(), VELMORPE_ERROR_NONE);
-    lib->Close(handle);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
 class PartialAnswer final : public HidLibrary {
 public:
     std::int32_t Open(std::int32_t, DeviceHandle&, int) override { return 0; }
-    std::int32_t Write(DeviceHandle&, const Report& report, std::span<std::uint8_t> answer) override
+    std::int32_t Exchange(DeviceHandle&, const Report& report, std::span<std::uint8_t> answer) override
     {
         lastReport = report;
         answerSize = answer.size();
@@ -49,6 +49,7 @@ public:
         return result;
     }
     void Close(DeviceHandle&) override {}
+    std::optional<std::int32_t> LastError() override { return std::nullopt; }
 
     std::int32_t result = 0;
     Report lastReport{};

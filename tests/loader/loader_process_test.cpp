@@ -11,6 +11,7 @@
 
 #include "core/config_file.h"
 #include "support/run_process.h"
+#include "support/sample_image.h"
 #include "support/sim_fixture.h"
 
 namespace vpe {
@@ -20,6 +21,7 @@ using test::ProcessOutcome;
 using test::SerialQueryLine;
 using test::SimBoard;
 using test::SimDir;
+using test::SampleImage;
 using test::WriteLine;
 
 const std::string kUsage =
@@ -40,17 +42,6 @@ std::string InvalidBoardId(const std::string& id)
     return "\nError: boardID \"" + id + "\" is invalid\n\n" + kUsage;
 }
 
-// Every byte distinct, input flags within 0..15, so a misplaced register shows.
-ConfigImage SampleImage()
-{
-    ConfigImage image = DefaultImage();
-    for (int e = 0; e < kEntryCount; ++e) {
-        image[FlagsOffset(e)] = static_cast<std::uint8_t>(e % 16);
-        image[KeyOffset(e)] = static_cast<std::uint8_t>(4 + e * 5);
-    }
-    image[kOptionsOffset] = 31;
-    return image;
-}
 
 std::vector<std::uint8_t> Encoded(const ConfigImage& image)
 {
@@ -220,7 +211,31 @@ TEST_F(LoaderProcess, AFifoIsAFileThatCannotBeOpened)
     EXPECT_EQ(outcome.exitCode, 3);
     EXPECT_TRUE(sim.LogLines(1).empty());
 }
+
+// A name or board id that would clear the screen is printed with its control characters escaped.
+TEST_F(LoaderProcess, EchoedArgumentsCannotDriveTheTerminal)
+{
+    PlugBoard(1);
+    ProcessOutcome outcome = Run({"@\x1B[2J.VPE"});
+    EXPECT_EQ(outcome.out, Substitute(kCannotOpen, LOADVPE_PATH, FilePath("\\x1B[2J.VPE")));
+    EXPECT_EQ(outcome.exitCode, 3);
+    outcome = Run({"@valid.VPE", "\x1B]0;pwned\a"});
+    EXPECT_EQ(outcome.out, Substitute(InvalidBoardId("\\x1B]0;pwned\\x07"), LOADVPE_PATH, ""));
+    EXPECT_TRUE(sim.LogLines(1).empty());
+}
 #endif
+
+// However large, a file is judged by the one bounded reader: too large to be a configuration.
+TEST_F(LoaderProcess, AHugeFileIsABadFormatNotReadWhole)
+{
+    std::ofstream(FilePath("huge.VPE"), std::ios::binary) << "x";
+    std::filesystem::resize_file(FilePath("huge.VPE"), std::uintmax_t{1} << 32);
+    PlugBoard(1);
+    const ProcessOutcome outcome = Run({"@huge.VPE"});
+    EXPECT_EQ(outcome.out, Substitute(kBadFormat, LOADVPE_PATH, FilePath("huge.VPE")));
+    EXPECT_EQ(outcome.exitCode, 11);
+    EXPECT_TRUE(sim.LogLines(1).empty());
+}
 
 TEST_F(LoaderProcess, UsageNamesTheProgramAsInvoked)
 {

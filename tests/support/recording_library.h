@@ -22,12 +22,13 @@ public:
             openUnit_ = unit;
         return result;
     }
-    std::int32_t Write(DeviceHandle& handle, const Report& report, std::span<std::uint8_t> answer) override
+    std::int32_t Exchange(DeviceHandle& handle, const Report& report, std::span<std::uint8_t> answer) override
     {
-        const std::int32_t result = inner_.Write(handle, report, answer);
+        const std::int32_t result = inner_.Exchange(handle, report, answer);
         calls.push_back("write " + std::to_string(openUnit_) + (result == 0 ? "" : " fail"));
         return result;
     }
+    std::optional<std::int32_t> LastError() override { return inner_.LastError(); }
     void Close(DeviceHandle& handle) override
     {
         inner_.Close(handle);

@@ -2,6 +2,7 @@
 // list, read and write against simulated boards, checked by the reports they log.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -9,6 +10,12 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include "device/permission_help.h"
 #include "device/units.h"
 #include "support/sim_fixture.h"
 #include "tool_run.h"
@@ -118,6 +125,43 @@ INSTANTIATE_TEST_SUITE_P(, ListBoards,
                                            // A terminal title sequence in the serial bytes stays on the page.
                                            ListCase{"control_characters", {{1, "\x1B]2\a"}}, {}, "1 \\x1B]2\\x072\n"}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// A board that is plugged in but that this user may not open: each command says so and how
+// to allow it, never that there is no board.
+TEST_F(BoardCommands, BoardWithoutPermissionIsToldWithTheFix)
+{
+    SimBoard board = SimBoard::WithSerial("1");
+    board.failOpen = true;
+    board.failOpenAs = "no_permission";
+    dir.WriteBoard(1, board);
+    test::WriteBytes(PathOf("in.VPE"), test::Encoded(test::SampleImage()));
+    const std::vector<std::vector<std::string>> commands{
+        {"list"}, {"read", "-o", PathOf("out.VPE")}, {"write", PathOf("in.VPE")}};
+    for (const auto& args : commands) {
+        const auto run = Run(args);
+        EXPECT_EQ(run.code, 1) << args[0];
+        EXPECT_NE(run.err.find(args[0] + ": no permission to open board 1\n" + NoPermissionHelp() + "\n"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.err.find("no board found"), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(PathOf("out.VPE")));
+    EXPECT_TRUE(dir.LogLines(1).empty());
+}
+
+TEST_F(BoardCommands, ListShowsAnUnansweredSerialQueryAsUnknownNotAsZero)
+{
+    dir.WriteBoard(1, SimBoard::WithSerial("0123"));
+    SimBoard silent = SimBoard::WithSerial("0456");
+    silent.failSerialQuery = true;
+    dir.WriteBoard(2, silent);
+    const auto run = Run({"list"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "1 1236\n2 unknown\n");
+    EXPECT_EQ(run.err, "velmorpe-tool list: warning: board 2 did not answer the serial-number query; its serial "
+                       "number is unknown\n");
+    EXPECT_EQ(dir.LogLines(2), (std::vector<std::string>{"open", SerialQueryLine(true), "close"}));
+}
 
 // --- read --------------------------------------------------------------------
 
@@ -310,11 +354,67 @@ INSTANTIATE_TEST_SUITE_P(
                      "every register was written, but the board was not told that the write ended"}),
     [](const auto& test) { return std::string(test.param.name); });
 
+#ifndef _WIN32
+// A simulated board the library refuses for its folder or its files: the reason is what is
+// wrong with them, never "another program holds it".
+struct RefusedUnit {
+    const char* name;
+    std::function<bool(const SimDir&)> setUp;  // false: cannot be set up for this user
+    std::string message;
+    friend void PrintTo(const RefusedUnit& row, std::ostream* out) { *out << row.name; }
+};
+
+class RefusedUnits : public BoardCommands, public ::testing::WithParamInterface<RefusedUnit> {};
+
+TEST_P(RefusedUnits, SayWhatIsWrong)
+{
+    PutBoard(1, "1", DefaultImage());
+    if (!GetParam().setUp(dir))
+        GTEST_SKIP() << "cannot be set up for this user";
+    test::WriteBytes(PathOf("in.VPE"), test::Encoded(test::SampleImage()));
+    const auto run = Run({"write", PathOf("in.VPE")});
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all);
+    EXPECT_EQ(run.code, 1);
+    std::string message = GetParam().message;
+    message.replace(message.find('@'), 1, dir.Path().string());
+    EXPECT_EQ(run.err, "velmorpe-tool write: board 1 could not be opened: " + message + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , RefusedUnits,
+    ::testing::Values(
+        RefusedUnit{"folder_others_can_write",
+                    [](const SimDir& d) {
+                        std::filesystem::permissions(d.Path(), std::filesystem::perms::all);
+                        return true;
+                    },
+                    "its folder @ is writable by other users, so its boards are not used"},
+        RefusedUnit{"folder_of_another_user",
+                    [](const SimDir& d) { return ::geteuid() == 0 && ::chown(d.Path().c_str(), 65534, 65534) == 0; },
+                    "its folder @ belongs to another user, so its boards are not used"},
+        RefusedUnit{"lock_is_a_link",
+                    [](const SimDir& d) {
+                        std::filesystem::create_symlink("/tmp/elsewhere", d.Path() / "unit1.lock");
+                        return true;
+                    },
+                    "@/unit1.lock is a link, which is never followed"},
+        RefusedUnit{"log_is_a_fifo",
+                    [](const SimDir& d) { return ::mkfifo((d.Path() / "unit1.log").c_str(), 0600) == 0; },
+                    "@/unit1.log is not a regular file"},
+        RefusedUnit{"board_file_with_a_nul",
+                    [](const SimDir& d) {
+                        d.WriteRawBoard(1, std::string("{\"serial\": [1,2,3,4], \"registers\": []}\n") + '\0' + "{");
+                        return true;
+                    },
+                    "its board file @/unit1.json holds a NUL byte at line 2, column 1"}),
+    [](const auto& test) { return std::string(test.param.name); });
+#endif
+
 TEST_F(BoardCommands, WriteOfAMissingFileSaysSo)
 {
     const auto run = Run({"write", PathOf("absent.VPE")});
     EXPECT_EQ(run.code, 1);
-    EXPECT_NE(run.err.find("cannot open"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("absent.VPE does not exist"), std::string::npos) << run.err;
 }
 
 TEST_F(BoardCommands, WriteWithoutABoardFails)
@@ -372,15 +472,16 @@ public:
     {
         return inner_.Open(productId, handle, unit);
     }
-    std::int32_t Write(DeviceHandle& handle, const Report& report, std::span<std::uint8_t> answer) override
+    std::int32_t Exchange(DeviceHandle& handle, const Report& report, std::span<std::uint8_t> answer) override
     {
-        const std::int32_t result = inner_.Write(handle, report, answer);
+        const std::int32_t result = inner_.Exchange(handle, report, answer);
         if (result == 0 && report == ReadRegisterReport(report[3]))
             if (const auto it = drift_.find(report[3]); it != drift_.end())
                 answer[4] = it->second;
         return result;
     }
     void Close(DeviceHandle& handle) override { inner_.Close(handle); }
+    std::optional<std::int32_t> LastError() override { return inner_.LastError(); }
 
 private:
     HidLibrary& inner_;

@@ -121,7 +121,7 @@ std::vector<TargetKind> TargetKinds()
              fs::create_directory(Target(d));
              return Target(d).string();
          },
-         1, "is not a regular file", [](const fs::path& d, const std::string&, const test::ToolRun&) {
+         1, "is a folder, not a regular file; nothing was written", [](const fs::path& d, const std::string&, const test::ToolRun&) {
              EXPECT_TRUE(fs::is_directory(Target(d)));
          }},
         {"dash_is_standard_output", [](const fs::path&) { return std::string("-"); }, 0, "",
@@ -200,15 +200,6 @@ INSTANTIATE_TEST_SUITE_P(, FifoSources,
                                            std::vector<std::string>{"diff", "FIFO", "board"}),
                          [](const auto& test) { return test.param[0]; });
 
-TEST_F(ToolFiles, StandardInputIsCappedLikeAFile)
-{
-    const std::string endless((1 << 20) + 1, ' ');
-    const auto run = Run({"import", "-", "-o", PathOf("target.VPE")}, endless);
-    EXPECT_EQ(run.code, 1);
-    EXPECT_NE(run.err.find("standard input too large (more than 1048576 bytes)"), std::string::npos) << run.err;
-    EXPECT_FALSE(fs::exists(PathOf("target.VPE")));
-}
-
 // A standard output that takes nothing, like /dev/full.
 class FullBuffer final : public std::streambuf {
 protected:
@@ -228,8 +219,7 @@ TEST_P(FullOutput, IsAnErrorWithStatusTwo)
     FullBuffer full;
     std::ostream out(&full);
     std::ostringstream err;
-    std::istringstream in;
-    ToolContext context{*lib, out, err, in};
+    ToolContext context{*lib, out, err, [] { return files::ReadResult(std::string()); }};
     EXPECT_EQ(RunTool(args, context), kExitOutputError);
     EXPECT_NE(err.str().find("cannot write standard output"), std::string::npos) << err.str();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <ostream>
 #ifndef _WIN32
 #include <sys/wait.h>
@@ -144,10 +145,74 @@ TEST_F(ToolWithBoard, AFileSizeLimitFailsTheWriteAndLeavesNoTemporaryFile)
                            PathOf("sample.VPE") + " -o " + PathOf("out.json") + " 2>" + PathOf("err.txt"));
     EXPECT_EQ(code, 1);
     const auto err = test::FileContents(PathOf("err.txt"));
-    EXPECT_NE(std::string(err.begin(), err.end()).find("cannot write"), std::string::npos);
+    EXPECT_NE(std::string(err.begin(), err.end()).find("cannot be written: File too large"), std::string::npos);
     const auto kept = test::FileContents(PathOf("out.json"));
     EXPECT_EQ(std::string(kept.begin(), kept.end()), "old");
     EXPECT_TRUE(test::EntriesStarting(dir.Path(), "out.json.tmp").empty());
+}
+
+// Standard input that cannot be read is said to be so, with the system's reason, and one that
+// is too long is refused: neither is called a syntax error.
+struct StandardInputCase {
+    const char* name;
+    std::string before;    // shell text ahead of the tool
+    std::string redirect;  // after it; @ is the test's folder
+    std::string message;
+    friend void PrintTo(const StandardInputCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class ToolStandardInput : public ToolWithBoard, public ::testing::WithParamInterface<StandardInputCase> {};
+
+TEST_P(ToolStandardInput, FailuresAreNamedAndNothingIsWritten)
+{
+    std::string redirect = GetParam().redirect;
+    if (const auto at = redirect.find('@'); at != std::string::npos)
+        redirect.replace(at, 1, dir.Path().string());
+    const int code = Shell(GetParam().before + ToolCommand() + " import - -o " + PathOf("out.VPE") + " " + redirect +
+                           " 2>" + PathOf("err.txt"));
+    EXPECT_EQ(code, 1);
+    const auto err = test::FileContents(PathOf("err.txt"));
+    EXPECT_EQ(std::string(err.begin(), err.end()), "velmorpe-tool import: " + GetParam().message + "\n");
+    EXPECT_FALSE(std::filesystem::exists(PathOf("out.VPE")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , ToolStandardInput,
+    ::testing::Values(StandardInputCase{"a_folder", "", "<@", "standard input cannot be read: Is a directory"},
+                      StandardInputCase{"closed", "", "<&-", "standard input cannot be read: Bad file descriptor"},
+                      StandardInputCase{"one_byte_too_many", "head -c 1048577 /dev/zero | ", "",
+                                        "standard input is larger than 1 MiB"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VELMORPE_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VELMORPE_SANITIZED 1
+#endif
+#endif
+
+// Long member names nested above many members once made the complaint's placing copy the
+// names into every member: gigabytes for a text within the size limit, and an abort when
+// they ran out. A limit on the address space shows whether the text is judged within it.
+TEST_F(ToolWithBoard, AHostileTextIsJudgedWithinAModestMemoryLimit)
+{
+#if defined(VELMORPE_TEST_EMULATOR) || defined(VELMORPE_SANITIZED)
+    GTEST_SKIP() << "the emulator and the sanitizers need more address space than the limit leaves";
+#endif
+    std::string text = "{\"" + std::string(50000, 'k') + "\": {";
+    for (int n = 0; text.size() < 1039000; ++n)
+        text += "\"m" + std::to_string(n) + "\": 0, ";
+    text += "\"last\": 0}}";
+    test::WriteText(PathOf("hostile.json"), text);
+    const int code = Shell("ulimit -v 400000; exec " + ToolCommand() + " import " + PathOf("hostile.json") + " -o " +
+                           PathOf("out.VPE") + " 2>" + PathOf("err.txt"));
+    EXPECT_EQ(code, 1);
+    const auto err = test::FileContents(PathOf("err.txt"));
+    const std::string message(err.begin(), err.end());
+    EXPECT_TRUE(message.starts_with(PathOf("hostile.json") + ":1:50006: kkk")) << message.substr(0, 200);
+    EXPECT_NE(message.find(": unknown field \"kkk"), std::string::npos) << message.substr(0, 200);
+    EXPECT_FALSE(std::filesystem::exists(PathOf("out.VPE")));
 }
 
 TEST_F(ToolWithBoard, AFullStandardOutputIsStatusTwoEvenForDiff)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/config_file.h"
+#include "support/sample_image.h"
 #include "tool/commands.h"
 
 namespace vpe::test {
@@ -25,22 +26,9 @@ inline ToolRun RunInProcess(HidLibrary& lib, const std::vector<std::string>& arg
 {
     std::ostringstream out;
     std::ostringstream err;
-    std::istringstream in(input);
-    ToolContext context{lib, out, err, in};
+    ToolContext context{lib, out, err, [&input] { return files::ReadResult(input); }};
     const int code = RunTool(args, context);
     return {code, out.str(), err.str()};
-}
-
-// Every byte distinct where it can be, input flags within 0..15, all options.
-inline ConfigImage SampleImage()
-{
-    ConfigImage image = DefaultImage();
-    for (int e = 0; e < kEntryCount; ++e) {
-        image[FlagsOffset(e)] = static_cast<std::uint8_t>(e % 16);
-        image[KeyOffset(e)] = static_cast<std::uint8_t>(4 + e * 5);
-    }
-    image[kOptionsOffset] = 31;
-    return image;
 }
 
 // A simulated board's register list holding `image`: index = register number.

@@ -5,6 +5,7 @@
 #include <limits>
 #include <system_error>
 #include <utility>
+#include <variant>
 
 #include "device/lib/sim/sim_files.h"
 
@@ -109,6 +110,14 @@ std::optional<BoardFile> BoardFile::Parse(std::string_view text, std::string* wh
         return Refuse(why, "is larger than 1 MiB");
     if (NestingDepth(text) > kMaxNesting)
         return Refuse(why, "nests arrays or objects deeper than " + std::to_string(kMaxNesting) + " levels");
+    // The parser would take a NUL byte for the end of the file and ignore what follows.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        const std::string_view before = text.substr(0, nul);
+        const std::size_t lineStart = before.rfind('\n');
+        const auto line = std::count(before.begin(), before.end(), '\n') + 1;
+        const std::size_t column = nul - (lineStart == std::string_view::npos ? 0 : lineStart + 1) + 1;
+        return Refuse(why, "holds a NUL byte at line " + std::to_string(line) + ", column " + std::to_string(column));
+    }
     BoardFile board;
     board.doc_ = Json::parse(text, nullptr, /*allow_exceptions=*/false);
     const Json& doc = board.doc_;
@@ -159,11 +168,10 @@ std::optional<BoardFile> BoardFile::Parse(std::string_view text, std::string* wh
 
 std::optional<BoardFile> BoardFile::Load(const std::filesystem::path& file, std::string* why)
 {
-    std::string reason;
-    const auto text = ReadRegularFile(file, kMaxFileBytes, reason);
-    if (!text)
-        return Refuse(why, reason);
-    return Parse(*text, why);
+    const files::ReadResult text = files::ReadRegularFile(file);
+    if (const auto* error = std::get_if<files::FileError>(&text))
+        return Refuse(why, error->Phrase());
+    return Parse(std::get<std::string>(text), why);
 }
 
 BoardFile BoardFile::Make(const std::array<std::uint8_t, 4>& serial, std::span<const std::uint8_t> registers)
@@ -220,6 +228,16 @@ bool BoardFile::Store(const std::filesystem::path& file) const
 std::filesystem::path BoardFilePath(const std::filesystem::path& dir, int unit)
 {
     return dir / ("unit" + std::to_string(unit) + ".json");
+}
+
+std::filesystem::path LockFilePath(const std::filesystem::path& dir, int unit)
+{
+    return dir / ("unit" + std::to_string(unit) + ".lock");
+}
+
+std::filesystem::path LogFilePath(const std::filesystem::path& dir, int unit)
+{
+    return dir / ("unit" + std::to_string(unit) + ".log");
 }
 
 }  // namespace vpe::lib

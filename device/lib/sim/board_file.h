@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/files/read_file.h"
 #include "device/lib/error.h"
 
 namespace vpe::lib {
@@ -20,13 +21,13 @@ namespace vpe::lib {
 class BoardFile final {
 public:
     static constexpr std::size_t kRegisterCount = 256;
-    static constexpr std::size_t kMaxFileBytes = std::size_t{1024} * 1024;
+    static constexpr std::size_t kMaxFileBytes = files::kReadLimit;
     static constexpr std::size_t kMaxNesting = 32;
     static constexpr std::int64_t kMaxLatencyUs = 10'000'000;
 
     // Null unless `text` is such an object with every known key of the right type and range,
-    // at most kMaxFileBytes long and nested at most kMaxNesting deep; `why` then says what
-    // is wrong, as a phrase to follow the file's name ("is larger than 1 MiB").
+    // at most kMaxFileBytes long, nested at most kMaxNesting deep and free of NUL bytes; `why`
+    // then says what is wrong, as a phrase to follow the file's name ("is larger than 1 MiB").
     static std::optional<BoardFile> Parse(std::string_view text, std::string* why = nullptr);
     static std::optional<BoardFile> Load(const std::filesystem::path& file, std::string* why = nullptr);
     // A board with `serial` and `registers` (index = register number), nothing else.
@@ -63,7 +64,10 @@ private:
     std::int64_t latencyUs_ = 0;
 };
 
-// "unit3.json" in `dir`.
+// "unit3.json" in `dir`, and beside it "unit3.lock", held while the unit is open, and
+// "unit3.log", its log.
 std::filesystem::path BoardFilePath(const std::filesystem::path& dir, int unit);
+std::filesystem::path LockFilePath(const std::filesystem::path& dir, int unit);
+std::filesystem::path LogFilePath(const std::filesystem::path& dir, int unit);
 
 }  // namespace vpe::lib

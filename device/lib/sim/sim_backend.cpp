@@ -133,7 +133,6 @@ Opened<OpenUnit> SimBackend::Open(std::int32_t productId, int unit)
         return {nullptr, Error::NoBoard};
     if (!FolderProblem(dir_).empty())
         return {nullptr, Error::Simulator};  // others could swap the board or plant links in it
-    const std::filesystem::path stem = dir_ / ("unit" + std::to_string(unit));
     const std::filesystem::path file = BoardFilePath(dir_, unit);
     std::error_code error;
     const auto status = std::filesystem::symlink_status(file, error);
@@ -144,7 +143,7 @@ Opened<OpenUnit> SimBackend::Open(std::int32_t productId, int unit)
 
     // The json is replaced on every write, so the lock lives in a file of its own.
     bool held = false;
-    SimFile lock = SimFile::LockExclusive(std::filesystem::path(stem) += ".lock", held);
+    SimFile lock = SimFile::LockExclusive(LockFilePath(dir_, unit), held);
     if (!lock.Valid())
         return {nullptr, held ? Error::Busy : Error::Simulator};
     // Read under the lock: the previous holder's last write is complete.
@@ -153,7 +152,7 @@ Opened<OpenUnit> SimBackend::Open(std::int32_t productId, int unit)
         return {nullptr, Error::Simulator};
     if (board->FailOpen())
         return {nullptr, board->OpenFailure()};
-    SimFile log = SimFile::OpenForAppend(std::filesystem::path(stem) += ".log");
+    SimFile log = SimFile::OpenForAppend(LogFilePath(dir_, unit));
     if (!log.Valid())
         return {nullptr, Error::Simulator};
     return {std::make_unique<SimUnit>(file, std::move(*board), std::move(lock), std::move(log))};

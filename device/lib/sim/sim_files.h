@@ -44,11 +44,6 @@ private:
 // planted in its place, is removed rather than written through.
 bool ReplaceFileContents(const std::filesystem::path& file, std::string_view text);
 
-// The text of `file`, or nothing with `why` filled in: no such file, not a regular file
-// (a FIFO would block the reader), or larger than `maxBytes`.
-std::optional<std::string> ReadRegularFile(const std::filesystem::path& file, std::size_t maxBytes,
-                                           std::string& why);
-
 // Why boards may not live in `dir`, or "" when they may: it must be a directory, and on
 // POSIX systems one owned by the user running us and not writable by others, who could
 // otherwise plant or swap files in it.

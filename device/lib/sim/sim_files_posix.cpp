@@ -62,12 +62,6 @@ bool WriteAll(int fd, std::string_view text)
     return true;
 }
 
-std::string SizeText(std::size_t bytes)
-{
-    constexpr std::size_t kMiB = std::size_t{1024} * 1024;
-    return bytes % kMiB == 0 ? std::to_string(bytes / kMiB) + " MiB" : std::to_string(bytes) + " bytes";
-}
-
 }  // namespace
 
 SimFile::~SimFile()
@@ -132,44 +126,6 @@ bool ReplaceFileContents(const std::filesystem::path& file, std::string_view tex
         return true;
     ::unlink(temp.c_str());
     return false;
-}
-
-std::optional<std::string> ReadRegularFile(const std::filesystem::path& file, std::size_t maxBytes,
-                                           std::string& why)
-{
-    // Non-blocking, so a FIFO without a writer cannot hold us before the check below.
-    const UniqueFd fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!fd.Valid()) {
-        why = errno == ENOENT ? "does not exist" : std::string("cannot be read: ") + std::strerror(errno);
-        return std::nullopt;
-    }
-    struct stat info {};
-    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        why = "is not a regular file";
-        return std::nullopt;
-    }
-    if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
-        why = "is larger than " + SizeText(maxBytes);
-        return std::nullopt;
-    }
-    std::string text;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            why = std::string("cannot be read: ") + std::strerror(errno);
-            return std::nullopt;
-        }
-        if (n == 0)
-            return text;
-        text.append(buffer, static_cast<std::size_t>(n));
-        if (text.size() > maxBytes) {  // grew while we read it
-            why = "is larger than " + SizeText(maxBytes);
-            return std::nullopt;
-        }
-    }
 }
 
 std::string FolderProblem(const std::filesystem::path& dir)

@@ -108,35 +108,6 @@ bool ReplaceFileContents(const std::filesystem::path& file, std::string_view tex
     return false;
 }
 
-std::optional<std::string> ReadRegularFile(const std::filesystem::path& file, std::size_t maxBytes,
-                                           std::string& why)
-{
-    const HANDLE in = CreateFileW(file.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (in == INVALID_HANDLE_VALUE) {
-        const DWORD error = GetLastError();
-        why = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? "does not exist" : "cannot be read";
-        return std::nullopt;
-    }
-    std::optional<std::string> text;
-    LARGE_INTEGER size{};
-    if (GetFileType(in) != FILE_TYPE_DISK || !GetFileSizeEx(in, &size)) {
-        why = "is not a regular file";
-    } else if (static_cast<std::uint64_t>(size.QuadPart) > maxBytes) {
-        why = "is larger than " + std::to_string(maxBytes / (1024 * 1024)) + " MiB";
-    } else {
-        std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
-        DWORD read = 0;
-        if (bytes.empty() || (ReadFile(in, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) &&
-                              read == bytes.size()))
-            text = std::move(bytes);
-        else
-            why = "cannot be read";
-    }
-    CloseHandle(in);
-    return text;
-}
-
 // Windows keeps who may write a folder in its access list; a folder of the user's own
 // profile is private by default, so only the kind of file is checked here.
 std::string FolderProblem(const std::filesystem::path& dir)

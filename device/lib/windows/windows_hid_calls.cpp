@@ -20,13 +20,18 @@ namespace {
 constexpr auto kWriteTimeout = std::chrono::milliseconds(VELMORPE_ANSWER_TIMEOUT_MS);
 
 // The codes the seam names are the system's.
-static_assert(windows_error::kFileNotFound == ERROR_FILE_NOT_FOUND && windows_error::kPathNotFound == ERROR_PATH_NOT_FOUND &&
-              windows_error::kTooManyOpenFiles == ERROR_TOO_MANY_OPEN_FILES &&
-              windows_error::kAccessDenied == ERROR_ACCESS_DENIED && windows_error::kNotEnoughMemory == ERROR_NOT_ENOUGH_MEMORY &&
-              windows_error::kOutOfMemory == ERROR_OUTOFMEMORY && windows_error::kSharingViolation == ERROR_SHARING_VIOLATION &&
-              windows_error::kDevNotExist == ERROR_DEV_NOT_EXIST && windows_error::kSemTimeout == ERROR_SEM_TIMEOUT &&
-              windows_error::kDeviceNotConnected == ERROR_DEVICE_NOT_CONNECTED && windows_error::kTimeout == ERROR_TIMEOUT &&
-              windows_error::kDeviceRemoved == ERROR_DEVICE_REMOVED);
+static_assert(windows_error::kFileNotFound == ERROR_FILE_NOT_FOUND);
+static_assert(windows_error::kPathNotFound == ERROR_PATH_NOT_FOUND);
+static_assert(windows_error::kTooManyOpenFiles == ERROR_TOO_MANY_OPEN_FILES);
+static_assert(windows_error::kAccessDenied == ERROR_ACCESS_DENIED);
+static_assert(windows_error::kNotEnoughMemory == ERROR_NOT_ENOUGH_MEMORY);
+static_assert(windows_error::kOutOfMemory == ERROR_OUTOFMEMORY);
+static_assert(windows_error::kSharingViolation == ERROR_SHARING_VIOLATION);
+static_assert(windows_error::kDevNotExist == ERROR_DEV_NOT_EXIST);
+static_assert(windows_error::kSemTimeout == ERROR_SEM_TIMEOUT);
+static_assert(windows_error::kDeviceNotConnected == ERROR_DEVICE_NOT_CONNECTED);
+static_assert(windows_error::kTimeout == ERROR_TIMEOUT);
+static_assert(windows_error::kDeviceRemoved == ERROR_DEVICE_REMOVED);
 
 std::wstring Wide(const std::string& text)
 {

@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: MIT
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/files/descriptor.h"
+#include "core/files/replace_file.h"
+
+namespace vpe::files {
+namespace {
+
+FileError SystemError(FileProblem problem) { return {problem, std::strerror(errno)}; }
+
+std::string DirectoryOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a chain of symbolic links ends at, which need not exist yet.
+std::optional<std::string> FollowLinks(std::string path, FileError& error)
+{
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return path;
+        std::string link(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
+        if (length < 0) {
+            error = SystemError(FileProblem::CannotFollow);
+            return std::nullopt;
+        }
+        link.resize(static_cast<std::size_t>(length));
+        path = link.starts_with('/') ? link : DirectoryOf(path) + "/" + link;
+    }
+    error = FileError{FileProblem::CannotFollow, std::strerror(ELOOP)};
+    return std::nullopt;
+}
+
+bool WriteAll(int fd, const std::uint8_t* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t put = ::write(fd, data, size);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        data += put;
+        size -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<FileError> ReplaceRegularFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes)
+{
+    FileError error;
+    const std::optional<std::string> target = FollowLinks(file.string(), error);
+    if (!target)
+        return error;
+    // mkstemp makes the file private; give it the target's mode, or the one a plain create would.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode_t mode = 0666 & ~mask;
+    struct stat status {};
+    if (::stat(target->c_str(), &status) == 0) {
+        if (S_ISDIR(status.st_mode))
+            return FileError{FileProblem::Folder, {}};
+        if (!S_ISREG(status.st_mode))
+            return FileError{FileProblem::NotRegular, {}};
+        // By the permission bits, so that it holds for root as for every other user.
+        if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target->c_str(), W_OK) != 0)
+            return FileError{FileProblem::ReadOnly, {}};
+        mode = status.st_mode & 07777;
+    } else if (errno != ENOENT) {
+        return SystemError(FileProblem::CannotOpen);
+    }
+
+    std::string temporary = *target + ".tmp-XXXXXX";
+    Descriptor fd(::mkstemp(temporary.data()));
+    if (!fd.Valid())
+        return SystemError(FileProblem::CannotCreate);
+    auto fail = [&temporary](FileProblem problem) {
+        FileError failure = SystemError(problem);
+        ::unlink(temporary.c_str());
+        return failure;
+    };
+    if (::fchmod(fd.Get(), mode) != 0)
+        return fail(FileProblem::CannotCreate);
+    if (!WriteAll(fd.Get(), bytes.data(), bytes.size()) || ::fsync(fd.Get()) != 0 || !fd.Close())
+        return fail(FileProblem::CannotWrite);
+    if (::rename(temporary.c_str(), target->c_str()) != 0)
+        return fail(FileProblem::CannotReplace);
+    // Make the rename itself durable; a folder that cannot be synced is no error.
+    const Descriptor folder(::open(DirectoryOf(*target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.Valid())
+        ::fsync(folder.Get());
+    return std::nullopt;
+}
+
+std::optional<FileError> ReplaceRegularFile(const std::filesystem::path& file, std::string_view bytes)
+{
+    return ReplaceRegularFile(file, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+void FailWritesPastFileSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
+
+}  // namespace vpe::files

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace vpe::lib {
+
+// Why the simulated unit `unit` in `dir` cannot be opened, as far as its files show, worded
+// to follow "could not be opened: ", in the order the library checks: the folder, the board
+// file, a lock or log file that is a link or no regular file. "" when they show nothing
+// wrong, so that another program holding the unit is left as the reason.
+std::string UnitProblem(const std::filesystem::path& dir, int unit);
+
+}  // namespace vpe::lib

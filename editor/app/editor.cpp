@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+#include "editor/app/editor.h"
+
+#include <QAction>
+
+#include "device/transfer.h"
+#include "editor/commands/key_choice.h"
+#include "editor/commands/wiring_sheet_command.h"
+
+namespace vpe::editor {
+
+Editor::Editor(Prompts& prompts, HidLibrary& hid)
+    : prompts_(prompts),
+      window_(document_),
+      session_(hid, prompts, gate_, window_),
+      documents_(document_, prompts, gate_, window_),
+      devices_(document_, session_, documents_.AskToSave(), prompts, window_),
+      verify_(document_, session_, prompts, window_)
+{
+    QObject::connect(&window_, &MainWindow::keyChoiceRequested, &window_,
+                     [this](int entry) { ChooseKey(document_, prompts_, &window_, entry); });
+    // After the gate has opened and the menus follow it.
+    QObject::connect(&session_, &DeviceSession::finished, &documents_, &DocumentCommands::TransferEnded);
+    ConnectMenu();
+}
+
+void Editor::ConnectMenu()
+{
+    const MainMenu& menu = window_.Menu();
+    QObject::connect(menu.newAction, &QAction::triggered, &documents_, &DocumentCommands::New);
+    QObject::connect(menu.openAction, &QAction::triggered, &documents_, &DocumentCommands::Open);
+    QObject::connect(menu.saveAction, &QAction::triggered, &documents_, &DocumentCommands::Save);
+    QObject::connect(menu.saveAsAction, &QAction::triggered, &documents_, &DocumentCommands::SaveAs);
+    QObject::connect(menu.exitAction, &QAction::triggered, &documents_, &DocumentCommands::Exit);
+    QObject::connect(menu.wiringSheetAction, &QAction::triggered, &window_,
+                     [this] { PrintWiringSheet(document_, prompts_, &window_); });
+    QObject::connect(menu.writeAction, &QAction::triggered, &window_, [this] { devices_.Write(kProductId); });
+    QObject::connect(menu.readAction, &QAction::triggered, &window_, [this] { devices_.Read(kProductId); });
+    QObject::connect(menu.verifyAction, &QAction::triggered, &window_, [this] { verify_.Verify(kProductId); });
+    QObject::connect(menu.undoAction, &QAction::triggered, &document_, &Document::Undo);
+    QObject::connect(menu.redoAction, &QAction::triggered, &document_, &Document::Redo);
+
+    // While a transfer runs, Undo, Redo and the commands that must wait for it are disabled.
+    const auto refresh = [this, menu] {
+        const bool idle = !gate_.Busy();
+        for (QAction* waiting : {menu.newAction, menu.openAction, menu.saveAction, menu.saveAsAction,
+                                 menu.wiringSheetAction, menu.writeAction, menu.readAction, menu.verifyAction})
+            waiting->setEnabled(idle);
+        menu.undoAction->setEnabled(idle && document_.CanUndo());
+        menu.redoAction->setEnabled(idle && document_.CanRedo());
+    };
+    QObject::connect(&document_, &Document::undoAvailabilityChanged, menu.undoAction, refresh);
+    QObject::connect(&gate_, &TransferGate::busyChanged, menu.undoAction, refresh);
+    refresh();
+}
+
+}  // namespace vpe::editor

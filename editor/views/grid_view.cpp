@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: MIT
+#include "editor/views/grid_view.h"
+
+#include <QCheckBox>
+#include <algorithm>
+
+#include "core/config_image.h"
+#include "editor/document/document.h"
+#include "editor/views/label_editing.h"
+#include "editor/views/layout_rules.h"
+#include "editor/widgets/drawing_panel.h"
+#include "editor/widgets/key_button.h"
+#include "editor/widgets/row_label.h"
+
+namespace vpe::editor {
+
+GridView::GridView(QWidget* parent, Document& document, EntryRange entries, const LabelMeasure& measure)
+    : QObject(parent), document_(document), entries_(entries)
+{
+    rowsPanel_ = new DrawingPanel(parent);
+    const bool rotary = entries_.first >= kInputCount;
+    rows_.reserve(static_cast<std::size_t>(entries_.count));
+    for (int row = 0; row < entries_.count; ++row) {
+        const int entry = entries_.first + row;
+        const GridRow& shown = rows_.emplace_back(GridRow::Create(rowsPanel_, row, rotary));
+        if (rotary)
+            shown.repeat->setEnabled(false);
+        else
+            connect(shown.repeat, &QCheckBox::toggled, this, [this, entry](bool on) { document_.SetRepeat(entry, on); });
+        connect(shown.ctrl, &QCheckBox::toggled, this,
+                [this, entry](bool on) { document_.SetModifier(entry, {.ctrl = true}, on); });
+        connect(shown.alt, &QCheckBox::toggled, this,
+                [this, entry](bool on) { document_.SetModifier(entry, {.alt = true}, on); });
+        connect(shown.shift, &QCheckBox::toggled, this,
+                [this, entry](bool on) { document_.SetModifier(entry, {.shift = true}, on); });
+        connect(shown.key, &QPushButton::clicked, this, [this, entry] { emit keyChoiceRequested(entry); });
+        new LabelEditing(shown, entry, document_);
+    }
+    connect(&document_, &Document::entryChanged, this, &GridView::RefreshEntry);
+    connect(&document_, &Document::replaced, this, &GridView::RefreshAll);
+
+    MeasureLabels(measure);
+    PlaceRows();
+    RefreshAll();
+}
+
+void GridView::MeasureLabels(const LabelMeasure& measure)
+{
+    int widest = 0;
+    for (int row = 0; row < RowCount(); ++row) {
+        Row(row).label->SetEntryName(QString::fromLatin1(EntryName(entries_.first + row)));
+        widest = std::max(widest, measure(Row(row).label->EntryName()));
+    }
+    labelColumnWidth_ = widest + 1;
+}
+
+void GridView::PlaceRows()
+{
+    // The panel ends on the key buttons' right border; under the last row runs one more line.
+    rowsPanel_->resize(Row(0).Width(labelColumnWidth_), layout::GridHeight(RowCount()));
+    for (int row = 0; row < RowCount(); ++row)
+        Row(row).Place(row, labelColumnWidth_, rowsPanel_);
+}
+
+double GridView::RowWidth() const
+{
+    int boxes = 0;
+    for (const QCheckBox* box : Row(0).Boxes())
+        boxes += box->width();
+    return layout::RowWidth(boxes, labelColumnWidth_);
+}
+
+int GridView::Highlight(const std::vector<int>& entries)
+{
+    int first = -1;
+    for (int row = 0; row < RowCount(); ++row) {
+        const bool listed = std::find(entries.begin(), entries.end(), entries_.first + row) != entries.end();
+        Row(row).SetHighlighted(listed);
+        if (listed && first < 0)
+            first = row;
+    }
+    return first;
+}
+
+void GridView::SetRowsVisible(bool visible)
+{
+    for (const GridRow& row : rows_)
+        for (QWidget* control : row.Widgets())
+            control->setVisible(visible);
+}
+
+void GridView::RefreshEntry(int entry)
+{
+    if (!entries_.Holds(entry))
+        return;
+    const GridRow& row = Row(entry - entries_.first);
+    row.ShowFlags(document_.EntryFlags(entry));
+    row.key->SetKey(document_.EntryKey(entry));
+}
+
+void GridView::RefreshAll()
+{
+    for (int row = 0; row < RowCount(); ++row)
+        RefreshEntry(entries_.first + row);
+}
+
+}  // namespace vpe::editor
