@@ -146,14 +146,20 @@ void DocumentCommands::OpenCommandLine(const QByteArray& nativeName)
         return;
     const QString name = QFile::decodeName(nativeName);
     if (HasQStringSpelling(nativeName)) {
-        // Save writes back to this name later, whatever the current directory is by then.
-        OpenPath(QFileInfo(name).absoluteFilePath());
+        OpenCommandLine(name);
         return;
     }
     if (ApplyFileContent(name, ReadUserFile(nativeName))) {
         document_.MarkSaved({});
         ForgetLabelsNotice();
     }
+}
+
+void DocumentCommands::OpenCommandLine(const QString& name)
+{
+    // Save writes back to this name later, whatever the current directory is by then.
+    if (!name.isEmpty())
+        OpenPath(QFileInfo(name).absoluteFilePath());
 }
 
 bool DocumentCommands::ReadConfigFile(const QString& path) { return ApplyFileContent(path, ReadUserFile(path)); }

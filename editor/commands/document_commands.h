@@ -56,6 +56,8 @@ public:
     // the system passed it: a name a QString cannot spell is read through its own bytes and
     // the document stays unnamed, so that Save asks for a name instead of inventing one.
     void OpenCommandLine(const QByteArray& nativeName);
+    // The same for a name the system passed as text.
+    void OpenCommandLine(const QString& name);
 
     // Makes an accepted file the document and clears the modified flag; true when accepted.
     bool ReadConfigFile(const QString& path);

@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <optional>
 
 #include "core/config_text.h"
 #include "ui/control_names.h"
@@ -30,14 +31,37 @@ using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 
 namespace {
 
+#ifndef Q_OS_WIN
 // The PDF's text as pdftotext reads it; empty when it could not.
 QString PdfText(const QString& path)
 {
     QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    pdftotext.start(QStringLiteral(VELMORPE_PDFTOTEXT), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0)
         return {};
     return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+#endif
+
+bool IsPdfWithAPage(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    return bytes.startsWith("%PDF-") && bytes.contains("/Type /Page");
+}
+
+// The text of a written sheet. A Windows test program under wine cannot run the build machine's
+// pdftotext: there it has none, and wine_editor_test.sh reads the sheet the Windows editor writes.
+std::optional<QString> SheetText(const QString& pdf)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(pdf);
+    return std::nullopt;
+#else
+    return PdfText(pdf);
+#endif
 }
 
 vpe::ConfigImage KeyedImage()
@@ -172,11 +196,14 @@ void WiringSheetTest::menuPrintsTheDocumentShown()
 
     QCOMPARE(f.prompts.pdfAsked, 2);
     QVERIFY(f.prompts.messages.empty());
-    const QString text = PdfText(pdf);
-    QVERIFY2(text.contains(QStringLiteral("cabinet.json")), qPrintable(text));
-    QVERIFY2(text.contains(WiringSheetDate()), qPrintable(text));
-    QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Input8\\s+P1 Up\\s+Up"))), qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("Coin 1")), qPrintable(text));
+    QVERIFY(IsPdfWithAPage(pdf));
+    const std::optional<QString> text = SheetText(pdf);
+    if (!text)
+        QSKIP("the sheet's text is read outside wine");
+    QVERIFY2(text->contains(QStringLiteral("cabinet.json")), qPrintable(*text));
+    QVERIFY2(text->contains(WiringSheetDate()), qPrintable(*text));
+    QVERIFY2(text->contains(QRegularExpression(QStringLiteral("Input8\\s+P1 Up\\s+Up"))), qPrintable(*text));
+    QVERIFY2(text->contains(QStringLiteral("Coin 1")), qPrintable(*text));
 }
 
 void WiringSheetTest::menuReportsAnUnwritableFile()
@@ -234,9 +261,12 @@ void WiringSheetTest::commandLineWritesTheSheet()
     const Run run = RunEditor({QStringLiteral("--wiring-sheet"), pdf, input});
 
     QCOMPARE(run.status, 0);
-    const QString text = PdfText(pdf);
-    QVERIFY2(text.contains(name), qPrintable(text));
-    QVERIFY2(text.contains(QRegularExpression(expected)), qPrintable(text));
+    QVERIFY(IsPdfWithAPage(pdf));
+    const std::optional<QString> text = SheetText(pdf);
+    if (!text)
+        QSKIP("the sheet's text is read outside wine");
+    QVERIFY2(text->contains(name), qPrintable(*text));
+    QVERIFY2(text->contains(QRegularExpression(expected)), qPrintable(*text));
 }
 
 void WiringSheetTest::commandLineRefusesBadInput_data()
@@ -387,6 +417,7 @@ void WiringSheetTest::commandLineEscapesTheNamesItEchoes()
     QCOMPARE(run.status, 1);
     QVERIFY2(run.errors.contains(QStringLiteral("VELMORPE: cannot read \\x1B[2J.VPE: ")), qPrintable(run.errors));
     QVERIFY(!run.errors.contains(QChar(0x1B)));
+}
 
 void WiringSheetTest::everyPageHasTheFileAndTheTableHeading()
 {
