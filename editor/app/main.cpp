@@ -53,7 +53,7 @@ int WrongUsage(const EditorCommand& command)
 }
 
 // `VELMORPE --wiring-sheet OUT.pdf FILE`: the sheet without any window or board.
-int WiringSheetOnly(int argc, char** argv, const EditorCommand& command)
+int WiringSheetOnly([[maybe_unused]] int argc, char** argv, [[maybe_unused]] const EditorCommand& command)
 {
 #ifdef Q_OS_WIN
     // Windows always has its own display and fonts, which its platform uses.
