@@ -11,7 +11,7 @@
 
 namespace vpe::editor {
 
-int RunEditor(QApplication& app, const QByteArray& commandLineFile)
+int RunEditor(QApplication& app, const QByteArray& commandLineFile, bool noBoard)
 {
     QtPrompts prompts;
     BindFailures bindFailures(prompts);
@@ -20,7 +20,8 @@ int RunEditor(QApplication& app, const QByteArray& commandLineFile)
     const auto hid = MakeRuntimeHidLibrary("libvelmorpe.so.1",
                                            [&bindFailures](const std::string& what) { bindFailures.Report(what); });
 
-    const std::unique_ptr<Editor> editor = StartEditor(prompts, *hid, bindFailures, SystemEnvironment());
+    const std::unique_ptr<Editor> editor = StartEditor(prompts, *hid, bindFailures, SystemEnvironment(),
+                                                             noBoard ? BoardAtStart::NotNeeded : BoardAtStart::Required);
     if (!editor)
         return 1;
     bindFailures.endProgram = [](int status) { std::exit(status); };

@@ -74,5 +74,5 @@ int main(int argc, char** argv)
         });
         quit.start(10);
     }
-    return vpe::editor::RunEditor(app, QByteArray::fromStdString(command.file));
+    return vpe::editor::RunEditor(app, QByteArray::fromStdString(command.file), command.noBoard);
 }

@@ -16,11 +16,15 @@ namespace vpe::editor {
 
 // Every modal interaction of the editor goes through here, so that tests can answer
 // them from a script. QtPrompts shows the real dialogs.
+// The start-up's second button: the editor on a blank document, without a board.
+inline QString EditWithoutBoardCaption() { return QStringLiteral("Edit Without Board"); }
+
 class Prompts {
 public:
     enum class Icon { Information, Exclamation, Question };
-    enum class Buttons { Ok, YesNoCancel };
-    enum class Answer { Ok, Yes, No, Cancel };
+    // OkOrEditWithoutBoard: OK, and "Edit Without Board" beside it, for the start-up without a board.
+    enum class Buttons { Ok, YesNoCancel, OkOrEditWithoutBoard };
+    enum class Answer { Ok, Yes, No, Cancel, EditWithoutBoard };
 
     virtual ~Prompts() = default;
 

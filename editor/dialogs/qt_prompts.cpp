@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "device/units.h"
 #include "editor/dialogs/report_dialog.h"
@@ -65,15 +66,22 @@ Prompts::Answer QtPrompts::Message(QWidget* parent, const QString& text, const Q
                                       : icon == Icon::Exclamation ? QMessageBox::Warning
                                                                   : QMessageBox::Question;
     QMessageBox box(boxIcon, title, text, QMessageBox::NoButton, parent);
-    if (buttons == Buttons::Ok) {
+    QAbstractButton* withoutBoard = nullptr;
+    if (buttons == Buttons::Ok || buttons == Buttons::OkOrEditWithoutBoard) {
         box.setStandardButtons(QMessageBox::Ok);
+        box.setDefaultButton(QMessageBox::Ok);
         box.setEscapeButton(QMessageBox::Ok);
+        if (buttons == Buttons::OkOrEditWithoutBoard)
+            withoutBoard = box.addButton(EditWithoutBoardCaption(), QMessageBox::AcceptRole);
     } else {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::Cancel);
     }
-    switch (box.exec()) {
+    const int shown = box.exec();
+    if (withoutBoard != nullptr && box.clickedButton() == withoutBoard)
+        return Answer::EditWithoutBoard;
+    switch (shown) {
     case QMessageBox::Yes:
         return Answer::Yes;
     case QMessageBox::No:
@@ -81,7 +89,7 @@ Prompts::Answer QtPrompts::Message(QWidget* parent, const QString& text, const Q
     case QMessageBox::Cancel:
         return Answer::Cancel;
     default:
-        return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+        return buttons == Buttons::YesNoCancel ? Answer::Cancel : Answer::Ok;
     }
 }
 

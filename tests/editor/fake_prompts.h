@@ -52,7 +52,7 @@ public:
     {
         messages.push_back({parent, parent != nullptr && parent->isVisible(), text, title, icon, buttons});
         if (answers.empty())
-            return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+            return buttons == Buttons::YesNoCancel ? Answer::Cancel : Answer::Ok;
         const Answer answer = answers.front();
         answers.pop_front();
         return answer;

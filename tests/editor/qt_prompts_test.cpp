@@ -75,7 +75,8 @@ void QtPromptsTest::messageBox_data()
     QTest::addColumn<Prompts::Icon>("icon");
     QTest::addColumn<QMessageBox::Icon>("shownIcon");
     QTest::addColumn<Prompts::Buttons>("buttons");
-    QTest::addColumn<int>("press");  // a QMessageBox::StandardButton, or 0 for the close box
+    // A QMessageBox::StandardButton, 0 for the close box, -1 for "Edit Without Board".
+    QTest::addColumn<int>("press");
     QTest::addColumn<Prompts::Answer>("answer");
     QTest::newRow("no board: OK") << Prompts::Icon::Exclamation << QMessageBox::Warning << Prompts::Buttons::Ok
                                   << int(QMessageBox::Ok) << Prompts::Answer::Ok;
@@ -86,6 +87,14 @@ void QtPromptsTest::messageBox_data()
     QTest::newRow("save prompt: Yes") << Prompts::Icon::Question << QMessageBox::Question
                                       << Prompts::Buttons::YesNoCancel << int(QMessageBox::Yes)
                                       << Prompts::Answer::Yes;
+    QTest::newRow("no board: OK still ends") << Prompts::Icon::Exclamation << QMessageBox::Warning
+                                             << Prompts::Buttons::OkOrEditWithoutBoard << int(QMessageBox::Ok)
+                                             << Prompts::Answer::Ok;
+    QTest::newRow("no board: Edit Without Board") << Prompts::Icon::Exclamation << QMessageBox::Warning
+                                                  << Prompts::Buttons::OkOrEditWithoutBoard << -1
+                                                  << Prompts::Answer::EditWithoutBoard;
+    QTest::newRow("no board closed: ends") << Prompts::Icon::Exclamation << QMessageBox::Warning
+                                           << Prompts::Buttons::OkOrEditWithoutBoard << 0 << Prompts::Answer::Ok;
     QTest::newRow("save prompt closed") << Prompts::Icon::Question << QMessageBox::Question
                                         << Prompts::Buttons::YesNoCancel << 0 << Prompts::Answer::Cancel;
 }
@@ -107,10 +116,15 @@ void QtPromptsTest::messageBox()
         seenTitle = box->windowTitle();
         seenIcon = box->icon();
         buttonCount = static_cast<int>(box->buttons().size());
-        if (press != 0)
+        if (press > 0) {
             box->button(static_cast<QMessageBox::StandardButton>(press))->click();
-        else
+        } else if (press < 0) {
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == QLatin1String("Edit Without Board"))
+                    button->click();
+        } else {
             box->close();
+        }
     });
 
     const Prompts::Answer got = prompts.Message(nullptr, NoBoardMessage(), QStringLiteral("VELMORPE"), icon, buttons);
@@ -119,7 +133,7 @@ void QtPromptsTest::messageBox()
     QCOMPARE(seenText, NoBoardMessage());
     QCOMPARE(seenTitle, QStringLiteral("VELMORPE"));
     QCOMPARE(seenIcon, shownIcon);
-    QCOMPARE(buttonCount, buttons == Prompts::Buttons::Ok ? 1 : 3);
+    QCOMPARE(buttonCount, buttons == Prompts::Buttons::Ok ? 1 : buttons == Prompts::Buttons::YesNoCancel ? 3 : 2);
 }
 
 void QtPromptsTest::fileDialogs_data()
