@@ -27,7 +27,7 @@ public:
     Answer Message(QWidget*, const QString&, const QString&, Icon, Buttons) override { return Answer::Ok; }
     void ShowReport(QWidget*, const Report&) override {}
     QString OpenFileName(QWidget*) override { return {}; }
-    QString SaveFileName(QWidget*) override { return {}; }
+    QString SaveFileName(QWidget*, const QString&) override { return {}; }
     QString PdfFileName(QWidget*) override { return {}; }
     std::optional<int> ChooseKey(QWidget*, const KeyRequest&) override { return std::nullopt; }
     vpe::UnitChooser& Units() override { return units_; }

@@ -41,7 +41,7 @@ public:
     }
     void ShowReport(QWidget*, const Report&) override {}
     QString OpenFileName(QWidget*) override { return {}; }
-    QString SaveFileName(QWidget*) override { return {}; }
+    QString SaveFileName(QWidget*, const QString&) override { return {}; }
     QString PdfFileName(QWidget*) override { return {}; }
     std::optional<int> ChooseKey(QWidget*, const KeyRequest&) override { return std::nullopt; }
     vpe::UnitChooser& Units() override { return units; }

@@ -42,8 +42,9 @@ public:
     virtual void ShowReport(QWidget* parent, const Report& report) = 0;
     // "Open Configuration File": the chosen path, or empty text when cancelled.
     virtual QString OpenFileName(QWidget* parent) = 0;
-    // "Save Configuration File" with overwrite confirmation: the path, or empty when cancelled.
-    virtual QString SaveFileName(QWidget* parent) = 0;
+    // "Save Configuration File" with overwrite confirmation, starting from `startName` (folder,
+    // name and type) when one is given: the path, or empty when cancelled.
+    virtual QString SaveFileName(QWidget* parent, const QString& startName) = 0;
     // "Print Wiring Sheet": the PDF file to write, with overwrite confirmation; empty when cancelled.
     virtual QString PdfFileName(QWidget* parent) = 0;
     // What a key is chosen for: the row's label ("Input7") and the KeyCode it holds now.

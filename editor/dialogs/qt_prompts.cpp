@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -23,7 +24,7 @@ struct FileType {
 };
 
 QString AskFileName(QWidget* parent, const QString& title, QFileDialog::AcceptMode mode,
-                    const QList<FileType>& types)
+                    const QList<FileType>& types, const QString& startName = {})
 {
     QFileDialog dialog(parent, title, QDir::currentPath());
     // Qt's own dialog everywhere: the same filters, suffix and confirmation on every desktop.
@@ -45,6 +46,16 @@ QString AskFileName(QWidget* parent, const QString& title, QFileDialog::AcceptMo
             if (type.filter == filter && !type.suffix.isEmpty())
                 dialog.setDefaultSuffix(type.suffix);
     });
+    if (!startName.isEmpty()) {
+        const QFileInfo start(startName);
+        dialog.setDirectory(start.absolutePath());
+        dialog.selectFile(start.fileName());
+        for (const FileType& type : types)
+            if (!type.suffix.isEmpty() && start.suffix().compare(type.suffix, Qt::CaseInsensitive) == 0) {
+                dialog.selectNameFilter(type.filter);
+                dialog.setDefaultSuffix(type.suffix);
+            }
+    }
     // Qt's default size cuts the name and date columns; 800 x 500 at 96 dpi, scaled with the screen.
     const double scale = dialog.logicalDpiX() / 96.0;
     dialog.resize(static_cast<int>(800 * scale), static_cast<int>(500 * scale));
@@ -108,10 +119,10 @@ QString QtPrompts::OpenFileName(QWidget* parent)
                        {kConfigurationFiles, kReadableFiles, {QStringLiteral("All Files (*.*)"), {}}});
 }
 
-QString QtPrompts::SaveFileName(QWidget* parent)
+QString QtPrompts::SaveFileName(QWidget* parent, const QString& startName)
 {
     return AskFileName(parent, QStringLiteral("Save Configuration File"), QFileDialog::AcceptSave,
-                       {kConfigurationFiles, kReadableFiles});
+                       {kConfigurationFiles, kReadableFiles}, startName);
 }
 
 QString QtPrompts::PdfFileName(QWidget* parent)

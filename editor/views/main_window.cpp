@@ -2,6 +2,7 @@
 #include "editor/views/main_window.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
@@ -42,7 +43,10 @@ QRect Pixels(const layout::Rect& r)
 MainWindow::MainWindow(Document& document, QWidget* parent) : QMainWindow(parent), document_(document)
 {
     setObjectName(QString::fromLatin1(names::kMainWindow));
-    setWindowTitle(QStringLiteral("Orvane Electronics, Inc. - VELMOR-PE Programmer"));
+    FollowFileName();
+    setWindowModified(document_.Modified());
+    connect(&document_, &Document::fileNameChanged, this, &MainWindow::FollowFileName);
+    connect(&document_, &Document::modifiedChanged, this, &QWidget::setWindowModified);
     setWindowIcon(AppIcon());
     // The menus first, so that the client area has its final height from the start.
     setMenuBar(new QMenuBar(this));
@@ -212,6 +216,19 @@ void MainWindow::HighlightEntries(const std::vector<int>& entries)
 {
     inputScroller_->ScrollIntoView(inputGrid_->Highlight(entries));
     auxGrid_->Highlight(auxShown_ ? entries : std::vector<int>{});
+}
+
+QString MainWindowTitle(const QString& fileName)
+{
+    const QString shown = fileName.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(fileName).fileName();
+    return shown + QStringLiteral("[*] - Orvane Electronics, Inc. - VELMOR-PE Programmer");
+}
+
+void MainWindow::FollowFileName()
+{
+    // The file first, so that a task bar that cuts the title still shows which one it is.
+    setWindowFilePath(document_.FileName());
+    setWindowTitle(MainWindowTitle(document_.FileName()));
 }
 
 void MainWindow::SetReadOnly(bool readOnly)

@@ -13,6 +13,10 @@ class QScrollBar;
 
 namespace vpe::editor {
 
+// "cabinet.VPE[*] - Orvane Electronics, Inc. - VELMOR-PE Programmer"; "Untitled" for a document
+// no file holds. Qt shows "[*]" as "*" while the window is modified.
+QString MainWindowTitle(const QString& fileName);
+
 class Banner;
 class BorderPanel;
 class ClientArea;
@@ -63,6 +67,7 @@ private:
     // The AUX rows' panel below the options frame, wherever that stands.
     void PlaceAuxRows();
     void FollowFocus(QWidget* focused);
+    void FollowFileName();
     // While the right column scrolls, brings a control that took the focus there into view.
     void ShowInRightColumn(QWidget* focused);
     // Width of a label text as the measuring label sizes itself to it.

@@ -244,7 +244,7 @@ void DocumentMenusTest::realFileDialog()
         TypeFileName(*dialog, typed);
     });
 
-    const QString answer = save ? prompts.SaveFileName(&owner) : prompts.OpenFileName(&owner);
+    const QString answer = save ? prompts.SaveFileName(&owner, {}) : prompts.OpenFileName(&owner);
 
     QCOMPARE(answer, chosen.isEmpty() ? QString() : dir.filePath(chosen));
     QCOMPARE(title, save ? QStringLiteral("Save Configuration File") : QStringLiteral("Open Configuration File"));

@@ -63,9 +63,10 @@ public:
         ++openAsked;
         return Next(openNames);
     }
-    QString SaveFileName(QWidget*) override
+    QString SaveFileName(QWidget*, const QString& startName) override
     {
         ++saveAsked;
+        saveStartNames.push_back(startName);
         return Next(saveNames);
     }
     QString PdfFileName(QWidget*) override
@@ -102,6 +103,8 @@ public:
     std::vector<KeyRequest> keyRequests;
     int openAsked = 0;
     int saveAsked = 0;
+    // The name each Save dialog started from.
+    QStringList saveStartNames;
     int pdfAsked = 0;
 
 private:

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QTreeWidget>
 #include <QTimer>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
 
@@ -62,6 +63,8 @@ private slots:
     void messageBox();
     void fileDialogs_data();
     void fileDialogs();
+    void saveDialogStartsFromAName_data();
+    void saveDialogStartsFromAName();
     void keyButtonThroughTheKeyboard_data();
     void keyButtonThroughTheKeyboard();
     void doubleClickOnAKeyStaysInTheDialog();
@@ -165,7 +168,7 @@ void QtPromptsTest::fileDialogs()
         dialog->reject();
     });
 
-    const QString chosen = save ? prompts.SaveFileName(nullptr) : prompts.OpenFileName(nullptr);
+    const QString chosen = save ? prompts.SaveFileName(nullptr, {}) : prompts.OpenFileName(nullptr);
 
     QVERIFY(chosen.isEmpty());
     QCOMPARE(seenTitle, title);
@@ -176,6 +179,39 @@ void QtPromptsTest::fileDialogs()
     QCOMPARE(seenDirectory, QDir::currentPath());
     // Large enough for readable columns: 800 x 500 at 96 dpi, where these tests run.
     QVERIFY2(seenSize.width() >= 800 && seenSize.height() >= 500, qPrintable(QStringLiteral("%1 x %2").arg(seenSize.width()).arg(seenSize.height())));
+}
+
+void QtPromptsTest::saveDialogStartsFromAName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow(".VPE") << "cabinet.VPE" << "Configuration Files (*.VPE)" << "VPE";
+    QTest::newRow(".json") << "cabinet.json" << "Readable Configurations (*.json)" << "json";
+}
+
+// Accepted at once, the dialog gives back the name it started from, in its folder and type.
+void QtPromptsTest::saveDialogStartsFromAName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, filter);
+    QFETCH(QString, suffix);
+    QTemporaryDir dir;
+    const QString start = dir.filePath(name);
+    QtPrompts prompts;
+    QString seenFilter;
+    QString seenSuffix;
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        seenFilter = dialog->selectedNameFilter();
+        seenSuffix = dialog->defaultSuffix();
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+
+    const QString chosen = prompts.SaveFileName(nullptr, start);
+
+    QCOMPARE(QFileInfo(chosen).absoluteFilePath(), QFileInfo(start).absoluteFilePath());
+    QCOMPARE(seenFilter, filter);
+    QCOMPARE(seenSuffix, suffix);
 }
 
 void QtPromptsTest::keyButtonThroughTheKeyboard_data()
