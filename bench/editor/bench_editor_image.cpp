@@ -22,7 +22,7 @@ public:
     public:
         void ProcessEvents() override {}
         void ShowDetecting() override {}
-        int Choose(const std::array<std::string, vpe::kMaxUnits>&, int) override { return 1; }
+        int Choose(const std::array<std::string, vpe::kMaxUnits>&, int, vpe::UnitUse) override { return 1; }
     };
     Answer Message(QWidget*, const QString&, const QString&, Icon, Buttons) override { return Answer::Ok; }
     void ShowReport(QWidget*, const Report&) override {}

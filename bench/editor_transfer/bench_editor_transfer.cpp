@@ -31,7 +31,7 @@ public:
     public:
         void ProcessEvents() override {}
         void ShowDetecting() override {}
-        int Choose(const std::array<std::string, vpe::kMaxUnits>&, int) override { return 1; }
+        int Choose(const std::array<std::string, vpe::kMaxUnits>&, int, vpe::UnitUse) override { return 1; }
     };
 
     Answer Message(QWidget*, const QString& text, const QString&, Icon, Buttons) override

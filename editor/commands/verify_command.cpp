@@ -31,7 +31,7 @@ VerifyCommand::VerifyCommand(const Document& document, DeviceSession& session, P
 
 void VerifyCommand::Verify(std::int32_t productId)
 {
-    session_.Read(productId, [this](const TransferOutcome& outcome) {
+    session_.ReadForVerify(productId, [this](const TransferOutcome& outcome) {
         if (outcome.result != DeviceResult::Success)
             return;
         // Compared with the document as it is now, which is what the user sees beside the answer.

@@ -108,9 +108,9 @@ void DeviceTransferTest::writeFailure_data()
     auto closingFails = WriteLog(image);
     closingFails[95] += " fail";
     QTest::newRow("no board") << false << 0 << "Device Not Found" << 0 << QString();
-    QTest::newRow("register 1 fails") << true << 1 << "Device I/O Error" << 1
+    QTest::newRow("register 1 fails") << true << 1 << FailedWriteMessage() << 1
                                       << Join(Lines({"open", WriteLine(1, 8, true), "close"}));
-    QTest::newRow("closing report alone fails") << true << 254 << "Device I/O Error" << 94 << Join(closingFails);
+    QTest::newRow("closing report alone fails") << true << 254 << FailedWriteMessage() << 94 << Join(closingFails);
 }
 
 // The error box comes up over the status window; no success box follows; the window closes.

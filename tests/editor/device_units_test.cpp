@@ -108,6 +108,8 @@ private slots:
     void waitingSleepsBetweenEvents();
     void unitWindowDesign();
     void statusWindowDesign();
+    void choiceSaysWhatTheUnitIsFor_data();
+    void choiceSaysWhatTheUnitIsFor();
     void heldBackTextIsPainted();
     void realDialogsEndToEnd();
 };
@@ -170,7 +172,7 @@ void DeviceUnitsTest::unitChoice()
 
     QVERIFY(answerer.answered);
     QCOMPARE(answerer.offered, offered);
-    QCOMPARE(answerer.label, QStringLiteral("Select Unit to Read"));
+    QCOMPARE(answerer.label, QStringLiteral("Select Unit to Write"));
     QCOMPARE(answerer.title, QStringLiteral("Multiple Units Detected!"));
     QVERIFY(answerer.statusUp);
     QCOMPARE(f.prompts.shown.back().text, message);
@@ -195,6 +197,39 @@ void DeviceUnitsTest::unitChoice()
         }
         QCOMPARE(Join(log), Join(expected));
     }
+}
+
+void DeviceUnitsTest::choiceSaysWhatTheUnitIsFor_data()
+{
+    QTest::addColumn<int>("command");  // 0 write, 1 read, 2 verify
+    QTest::addColumn<QString>("label");
+    QTest::newRow("write") << 0 << "Select Unit to Write";
+    QTest::newRow("read") << 1 << "Select Unit to Read";
+    QTest::newRow("verify") << 2 << "Select Unit to Verify";
+}
+
+// The choice names the command it is for: a user about to write must not be told "Read".
+void DeviceUnitsTest::choiceSaysWhatTheUnitIsFor()
+{
+    QFETCH(int, command);
+    QFETCH(QString, label);
+    DeviceFixture f;
+    f.prompts.useRealUnits = true;
+    f.Plug(1, Board("1001", false));
+    f.Plug(2, Board("1002", false));
+    UnitAnswerer answerer(f.prompts, 2);
+
+    f.RunToEnd([&] {
+        if (command == 0)
+            f.editor->Devices().Write(vpe::kProductId);
+        else if (command == 1)
+            f.editor->Devices().Read(vpe::kProductId);
+        else
+            f.editor->Verify().Verify(vpe::kProductId);
+    });
+
+    QVERIFY(answerer.answered);
+    QCOMPARE(answerer.label, label);
 }
 
 void DeviceUnitsTest::cancelledChoice_data()

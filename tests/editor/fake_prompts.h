@@ -30,10 +30,11 @@ public:
     public:
         void ProcessEvents() override { ++processed; }
         void ShowDetecting() override { ++detecting; }
-        int Choose(const std::array<std::string, vpe::kMaxUnits>& texts, int found) override
+        int Choose(const std::array<std::string, vpe::kMaxUnits>& texts, int found, vpe::UnitUse use) override
         {
             lastTexts = texts;
             lastFound = found;
+            uses.push_back(use);
             if (picks.empty())
                 return 0;
             const int unit = picks.front();
@@ -43,6 +44,7 @@ public:
         std::deque<int> picks;
         std::array<std::string, vpe::kMaxUnits> lastTexts{};
         int lastFound = 0;
+        std::vector<vpe::UnitUse> uses;
         int processed = 0;
         int detecting = 0;
     };
