@@ -25,6 +25,7 @@
 #include "editor/widgets/border_panel.h"
 #include "editor/widgets/client_area.h"
 #include "editor/widgets/drawing_panel.h"
+#include "editor/widgets/key_button.h"
 #include "ui/control_names.h"
 #include "ui/fonts.h"
 
@@ -85,8 +86,7 @@ void MainWindow::BuildInputGrid()
     inputGrid_ = new GridView(inputPanel_->Inside(), document_, {0, kInputCount}, measure);
     inputGrid_->RowsPanel()->setObjectName(QString::fromLatin1(names::kInputRowsPanel));
     inputScroller_ = new RowScroller(*inputPanel_, *inputGrid_);
-    connect(inputGrid_, &GridView::keyChoiceRequested, this,
-            [this](int entry) { RequestKey(entry, inputPanel_); });
+    connect(inputGrid_, &GridView::keyChoiceRequested, this, [this](int entry) { RequestKey(entry, *inputGrid_); });
 }
 
 void MainWindow::BuildAuxGrid()
@@ -99,7 +99,7 @@ void MainWindow::BuildAuxGrid()
     auxGrid_ = new GridView(client_, document_, {kInputCount, kAuxCount},
                             [this](const QString& text) { return MeasureLabel(text); });
     auxGrid_->RowsPanel()->setObjectName(QString::fromLatin1(names::kAuxRowsPanel));
-    connect(auxGrid_, &GridView::keyChoiceRequested, this, [this](int entry) { RequestKey(entry, auxPanel_); });
+    connect(auxGrid_, &GridView::keyChoiceRequested, this, [this](int entry) { RequestKey(entry, *auxGrid_); });
     auxGrid_->SetRowsVisible(false);
     auxFrame_->hide();
     auxPanel_->hide();
@@ -250,10 +250,11 @@ void MainWindow::SetReadOnly(bool readOnly)
         focusBeforeReadOnly_->setFocus(Qt::OtherFocusReason);
 }
 
-void MainWindow::RequestKey(int entry, QWidget* focusAfter)
+void MainWindow::RequestKey(int entry, const GridView& grid)
 {
     emit keyChoiceRequested(entry);
-    focusAfter->setFocus();
+    // Back on the row's key button, so that the keyboard goes on from the row it was in.
+    grid.KeyButtonOf(entry)->setFocus(Qt::OtherFocusReason);
 }
 
 int MainWindow::MeasureLabel(const QString& text)

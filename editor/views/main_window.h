@@ -48,8 +48,8 @@ public:
     bool ReadOnly() const { return readOnly_; }
 
 signals:
-    // A key button was pressed: a key for `entry` is wanted. The grid's panel takes the focus
-    // once the handler returns.
+    // A key button was pressed: a key for `entry` is wanted. The row's key button has the focus
+    // again once the handler returns.
     void keyChoiceRequested(int entry);
 
 protected:
@@ -59,7 +59,7 @@ private:
     void BuildInputGrid();
     void BuildAuxGrid();
     void BuildRightColumnScroll();
-    void RequestKey(int entry, QWidget* focusAfter);
+    void RequestKey(int entry, const GridView& grid);
     // The resize rules of the client area; the client area runs them on every resize.
     void ApplyLayout();
     // Shows or hides the AUX area as the Rotary-5 option says.
