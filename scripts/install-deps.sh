@@ -22,6 +22,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick fonts-dejavu-core fonts-liberation
   hyperfine dpkg-dev file clang-tidy poppler-utils xdotool
+  desktop-file-utils dbus dbus-daemon at-spi2-core python3-pyatspi openbox
 )
 
 sudo=""
