@@ -12,6 +12,29 @@
 
 namespace vpe::editor {
 
+namespace {
+
+// The unit choice as the user sees it, noting the serial number of the board picked.
+class PickedUnitNote final : public UnitChooser {
+public:
+    explicit PickedUnitNote(UnitChooser& shown) : shown_(shown) {}
+    void ProcessEvents() override { shown_.ProcessEvents(); }
+    void ShowDetecting() override { shown_.ShowDetecting(); }
+    int Choose(const std::array<std::string, kMaxUnits>& texts, int found, UnitUse use) override
+    {
+        const int unit = shown_.Choose(texts, found, use);
+        if (unit >= 1 && unit <= kMaxUnits)
+            picked = texts.at(static_cast<std::size_t>(unit - 1));
+        return unit;
+    }
+    std::string picked;
+
+private:
+    UnitChooser& shown_;
+};
+
+}  // namespace
+
 QString FailedWriteMessage()
 {
     return QStringLiteral("Device I/O Error\n\nThe VELMOR-PE may now hold a partly written configuration. "
@@ -51,7 +74,9 @@ void DeviceSession::Run(std::int32_t productId, UnitUse use, const std::function
     status_ = std::make_unique<TransferStatusWindow>(HorizontalTwipsPerPixel(), &owner_);
     connect(&runner_, &TransferRunner::progress, status_.get(), &TransferStatusWindow::SetStatus);
     status_->ShowModeless();
-    const int unit = SelectUnit(hid_, productId, prompts_.Units(), use);
+    PickedUnitNote choice(prompts_.Units());
+    const int unit = SelectUnit(hid_, productId, choice, use);
+    unitText_ = choice.picked;
     if (unit == 0) {
         End();
         return;
@@ -72,8 +97,10 @@ void DeviceSession::TransferEnded(const TransferOutcome& outcome)
         prompts_.Message(status_.get(), use_ == UnitUse::Write ? FailedWriteMessage() : QStringLiteral("Device I/O Error"),
                          QStringLiteral("Error"), Prompts::Icon::Exclamation);
     status_.reset();
+    TransferOutcome told = outcome;
+    told.unitText = unitText_;
     if (const Done done = std::exchange(done_, nullptr))
-        done(outcome);
+        done(told);
     End();
 }
 

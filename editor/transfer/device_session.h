@@ -65,6 +65,7 @@ private:
     std::unique_ptr<TransferStatusWindow> status_;
     Done done_;
     UnitUse use_ = UnitUse::Read;
+    std::string unitText_;
 };
 
 }  // namespace vpe::editor
