@@ -51,7 +51,7 @@ std::optional<std::string> ProbeSerialText(HidLibrary& lib, std::int32_t product
 
 }  // namespace
 
-int SelectUnit(HidLibrary& lib, std::int32_t productId, UnitChooser& chooser)
+int SelectUnit(HidLibrary& lib, std::int32_t productId, UnitChooser& chooser, UnitUse use)
 {
     std::array<std::string, kMaxUnits> texts;
     chooser.ProcessEvents();
@@ -74,7 +74,7 @@ int SelectUnit(HidLibrary& lib, std::int32_t productId, UnitChooser& chooser)
             found = 4;
         }
     }
-    return chooser.Choose(texts, found);
+    return chooser.Choose(texts, found, use);
 }
 
 std::optional<int> FindUnitBySerial(HidLibrary& lib, std::int32_t productId, const std::string& text)

@@ -21,6 +21,9 @@ SerialBytes ReadSerialNumber(HidLibrary& lib, DeviceHandle& handle);
 // stripped (one character kept), then the last digit of the sum of its digits.
 std::string SerialNumberText(const SerialBytes& serial);
 
+// What a unit is chosen for: the choice's label says it.
+enum class UnitUse { Write, Read, Verify };
+
 // The window side of the unit choice, so that the probing order lives here and runs in
 // plain tests. The editor's unit choice window implements it.
 class UnitChooser {
@@ -29,14 +32,15 @@ public:
     virtual void ProcessEvents() = 0;
     // Step 3: label " ", caption "Detecting Multiple Units ...", shown modeless.
     virtual void ShowDetecting() = 0;
-    // Steps 9-11: button captions "Unit " + texts[0..3], label "Select Unit to Read",
-    // then SelectMultiples(found). Returns the picked unit 1..4, or 0 when cancelled.
-    virtual int Choose(const std::array<std::string, kMaxUnits>& texts, int found) = 0;
+    // Steps 9-11: button captions "Unit " + texts[0..3], label "Select Unit to Write" (Read,
+    // Verify: as `use` says), then SelectMultiples(found). Returns the picked unit 1..4, or 0
+    // when cancelled.
+    virtual int Choose(const std::array<std::string, kMaxUnits>& texts, int found, UnitUse use) = 0;
 };
 
 // Which unit a command should use: 1 when unit 2 does not open, else the user's choice.
 // 0 when the user cancelled the choice.
-int SelectUnit(HidLibrary& lib, std::int32_t productId, UnitChooser& chooser);
+int SelectUnit(HidLibrary& lib, std::int32_t productId, UnitChooser& chooser, UnitUse use);
 
 // Unit (1..4) whose serial-number text equals `text`; every open is paired with a close.
 std::optional<int> FindUnitBySerial(HidLibrary& lib, std::int32_t productId, const std::string& text);

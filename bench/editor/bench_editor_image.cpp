@@ -22,12 +22,12 @@ public:
     public:
         void ProcessEvents() override {}
         void ShowDetecting() override {}
-        int Choose(const std::array<std::string, vpe::kMaxUnits>&, int) override { return 1; }
+        int Choose(const std::array<std::string, vpe::kMaxUnits>&, int, vpe::UnitUse) override { return 1; }
     };
     Answer Message(QWidget*, const QString&, const QString&, Icon, Buttons) override { return Answer::Ok; }
     void ShowReport(QWidget*, const Report&) override {}
     QString OpenFileName(QWidget*) override { return {}; }
-    QString SaveFileName(QWidget*) override { return {}; }
+    QString SaveFileName(QWidget*, const QString&) override { return {}; }
     QString PdfFileName(QWidget*) override { return {}; }
     std::optional<int> ChooseKey(QWidget*, const KeyRequest&) override { return std::nullopt; }
     vpe::UnitChooser& Units() override { return units_; }

@@ -13,5 +13,5 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     FirstPaint watch(QString::fromLatin1(vpe::names::kMainWindow));
-    return RunEditor(app, {});
+    return RunEditor(app, {}, false);
 }

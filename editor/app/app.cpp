@@ -12,7 +12,7 @@
 
 namespace vpe::editor {
 
-int RunEditor(QApplication& app, const CommandLineFile& commandLineFile)
+int RunEditor(QApplication& app, const CommandLineFile& commandLineFile, bool noBoard)
 {
     QtPrompts prompts;
     BindFailures bindFailures(prompts);
@@ -21,7 +21,8 @@ int RunEditor(QApplication& app, const CommandLineFile& commandLineFile)
     const auto hid = MakeRuntimeHidLibrary(kBoardLibraryFile,
                                            [&bindFailures](const std::string& what) { bindFailures.Report(what); });
 
-    const std::unique_ptr<Editor> editor = StartEditor(prompts, *hid, bindFailures, SystemEnvironment());
+    const std::unique_ptr<Editor> editor = StartEditor(prompts, *hid, bindFailures, SystemEnvironment(),
+                                                             noBoard ? BoardAtStart::NotNeeded : BoardAtStart::Required);
     if (!editor)
         return 1;
     bindFailures.endProgram = [](int status) { std::exit(status); };

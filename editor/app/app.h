@@ -15,8 +15,8 @@ namespace vpe::editor {
 using CommandLineFile = std::variant<QByteArray, QString>;
 
 // Wires the real dialogs and the run-time bound board library to the editor, starts it and
-// runs its event loop, with the file named on the command line open when one is. Returns the
-// process exit status.
-int RunEditor(QApplication& app, const CommandLineFile& commandLineFile);
+// runs its event loop, with the file named on the command line open when one is. `noBoard`
+// starts it without asking for a board. Returns the process exit status.
+int RunEditor(QApplication& app, const CommandLineFile& commandLineFile, bool noBoard);
 
 }  // namespace vpe::editor

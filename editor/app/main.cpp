@@ -123,9 +123,9 @@ int RunWindows(int argc, char** argv)
         quit.start(10);
     }
 #ifdef Q_OS_WIN
-    return vpe::editor::RunEditor(app, QString::fromStdString(command.file));
+    return vpe::editor::RunEditor(app, QString::fromStdString(command.file), command.noBoard);
 #else
-    return vpe::editor::RunEditor(app, QByteArray::fromStdString(command.file));
+    return vpe::editor::RunEditor(app, QByteArray::fromStdString(command.file), command.noBoard);
 #endif
 }
 

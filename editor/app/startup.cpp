@@ -95,7 +95,7 @@ BoardProbe ProbeBoard(vpe::HidLibrary& hid)
 }  // namespace
 
 std::unique_ptr<Editor> StartEditor(Prompts& prompts, HidLibrary& hid, BindFailures& bindFailures,
-                                    const StartupEnvironment& environment)
+                                    const StartupEnvironment& environment, BoardAtStart boardAtStart)
 {
     // The first use of the board library binds it and opens unit 1; it runs while the
     // window is built, and nothing else touches the library until it has ended.
@@ -114,11 +114,14 @@ std::unique_ptr<Editor> StartEditor(Prompts& prompts, HidLibrary& hid, BindFailu
     bindFailures.ReportPending();
     if (bindFailures.Failed())
         return nullptr;
-    if (!board.present) {
+    // The probe runs even without a board wanted: a library that cannot be bound ends the editor
+    // now, before any edit could be lost to it.
+    if (!board.present && boardAtStart == BoardAtStart::Required) {
         const bool refused = board.failure == VELMORPE_ERROR_NO_PERMISSION;
-        prompts.Message(nullptr, refused ? NoPermissionMessage() : NoBoardMessage(),
-                        QString::fromLatin1(kAppTitle), Prompts::Icon::Exclamation);
-        return nullptr;
+        if (prompts.Message(nullptr, refused ? NoPermissionMessage() : NoBoardMessage(),
+                            QString::fromLatin1(kAppTitle), Prompts::Icon::Exclamation,
+                            Prompts::Buttons::OkOrEditWithoutBoard) != Prompts::Answer::EditWithoutBoard)
+            return nullptr;
     }
 
     window.show();

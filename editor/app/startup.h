@@ -62,10 +62,19 @@ private:
     std::optional<std::string> pending_;
 };
 
+// How the editor was asked to start.
+enum class BoardAtStart {
+    Required,  // without a board the user is told so, and may still choose to edit
+    NotNeeded, // `--no-board`: straight to the editor, whether a board is there or not
+};
+
 // The editor's start-up: builds the editor hidden while it proves that unit 1 opens, shows the
-// window maximized and gives the CD warning. Returns the editor with its window shown, or
-// nothing when the editor must end (no board, or the board library could not be bound).
+// window maximized and gives the CD warning. Without a board the message's OK ends the editor
+// and "Edit Without Board" goes on to a blank document, whose device commands then say that no
+// board is found. Returns the editor with its window shown, or nothing when the editor must
+// end (OK to the no-board message, or the board library could not be bound).
 std::unique_ptr<Editor> StartEditor(Prompts& prompts, HidLibrary& hid, BindFailures& bindFailures,
-                                    const StartupEnvironment& environment);
+                                    const StartupEnvironment& environment,
+                                    BoardAtStart board = BoardAtStart::Required);
 
 }  // namespace vpe::editor

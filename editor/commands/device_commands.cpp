@@ -9,6 +9,14 @@
 
 namespace vpe::editor {
 
+QString NamingTheBoard(const QString& text, const TransferOutcome& outcome)
+{
+    // With several boards plugged in, which one it was, as the unit choice named it.
+    if (outcome.unitText.empty())
+        return text;
+    return text + QStringLiteral("\n\nBoard: Unit ") + QString::fromStdString(outcome.unitText);
+}
+
 DeviceCommands::DeviceCommands(Document& document, DeviceSession& session, const SavePrompt& askToSave,
                                Prompts& prompts, QWidget& owner)
     : document_(document), session_(session), askToSave_(askToSave), prompts_(prompts), owner_(owner)
@@ -19,7 +27,8 @@ void DeviceCommands::Write(std::int32_t productId)
 {
     session_.Write(productId, document_.Image(), [this](const TransferOutcome& outcome) {
         if (outcome.result == DeviceResult::Success)
-            prompts_.Message(&owner_, QStringLiteral("VELMOR-PE Programmed Successfully"), QStringLiteral("Programmed"),
+            prompts_.Message(&owner_, NamingTheBoard(QStringLiteral("VELMOR-PE Programmed Successfully"), outcome),
+                             QStringLiteral("Programmed"),
                              Prompts::Icon::Information);
     });
 }
@@ -32,7 +41,9 @@ void DeviceCommands::Read(std::int32_t productId)
     session_.Read(productId, [this](const TransferOutcome& outcome) {
         if (outcome.result == DeviceResult::Success) {
             document_.Replace(outcome.image);
-            prompts_.Message(&owner_, QStringLiteral("Configuration File Read Successfully From The VELMORPE Device"),
+            prompts_.Message(&owner_,
+                             NamingTheBoard(QStringLiteral("Configuration File Read Successfully From The VELMORPE Device"),
+                                            outcome),
                              QStringLiteral("Successful Read"), Prompts::Icon::Information);
         }
         // Also after a failure: the document is a new one, held by no file.

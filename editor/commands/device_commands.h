@@ -1,16 +1,21 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QString>
 #include <cstdint>
 
 class QWidget;
 
 namespace vpe::editor {
 
+struct TransferOutcome;
 class DeviceSession;
 class Document;
 class Prompts;
 class SavePrompt;
+
+// A success message with the board's serial number after it when the unit choice named one.
+QString NamingTheBoard(const QString& text, const TransferOutcome& outcome);
 
 // "Write To VELMORPE" and "Read From VELMORPE": move the document to a board and back through
 // the device session, telling the user over `owner` how it went.

@@ -110,12 +110,7 @@ void DocumentCommands::Save()
 void DocumentCommands::SaveDocument()
 {
     if (document_.FileName().isEmpty()) {
-        const QString path = TakeDialogName(prompts_.SaveFileName(&window_));
-        if (path.isEmpty())
-            return;
-        // The name becomes the document's only once the file holds the document.
-        if (WriteConfigFile(path))
-            document_.MarkSaved(path, IsReadableFileName(path));
+        SaveToChosenFile({});
         return;
     }
     if (WriteConfigFile(document_.FileName()))
@@ -126,16 +121,24 @@ void DocumentCommands::SaveAs()
 {
     if (Busy())
         return;
-    SaveUnderNewName();
+    SaveToChosenFile(document_.FileName());
 }
 
 void DocumentCommands::SaveUnderNewName()
 {
-    const QString previous = document_.FileName();
-    document_.SetFileName({});
-    SaveDocument();
-    if (document_.FileName().isEmpty())
-        document_.SetFileName(previous);
+    // Offered as the same name, of the type that keeps labels.
+    const QFileInfo current(document_.FileName());
+    SaveToChosenFile(current.dir().filePath(current.completeBaseName() + QStringLiteral(".json")));
+}
+
+void DocumentCommands::SaveToChosenFile(const QString& startName)
+{
+    const QString path = TakeDialogName(prompts_.SaveFileName(&window_, startName));
+    if (path.isEmpty())
+        return;
+    // The name becomes the document's only once the file holds the document.
+    if (WriteConfigFile(path))
+        document_.MarkSaved(path, IsReadableFileName(path));
 }
 
 void DocumentCommands::Exit() { window_.close(); }

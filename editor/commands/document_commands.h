@@ -71,7 +71,10 @@ protected:
 private:
     bool Busy() const;
     void SaveDocument();
+    // Save As from the save prompt when the labels need a readable file.
     void SaveUnderNewName();
+    // Asks for a name, starting from `startName`, and saves there.
+    void SaveToChosenFile(const QString& startName);
     void OpenPath(const QString& path);
     // The close handling: false cancels the close.
     bool CloseAllowed();

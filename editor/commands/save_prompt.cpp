@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "editor/commands/save_prompt.h"
 
+#include <QDir>
+
 #include <utility>
 
 #include "editor/dialogs/prompts.h"
@@ -18,6 +20,8 @@ bool SavePrompt::Allows() const
     if (!document_.Modified())
         return true;
     QString text = QStringLiteral("Do You Want To Save This File?");
+    if (!document_.FileName().isEmpty())
+        text += QStringLiteral("\n\n") + QDir::toNativeSeparators(document_.FileName());
     if (document_.LabelsNotInFile())
         text += QStringLiteral("\n\nThe labels are not saved: a .VPE file holds no labels. Yes asks for a Readable "
                                "Configuration (.json) to keep them in; No lets them go.");

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "editor/commands/verify_command.h"
 
+#include "editor/commands/device_commands.h"
+
 #include "device/transfer.h"
 #include "editor/document/document.h"
 #include "editor/transfer/device_session.h"
@@ -31,13 +33,14 @@ VerifyCommand::VerifyCommand(const Document& document, DeviceSession& session, P
 
 void VerifyCommand::Verify(std::int32_t productId)
 {
-    session_.Read(productId, [this](const TransferOutcome& outcome) {
+    session_.ReadForVerify(productId, [this](const TransferOutcome& outcome) {
         if (outcome.result != DeviceResult::Success)
             return;
         // Compared with the document as it is now, which is what the user sees beside the answer.
         const std::vector<ConfigDifference> differences = DiffImages(document_.Image(), outcome.image);
         if (differences.empty())
-            prompts_.Message(&owner_, VerifyEqualMessage(), QStringLiteral("Verify"), Prompts::Icon::Information);
+            prompts_.Message(&owner_, NamingTheBoard(VerifyEqualMessage(), outcome), QStringLiteral("Verify"),
+                             Prompts::Icon::Information);
         else
             prompts_.ShowReport(&owner_, VerifyDifferencesReport(differences));
     });

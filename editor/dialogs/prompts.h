@@ -16,11 +16,15 @@ namespace vpe::editor {
 
 // Every modal interaction of the editor goes through here, so that tests can answer
 // them from a script. QtPrompts shows the real dialogs.
+// The start-up's second button: the editor on a blank document, without a board.
+inline QString EditWithoutBoardCaption() { return QStringLiteral("Edit Without Board"); }
+
 class Prompts {
 public:
     enum class Icon { Information, Exclamation, Question };
-    enum class Buttons { Ok, YesNoCancel };
-    enum class Answer { Ok, Yes, No, Cancel };
+    // OkOrEditWithoutBoard: OK, and "Edit Without Board" beside it, for the start-up without a board.
+    enum class Buttons { Ok, YesNoCancel, OkOrEditWithoutBoard };
+    enum class Answer { Ok, Yes, No, Cancel, EditWithoutBoard };
 
     virtual ~Prompts() = default;
 
@@ -38,8 +42,9 @@ public:
     virtual void ShowReport(QWidget* parent, const Report& report) = 0;
     // "Open Configuration File": the chosen path, or empty text when cancelled.
     virtual QString OpenFileName(QWidget* parent) = 0;
-    // "Save Configuration File" with overwrite confirmation: the path, or empty when cancelled.
-    virtual QString SaveFileName(QWidget* parent) = 0;
+    // "Save Configuration File" with overwrite confirmation, starting from `startName` (folder,
+    // name and type) when one is given: the path, or empty when cancelled.
+    virtual QString SaveFileName(QWidget* parent, const QString& startName) = 0;
     // "Print Wiring Sheet": the PDF file to write, with overwrite confirmation; empty when cancelled.
     virtual QString PdfFileName(QWidget* parent) = 0;
     // What a key is chosen for: the row's label ("Input7") and the KeyCode it holds now.

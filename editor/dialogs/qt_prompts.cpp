@@ -3,7 +3,9 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "device/units.h"
 #include "editor/dialogs/report_dialog.h"
@@ -22,7 +24,7 @@ struct FileType {
 };
 
 QString AskFileName(QWidget* parent, const QString& title, QFileDialog::AcceptMode mode,
-                    const QList<FileType>& types)
+                    const QList<FileType>& types, const QString& startName = {})
 {
     QFileDialog dialog(parent, title, QDir::currentPath());
     // Qt's own dialog everywhere: the same filters, suffix and confirmation on every desktop.
@@ -44,6 +46,16 @@ QString AskFileName(QWidget* parent, const QString& title, QFileDialog::AcceptMo
             if (type.filter == filter && !type.suffix.isEmpty())
                 dialog.setDefaultSuffix(type.suffix);
     });
+    if (!startName.isEmpty()) {
+        const QFileInfo start(startName);
+        dialog.setDirectory(start.absolutePath());
+        dialog.selectFile(start.fileName());
+        for (const FileType& type : types)
+            if (!type.suffix.isEmpty() && start.suffix().compare(type.suffix, Qt::CaseInsensitive) == 0) {
+                dialog.selectNameFilter(type.filter);
+                dialog.setDefaultSuffix(type.suffix);
+            }
+    }
     // Qt's default size cuts the name and date columns; 800 x 500 at 96 dpi, scaled with the screen.
     const double scale = dialog.logicalDpiX() / 96.0;
     dialog.resize(static_cast<int>(800 * scale), static_cast<int>(500 * scale));
@@ -65,15 +77,22 @@ Prompts::Answer QtPrompts::Message(QWidget* parent, const QString& text, const Q
                                       : icon == Icon::Exclamation ? QMessageBox::Warning
                                                                   : QMessageBox::Question;
     QMessageBox box(boxIcon, title, text, QMessageBox::NoButton, parent);
-    if (buttons == Buttons::Ok) {
+    QAbstractButton* withoutBoard = nullptr;
+    if (buttons == Buttons::Ok || buttons == Buttons::OkOrEditWithoutBoard) {
         box.setStandardButtons(QMessageBox::Ok);
+        box.setDefaultButton(QMessageBox::Ok);
         box.setEscapeButton(QMessageBox::Ok);
+        if (buttons == Buttons::OkOrEditWithoutBoard)
+            withoutBoard = box.addButton(EditWithoutBoardCaption(), QMessageBox::AcceptRole);
     } else {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::Cancel);
     }
-    switch (box.exec()) {
+    const int shown = box.exec();
+    if (withoutBoard != nullptr && box.clickedButton() == withoutBoard)
+        return Answer::EditWithoutBoard;
+    switch (shown) {
     case QMessageBox::Yes:
         return Answer::Yes;
     case QMessageBox::No:
@@ -81,7 +100,7 @@ Prompts::Answer QtPrompts::Message(QWidget* parent, const QString& text, const Q
     case QMessageBox::Cancel:
         return Answer::Cancel;
     default:
-        return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+        return buttons == Buttons::YesNoCancel ? Answer::Cancel : Answer::Ok;
     }
 }
 
@@ -100,10 +119,10 @@ QString QtPrompts::OpenFileName(QWidget* parent)
                        {kConfigurationFiles, kReadableFiles, {QStringLiteral("All Files (*.*)"), {}}});
 }
 
-QString QtPrompts::SaveFileName(QWidget* parent)
+QString QtPrompts::SaveFileName(QWidget* parent, const QString& startName)
 {
     return AskFileName(parent, QStringLiteral("Save Configuration File"), QFileDialog::AcceptSave,
-                       {kConfigurationFiles, kReadableFiles});
+                       {kConfigurationFiles, kReadableFiles}, startName);
 }
 
 QString QtPrompts::PdfFileName(QWidget* parent)

@@ -19,7 +19,7 @@ public:
                    Buttons buttons = Buttons::Ok) override;
     void ShowReport(QWidget* parent, const Report& report) override;
     QString OpenFileName(QWidget* parent) override;
-    QString SaveFileName(QWidget* parent) override;
+    QString SaveFileName(QWidget* parent, const QString& startName) override;
     QString PdfFileName(QWidget* parent) override;
     std::optional<int> ChooseKey(QWidget* parent, const KeyRequest& request) override;
     // The unit selection window, created on first use and kept for the rest of the run.

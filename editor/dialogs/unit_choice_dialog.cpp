@@ -37,6 +37,19 @@ QRect Place(const TwipsRect& r, TwipsPerPixel ratio)
 
 }  // namespace
 
+QString UnitChoicePrompt(vpe::UnitUse use)
+{
+    switch (use) {
+    case vpe::UnitUse::Write:
+        return QStringLiteral("Select Unit to Write");
+    case vpe::UnitUse::Verify:
+        return QStringLiteral("Select Unit to Verify");
+    case vpe::UnitUse::Read:
+        break;
+    }
+    return QStringLiteral("Select Unit to Read");
+}
+
 UnitChoiceDialog::UnitChoiceDialog(TwipsPerPixel ratio, QWidget* parent)
     // A tool window stays out of the task bar; no close box, no minimize or maximize.
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -81,12 +94,12 @@ void UnitChoiceDialog::ShowDetecting()
     ShowCentred();
 }
 
-int UnitChoiceDialog::Choose(const std::array<std::string, kMaxUnits>& texts, int found)
+int UnitChoiceDialog::Choose(const std::array<std::string, kMaxUnits>& texts, int found, UnitUse use)
 {
     for (int unit = 1; unit <= kMaxUnits; ++unit)
         UnitButton(unit)->setText(QStringLiteral("Unit ") +
                                 QString::fromLatin1(texts.at(static_cast<std::size_t>(unit - 1))));
-    prompt_->setText(QStringLiteral("Select Unit to Read"));
+    prompt_->setText(UnitChoicePrompt(use));
     return ChooseAmong(found);
 }
 

@@ -15,6 +15,9 @@ namespace vpe::editor {
 // The unit selection window: offers one button per board found, by serial number. Created
 // on first use and kept, hidden with its buttons hidden between uses. It shows modeless
 // while the boards are probed, then modal for the choice.
+// "Select Unit to Write", "... to Read", "... to Verify".
+QString UnitChoicePrompt(vpe::UnitUse use);
+
 class UnitChoiceDialog final : public QDialog, public vpe::UnitChooser {
     Q_OBJECT
 public:
@@ -34,7 +37,7 @@ public:
 
     void ProcessEvents() override;
     void ShowDetecting() override;
-    int Choose(const std::array<std::string, vpe::kMaxUnits>& texts, int found) override;
+    int Choose(const std::array<std::string, vpe::kMaxUnits>& texts, int found, vpe::UnitUse use) override;
 
 public slots:
     // Escape cancels a pending choice and does nothing otherwise.

@@ -12,6 +12,35 @@
 
 namespace vpe::editor {
 
+namespace {
+
+// The unit choice as the user sees it, noting the serial number of the board picked.
+class PickedUnitNote final : public UnitChooser {
+public:
+    explicit PickedUnitNote(UnitChooser& shown) : shown_(shown) {}
+    void ProcessEvents() override { shown_.ProcessEvents(); }
+    void ShowDetecting() override { shown_.ShowDetecting(); }
+    int Choose(const std::array<std::string, kMaxUnits>& texts, int found, UnitUse use) override
+    {
+        const int unit = shown_.Choose(texts, found, use);
+        if (unit >= 1 && unit <= kMaxUnits)
+            picked = texts.at(static_cast<std::size_t>(unit - 1));
+        return unit;
+    }
+    std::string picked;
+
+private:
+    UnitChooser& shown_;
+};
+
+}  // namespace
+
+QString FailedWriteMessage()
+{
+    return QStringLiteral("Device I/O Error\n\nThe VELMOR-PE may now hold a partly written configuration. "
+                          "Write it again before using it.");
+}
+
 DeviceSession::DeviceSession(HidLibrary& hid, Prompts& prompts, TransferGate& gate, QWidget& owner)
     : hid_(hid), prompts_(prompts), gate_(gate), owner_(owner), runner_(hid)
 {
@@ -24,15 +53,20 @@ bool DeviceSession::Busy() const { return gate_.Busy(); }
 
 void DeviceSession::Write(std::int32_t productId, const ConfigImage& image, Done done)
 {
-    Run(productId, [this, image](int unit) { runner_.StartWrite(unit, image); }, std::move(done));
+    Run(productId, UnitUse::Write, [this, image](int unit) { runner_.StartWrite(unit, image); }, std::move(done));
 }
 
 void DeviceSession::Read(std::int32_t productId, Done done)
 {
-    Run(productId, [this](int unit) { runner_.StartRead(unit); }, std::move(done));
+    Run(productId, UnitUse::Read, [this](int unit) { runner_.StartRead(unit); }, std::move(done));
 }
 
-void DeviceSession::Run(std::int32_t productId, const std::function<void(int unit)>& start, Done done)
+void DeviceSession::ReadForVerify(std::int32_t productId, Done done)
+{
+    Run(productId, UnitUse::Verify, [this](int unit) { runner_.StartRead(unit); }, std::move(done));
+}
+
+void DeviceSession::Run(std::int32_t productId, UnitUse use, const std::function<void(int unit)>& start, Done done)
 {
     if (gate_.Busy())
         return;
@@ -40,12 +74,15 @@ void DeviceSession::Run(std::int32_t productId, const std::function<void(int uni
     status_ = std::make_unique<TransferStatusWindow>(HorizontalTwipsPerPixel(), &owner_);
     connect(&runner_, &TransferRunner::progress, status_.get(), &TransferStatusWindow::SetStatus);
     status_->ShowModeless();
-    const int unit = SelectUnit(hid_, productId, prompts_.Units());
+    PickedUnitNote choice(prompts_.Units());
+    const int unit = SelectUnit(hid_, productId, choice, use);
+    unitText_ = choice.picked;
     if (unit == 0) {
         End();
         return;
     }
     done_ = std::move(done);
+    use_ = use;
     start(unit);
 }
 
@@ -57,11 +94,13 @@ void DeviceSession::TransferEnded(const TransferOutcome& outcome)
                                                                              : QStringLiteral("Device Not Found"),
                          QStringLiteral("Error"), Prompts::Icon::Exclamation);
     else if (outcome.result == DeviceResult::IoError)
-        prompts_.Message(status_.get(), QStringLiteral("Device I/O Error"), QStringLiteral("Error"),
-                         Prompts::Icon::Exclamation);
+        prompts_.Message(status_.get(), use_ == UnitUse::Write ? FailedWriteMessage() : QStringLiteral("Device I/O Error"),
+                         QStringLiteral("Error"), Prompts::Icon::Exclamation);
     status_.reset();
+    TransferOutcome told = outcome;
+    told.unitText = unitText_;
     if (const Done done = std::exchange(done_, nullptr))
-        done(outcome);
+        done(told);
     End();
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "device/units.h"
 #include "editor/transfer/transfer_runner.h"
 
 namespace vpe {
@@ -16,6 +17,9 @@ namespace vpe::editor {
 
 class Prompts;
 class TransferGate;
+
+// A write that failed part way: the board may hold some registers of each configuration.
+QString FailedWriteMessage();
 class TransferStatusWindow;
 
 // What every device command does around its transfer: closes the gate (so that the commands
@@ -41,13 +45,15 @@ public:
     // cancelled unit choice opens no board and ends the session at once, without `done`.
     void Write(std::int32_t productId, const ConfigImage& image, Done done);
     void Read(std::int32_t productId, Done done);
+    // Reads for a comparison: as Read, with the unit choice asking which board to verify.
+    void ReadForVerify(std::int32_t productId, Done done);
 
 signals:
     // A session has ended, whatever became of it.
     void finished();
 
 private:
-    void Run(std::int32_t productId, const std::function<void(int unit)>& start, Done done);
+    void Run(std::int32_t productId, UnitUse use, const std::function<void(int unit)>& start, Done done);
     void TransferEnded(const TransferOutcome& outcome);
     void End();
 
@@ -58,6 +64,8 @@ private:
     TransferRunner runner_;
     std::unique_ptr<TransferStatusWindow> status_;
     Done done_;
+    UnitUse use_ = UnitUse::Read;
+    std::string unitText_;
 };
 
 }  // namespace vpe::editor

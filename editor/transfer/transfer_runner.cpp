@@ -23,7 +23,10 @@ TransferRunner::~TransferRunner()
 bool TransferRunner::StartWrite(int unit, const ConfigImage& image)
 {
     return Start([this, unit, image](const ProgressSink& progress) {
-        return TransferOutcome{WriteDevice(hid_, unit, image, progress, [] {}), image, std::nullopt};
+        TransferOutcome outcome;
+        outcome.result = WriteDevice(hid_, unit, image, progress, [] {});
+        outcome.image = image;
+        return outcome;
     });
 }
 

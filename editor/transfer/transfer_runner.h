@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "core/config_image.h"
@@ -23,6 +24,9 @@ struct TransferOutcome {
     DeviceResult result = DeviceResult::Success;
     ConfigImage image{};
     std::optional<std::int32_t> openFailure;
+    // The board's serial number as the unit choice showed it ("10012"); empty when there was
+    // only one board and so no choice.
+    std::string unitText;
 };
 
 // Runs one register loop at a time on a thread of its own, so that the windows stay live

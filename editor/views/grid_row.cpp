@@ -5,6 +5,8 @@
 #include <QSignalBlocker>
 #include <cmath>
 
+#include "core/config_image.h"
+#include "core/control_texts.h"
 #include "ui/control_names.h"
 #include "editor/widgets/drawing_panel.h"
 #include "editor/widgets/key_button.h"
@@ -16,11 +18,16 @@ namespace vpe::editor {
 
 namespace {
 
-QCheckBox* MakeBox(QWidget* parent, const QString& caption, const std::string& name, double widthTwips)
+QCheckBox* MakeBox(QWidget* parent, vpe::RowBox kind, int entry, const std::string& name, double widthTwips)
 {
-    auto* box = new QCheckBox(caption, parent);
+    auto* box = new QCheckBox(QString::fromLatin1(vpe::RowBoxCaption(kind)), parent);
     box->setObjectName(QString::fromStdString(name));
     box->resize(TwipsToPixelsX(widthTwips), TwipsToPixelsY(255));
+    // A screen reader says the row with the box ("Input7 Repeat"), and the rule as its description.
+    box->setAccessibleName(QString::fromStdString(vpe::RowBoxName(entry, kind)));
+    const QString help = QString::fromStdString(vpe::RowBoxHelp(entry, kind));
+    box->setAccessibleDescription(help);
+    box->setToolTip(help);
     return box;
 }
 
@@ -30,10 +37,11 @@ GridRow GridRow::Create(QWidget* parent, int index, bool aux)
 {
     const std::string prefix = aux ? names::kAuxPrefix : "";
     GridRow row;
-    row.repeat = MakeBox(parent, QStringLiteral("Repeat"), prefix + names::Indexed(names::kRepeat, index), 975);
-    row.ctrl = MakeBox(parent, QStringLiteral("Control"), prefix + names::Indexed(names::kCtrl, index), 990);
-    row.alt = MakeBox(parent, QStringLiteral("Alt"), prefix + names::Indexed(names::kAlt, index), 615);
-    row.shift = MakeBox(parent, QStringLiteral("Shift"), prefix + names::Indexed(names::kShift, index), 750);
+    const int entry = aux ? vpe::kInputCount + index : index;
+    row.repeat = MakeBox(parent, vpe::RowBox::Repeat, entry, prefix + names::Indexed(names::kRepeat, index), 975);
+    row.ctrl = MakeBox(parent, vpe::RowBox::Control, entry, prefix + names::Indexed(names::kCtrl, index), 990);
+    row.alt = MakeBox(parent, vpe::RowBox::Alt, entry, prefix + names::Indexed(names::kAlt, index), 615);
+    row.shift = MakeBox(parent, vpe::RowBox::Shift, entry, prefix + names::Indexed(names::kShift, index), 750);
     row.label = new RowLabel(parent);
     row.label->setObjectName(QString::fromStdString(prefix + names::Indexed(names::kLabel, index)));
     row.label->resize(row.label->width(), TwipsToPixelsY(255));

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/config_image.h"
+#include "core/control_texts.h"
 #include "editor/document/document.h"
 #include "editor/views/label_editing.h"
 #include "editor/views/layout_rules.h"
@@ -104,6 +105,7 @@ void GridView::RefreshEntry(int entry)
     const GridRow& row = Row(entry - entries_.first);
     row.ShowFlags(document_.EntryFlags(entry));
     row.key->SetKey(document_.EntryKey(entry));
+    row.key->setAccessibleName(QString::fromStdString(vpe::RowKeyName(entry, document_.EntryKey(entry))));
 }
 
 void GridView::RefreshAll()

@@ -14,6 +14,7 @@ namespace vpe::editor {
 
 class Document;
 class DrawingPanel;
+class KeyButton;
 class LabelEditing;
 
 // Width in pixels of a label text as the grids measure it.
@@ -40,6 +41,7 @@ public:
     DrawingPanel* RowsPanel() const { return rowsPanel_; }
     const GridRow& Row(int row) const { return rows_.at(static_cast<std::size_t>(row)); }
     int RowCount() const { return static_cast<int>(rows_.size()); }
+    KeyButton* KeyButtonOf(int entry) const { return Row(entry - entries_.first).key; }
 
     // Width of the grid: its boxes, the label column and the room of the key button.
     double RowWidth() const;

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QAccessible>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -210,6 +211,13 @@ void InputTesterWindow::TestKeyCode(int keyCode, Qt::KeyboardModifiers modifiers
 void InputTesterWindow::Report(const QString& text, const std::vector<int>& entries)
 {
     last_->setText(text);
+    // The window keeps the focus while testing: a screen reader hears a change of the focused
+    // window's description, and of the result's own text for whoever reads it.
+    setAccessibleDescription(text);
+    QAccessibleEvent described(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
+    QAccessibleEvent renamed(last_, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
     history_->insertItem(0, text);
     if (history_->count() > kHistoryLength)
         history_->model()->removeRows(kHistoryLength, history_->count() - kHistoryLength);

@@ -2,6 +2,7 @@
 #include "editor/views/main_window.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
@@ -24,6 +25,7 @@
 #include "editor/widgets/border_panel.h"
 #include "editor/widgets/client_area.h"
 #include "editor/widgets/drawing_panel.h"
+#include "editor/widgets/key_button.h"
 #include "ui/control_names.h"
 #include "ui/fonts.h"
 
@@ -42,7 +44,10 @@ QRect Pixels(const layout::Rect& r)
 MainWindow::MainWindow(Document& document, QWidget* parent) : QMainWindow(parent), document_(document)
 {
     setObjectName(QString::fromLatin1(names::kMainWindow));
-    setWindowTitle(QStringLiteral("Orvane Electronics, Inc. - VELMOR-PE Programmer"));
+    FollowFileName();
+    setWindowModified(document_.Modified());
+    connect(&document_, &Document::fileNameChanged, this, &MainWindow::FollowFileName);
+    connect(&document_, &Document::modifiedChanged, this, &QWidget::setWindowModified);
     setWindowIcon(AppIcon());
     // The menus first, so that the client area has its final height from the start.
     setMenuBar(new QMenuBar(this));
@@ -81,8 +86,7 @@ void MainWindow::BuildInputGrid()
     inputGrid_ = new GridView(inputPanel_->Inside(), document_, {0, kInputCount}, measure);
     inputGrid_->RowsPanel()->setObjectName(QString::fromLatin1(names::kInputRowsPanel));
     inputScroller_ = new RowScroller(*inputPanel_, *inputGrid_);
-    connect(inputGrid_, &GridView::keyChoiceRequested, this,
-            [this](int entry) { RequestKey(entry, inputPanel_); });
+    connect(inputGrid_, &GridView::keyChoiceRequested, this, [this](int entry) { RequestKey(entry, *inputGrid_); });
 }
 
 void MainWindow::BuildAuxGrid()
@@ -95,7 +99,7 @@ void MainWindow::BuildAuxGrid()
     auxGrid_ = new GridView(client_, document_, {kInputCount, kAuxCount},
                             [this](const QString& text) { return MeasureLabel(text); });
     auxGrid_->RowsPanel()->setObjectName(QString::fromLatin1(names::kAuxRowsPanel));
-    connect(auxGrid_, &GridView::keyChoiceRequested, this, [this](int entry) { RequestKey(entry, auxPanel_); });
+    connect(auxGrid_, &GridView::keyChoiceRequested, this, [this](int entry) { RequestKey(entry, *auxGrid_); });
     auxGrid_->SetRowsVisible(false);
     auxFrame_->hide();
     auxPanel_->hide();
@@ -214,6 +218,19 @@ void MainWindow::HighlightEntries(const std::vector<int>& entries)
     auxGrid_->Highlight(auxShown_ ? entries : std::vector<int>{});
 }
 
+QString MainWindowTitle(const QString& fileName)
+{
+    const QString shown = fileName.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(fileName).fileName();
+    return shown + QStringLiteral("[*] - Orvane Electronics, Inc. - VELMOR-PE Programmer");
+}
+
+void MainWindow::FollowFileName()
+{
+    // The file first, so that a task bar that cuts the title still shows which one it is.
+    setWindowFilePath(document_.FileName());
+    setWindowTitle(MainWindowTitle(document_.FileName()));
+}
+
 void MainWindow::SetReadOnly(bool readOnly)
 {
     if (readOnly == readOnly_)
@@ -233,10 +250,11 @@ void MainWindow::SetReadOnly(bool readOnly)
         focusBeforeReadOnly_->setFocus(Qt::OtherFocusReason);
 }
 
-void MainWindow::RequestKey(int entry, QWidget* focusAfter)
+void MainWindow::RequestKey(int entry, const GridView& grid)
 {
     emit keyChoiceRequested(entry);
-    focusAfter->setFocus();
+    // Back on the row's key button, so that the keyboard goes on from the row it was in.
+    grid.KeyButtonOf(entry)->setFocus(Qt::OtherFocusReason);
 }
 
 int MainWindow::MeasureLabel(const QString& text)

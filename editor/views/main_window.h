@@ -13,6 +13,10 @@ class QScrollBar;
 
 namespace vpe::editor {
 
+// "cabinet.VPE[*] - Orvane Electronics, Inc. - VELMOR-PE Programmer"; "Untitled" for a document
+// no file holds. Qt shows "[*]" as "*" while the window is modified.
+QString MainWindowTitle(const QString& fileName);
+
 class Banner;
 class BorderPanel;
 class ClientArea;
@@ -44,8 +48,8 @@ public:
     bool ReadOnly() const { return readOnly_; }
 
 signals:
-    // A key button was pressed: a key for `entry` is wanted. The grid's panel takes the focus
-    // once the handler returns.
+    // A key button was pressed: a key for `entry` is wanted. The row's key button has the focus
+    // again once the handler returns.
     void keyChoiceRequested(int entry);
 
 protected:
@@ -55,7 +59,7 @@ private:
     void BuildInputGrid();
     void BuildAuxGrid();
     void BuildRightColumnScroll();
-    void RequestKey(int entry, QWidget* focusAfter);
+    void RequestKey(int entry, const GridView& grid);
     // The resize rules of the client area; the client area runs them on every resize.
     void ApplyLayout();
     // Shows or hides the AUX area as the Rotary-5 option says.
@@ -63,6 +67,7 @@ private:
     // The AUX rows' panel below the options frame, wherever that stands.
     void PlaceAuxRows();
     void FollowFocus(QWidget* focused);
+    void FollowFileName();
     // While the right column scrolls, brings a control that took the focus there into view.
     void ShowInRightColumn(QWidget* focused);
     // Width of a label text as the measuring label sizes itself to it.

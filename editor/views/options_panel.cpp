@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 
 #include "core/config_image.h"
+#include "core/control_texts.h"
 #include "ui/control_names.h"
 #include "editor/document/document.h"
 #include "ui/screen_ratio.h"
@@ -45,6 +46,10 @@ OptionsPanel::OptionsPanel(QWidget* client, Document& document) : QObject(client
         box->setObjectName(QString::fromLatin1(d.name));
         box->resize(TwipsToPixelsX(d.width), TwipsToPixelsY(495));
         box->move(TwipsToPixelsX(240), TwipsToPixelsY(d.top));
+        // Why an option greys out, said where the user meets it.
+        const QString help = QString::fromStdString(vpe::OptionHelp(static_cast<int>(n)));
+        box->setToolTip(help);
+        box->setAccessibleDescription(help);
         connect(box, &QCheckBox::toggled, this, [this, bit = d.bit](bool on) { document_.SetOption(bit, on); });
         boxes_[n] = box;
     }

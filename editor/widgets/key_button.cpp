@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "editor/widgets/key_button.h"
 
+#include <QKeyEvent>
+
 #include "core/key_codes.h"
 #include "ui/fonts.h"
 
@@ -10,6 +12,16 @@ KeyButton::KeyButton(QWidget* parent) : QPushButton(parent)
 {
     setFont(WindowFont());
     SetKey(0);
+}
+
+void KeyButton::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        animateClick();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 void KeyButton::SetKey(int code)

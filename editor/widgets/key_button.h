@@ -15,6 +15,10 @@ public:
     std::uint8_t KeyCode() const { return code_; }
     void SetKey(int code);
 
+protected:
+    // Enter and Return press the button as Space does, outside dialogs too.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     std::uint8_t code_ = 0;
 };

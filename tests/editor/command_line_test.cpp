@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include <string>
@@ -19,6 +21,7 @@ private slots:
     void parses();
     void helpAndVersionNeedNoDisplay_data();
     void helpAndVersionNeedNoDisplay();
+    void desktopEntryOffersEditingWithoutABoard();
 };
 
 void CommandLineTest::parses_data()
@@ -103,6 +106,33 @@ void CommandLineTest::helpAndVersionNeedNoDisplay()
                  qPrintable(lines.join(QLatin1Char('\n'))));
     const QString errors = QString::fromUtf8(editor.readAllStandardError());
     QVERIFY2(err.isEmpty() ? errors.isEmpty() : errors.contains(err), qPrintable(errors));
+}
+
+// The desktop's menu offers the editor without a board: an action that the parser reads as
+// --no-board with the file, in an entry the desktop's own checker accepts.
+void CommandLineTest::desktopEntryOffersEditingWithoutABoard()
+{
+    QSettings entry(QStringLiteral(VELMORPE_DESKTOP_ENTRY), QSettings::IniFormat);
+    QVERIFY(entry.value(QStringLiteral("Desktop Entry/Actions")).toString().split(u';').contains(QStringLiteral("edit-without-board")));
+    QCOMPARE(entry.value(QStringLiteral("Desktop Action edit-without-board/Name")).toString(),
+             QStringLiteral("Edit Without Board"));
+    const QStringList exec = entry.value(QStringLiteral("Desktop Action edit-without-board/Exec")).toString().split(u' ');
+    QCOMPARE(exec.value(0), QStringLiteral("VELMORPE"));
+    std::vector<std::string> arguments;
+    for (const QString& word : exec.mid(1))
+        arguments.push_back(word == QLatin1String("%f") ? std::string("cabinet.VPE") : word.toStdString());
+    const EditorCommand command = vpe::editor::ParseCommandLine(arguments);
+    QCOMPARE(command.kind, EditorCommand::Kind::Edit);
+    QVERIFY(command.noBoard);
+    QCOMPARE(command.file, std::string("cabinet.VPE"));
+
+    const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    if (validator.isEmpty())
+        QSKIP("desktop-file-validate is not installed (scripts/install-deps.sh installs it)");
+    QProcess check;
+    check.start(validator, {QStringLiteral(VELMORPE_DESKTOP_ENTRY)});
+    QVERIFY(check.waitForFinished(30000));
+    QVERIFY2(check.exitCode() == 0, check.readAllStandardOutput().constData());
 }
 
 QTEST_MAIN(CommandLineTest)

@@ -54,7 +54,10 @@ public:
         fake.ShowReport(parent, report);
     }
     QString OpenFileName(QWidget* parent) override { return fake.OpenFileName(parent); }
-    QString SaveFileName(QWidget* parent) override { return fake.SaveFileName(parent); }
+    QString SaveFileName(QWidget* parent, const QString& startName) override
+    {
+        return fake.SaveFileName(parent, startName);
+    }
     QString PdfFileName(QWidget* parent) override { return fake.PdfFileName(parent); }
     std::optional<int> ChooseKey(QWidget* parent, const KeyRequest& request) override { return fake.ChooseKey(parent, request); }
     vpe::UnitChooser& Units() override

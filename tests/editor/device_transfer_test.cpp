@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Write To and Read From a board through the editor: the reports a board receives, the
 // status window's texts, the message boxes and what happens to the document.
+#include <QDir>
 #include <QtTest>
 
 #include "device/permission_help.h"
@@ -107,9 +108,9 @@ void DeviceTransferTest::writeFailure_data()
     auto closingFails = WriteLog(image);
     closingFails[95] += " fail";
     QTest::newRow("no board") << false << 0 << "Device Not Found" << 0 << QString();
-    QTest::newRow("register 1 fails") << true << 1 << "Device I/O Error" << 1
+    QTest::newRow("register 1 fails") << true << 1 << FailedWriteMessage() << 1
                                       << Join(Lines({"open", WriteLine(1, 8, true), "close"}));
-    QTest::newRow("closing report alone fails") << true << 254 << "Device I/O Error" << 94 << Join(closingFails);
+    QTest::newRow("closing report alone fails") << true << 254 << FailedWriteMessage() << 94 << Join(closingFails);
 }
 
 // The error box comes up over the status window; no success box follows; the window closes.
@@ -301,7 +302,9 @@ void DeviceTransferTest::readSavePrompt()
     const bool wasAsked = !f.prompts.shown.empty() && f.prompts.shown[0].title == QLatin1String("Save File?");
     QCOMPARE(wasAsked, asked);
     if (asked) {
-        QCOMPARE(f.prompts.shown[0].text, QStringLiteral("Do You Want To Save This File?"));
+        // The question names the file it would save.
+        QCOMPARE(f.prompts.shown[0].text,
+                 QStringLiteral("Do You Want To Save This File?\n\n") + QDir::toNativeSeparators(QStringLiteral("/tmp/cabinet.VPE")));
         QCOMPARE(f.prompts.shown[0].icon, Prompts::Icon::Question);
         QCOMPARE(f.prompts.shown[0].buttons, Prompts::Buttons::YesNoCancel);
     }

@@ -108,6 +108,8 @@ private slots:
     void waitingSleepsBetweenEvents();
     void unitWindowDesign();
     void statusWindowDesign();
+    void choiceSaysWhatTheUnitIsFor_data();
+    void choiceSaysWhatTheUnitIsFor();
     void heldBackTextIsPainted();
     void realDialogsEndToEnd();
 };
@@ -134,18 +136,19 @@ void DeviceUnitsTest::unitChoice_data()
     QTest::addColumn<QStringList>("offered");
     QTest::addColumn<QString>("message");
 
+    // The success message names the board written, as its unit button did.
     QTest::newRow("two boards, the second picked")
         << QStringList{"0123", "1234", "-", "-"} << 2 << QStringList{"Unit 1236", "Unit 12340"}
-        << "VELMOR-PE Programmed Successfully";
+        << "VELMOR-PE Programmed Successfully\n\nBoard: Unit 12340";
     QTest::newRow("units 1, 2 and 4: unit 4 is never asked")
         << QStringList{"1001", "1002", "-", "1004"} << 1 << QStringList{"Unit 10012", "Unit 10023"}
-        << "VELMOR-PE Programmed Successfully";
+        << "VELMOR-PE Programmed Successfully\n\nBoard: Unit 10012";
     QTest::newRow("three boards") << QStringList{"1001", "1002", "1003", "-"} << 3
                                   << QStringList{"Unit 10012", "Unit 10023", "Unit 10034"}
-                                  << "VELMOR-PE Programmed Successfully";
+                                  << "VELMOR-PE Programmed Successfully\n\nBoard: Unit 10034";
     QTest::newRow("four boards, odd serials")
         << QStringList{"0000", "12", "A1", ""} << 4 << QStringList{"Unit 00", "Unit 123", "Unit A11", "Unit 0"}
-        << "VELMOR-PE Programmed Successfully";
+        << "VELMOR-PE Programmed Successfully\n\nBoard: Unit 0";
     QTest::newRow("unit 1 does not open: still offered, then not found")
         << QStringList{"!", "1234", "-", "-"} << 1 << QStringList{"Unit ", "Unit 12340"} << "Device Not Found";
 }
@@ -170,7 +173,7 @@ void DeviceUnitsTest::unitChoice()
 
     QVERIFY(answerer.answered);
     QCOMPARE(answerer.offered, offered);
-    QCOMPARE(answerer.label, QStringLiteral("Select Unit to Read"));
+    QCOMPARE(answerer.label, QStringLiteral("Select Unit to Write"));
     QCOMPARE(answerer.title, QStringLiteral("Multiple Units Detected!"));
     QVERIFY(answerer.statusUp);
     QCOMPARE(f.prompts.shown.back().text, message);
@@ -195,6 +198,45 @@ void DeviceUnitsTest::unitChoice()
         }
         QCOMPARE(Join(log), Join(expected));
     }
+}
+
+void DeviceUnitsTest::choiceSaysWhatTheUnitIsFor_data()
+{
+    QTest::addColumn<int>("command");  // 0 write, 1 read, 2 verify
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("success");
+    QTest::newRow("write") << 0 << "Select Unit to Write" << "VELMOR-PE Programmed Successfully";
+    QTest::newRow("read") << 1 << "Select Unit to Read" << "Configuration File Read Successfully From The VELMORPE Device";
+    QTest::newRow("verify") << 2 << "Select Unit to Verify" << "The VELMOR-PE holds exactly this configuration.";
+}
+
+// The choice names the command it is for: a user about to write must not be told "Read".
+void DeviceUnitsTest::choiceSaysWhatTheUnitIsFor()
+{
+    QFETCH(int, command);
+    QFETCH(QString, label);
+    QFETCH(QString, success);
+    DeviceFixture f;
+    f.prompts.useRealUnits = true;
+    // Boards holding the document, so that a verify finds them equal.
+    f.PlugWithImage(1, f.document->Image(), "1001");
+    f.PlugWithImage(2, f.document->Image(), "1002");
+    UnitAnswerer answerer(f.prompts, 2);
+
+    f.RunToEnd([&] {
+        if (command == 0)
+            f.editor->Devices().Write(vpe::kProductId);
+        else if (command == 1)
+            f.editor->Devices().Read(vpe::kProductId);
+        else
+            f.editor->Verify().Verify(vpe::kProductId);
+    });
+
+    QVERIFY(answerer.answered);
+    QCOMPARE(answerer.label, label);
+    // Each success names the board it was about.
+    QVERIFY(!f.prompts.shown.empty());
+    QCOMPARE(f.prompts.shown.back().text, success + QStringLiteral("\n\nBoard: Unit 10023"));
 }
 
 void DeviceUnitsTest::cancelledChoice_data()
@@ -399,7 +441,7 @@ void DeviceUnitsTest::realDialogsEndToEnd()
     editor.Devices().Write(vpe::kProductId);
     QVERIFY(!finished.isEmpty() || finished.wait(20000));
 
-    QCOMPARE(boxText, QStringLiteral("VELMOR-PE Programmed Successfully"));
+    QCOMPARE(boxText, QStringLiteral("VELMOR-PE Programmed Successfully\n\nBoard: Unit 10023"));
     QCOMPARE(sim.LogLines(2).size(), 3U + 97U);
     QCOMPARE(&prompts.Units(), units);
     QVERIFY(!units->isVisible());

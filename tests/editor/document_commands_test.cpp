@@ -2,6 +2,8 @@
 // New, Open, Save, Save As, Exit and the window close: the save prompt, the modified flag,
 // the current file name, and what reaches the disk.
 #include <QApplication>
+#include <QDir>
+#include <QWindow>
 #include <QtTest>
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -66,6 +68,8 @@ private slots:
     void deviceReadSaveRunsWhileBusy();
     void commandLineOpens_data();
     void commandLineOpens();
+    void titleNamesTheFileAndMarksChanges();
+    void saveAsStartsFromTheCurrentName();
 };
 
 void DocumentCommandsTest::savePrompt_data()
@@ -489,6 +493,55 @@ void DocumentCommandsTest::commandLineOpens()
         QVERIFY2(f.prompts.messages.front().text.startsWith(message), qPrintable(f.prompts.messages.front().text));
         QCOMPARE(f.prompts.messages.front().title, QStringLiteral("Open File"));
     }
+}
+
+// The title leads with the file's name and Qt's modified mark, so that a task bar that cuts it
+// still tells which file is open and whether it is saved; the save prompt names the file too.
+void DocumentCommandsTest::titleNamesTheFileAndMarksChanges()
+{
+    DocumentFixture f;
+    QVERIFY(f.Show(QSize(1024, 768)));
+    const auto shownTitle = [&] { return f.window->windowHandle()->title(); };
+    const QString product = QStringLiteral(" - Orvane Electronics, Inc. - VELMOR-PE Programmer");
+    QCOMPARE(shownTitle(), QStringLiteral("Untitled") + product);
+    QVERIFY(!f.window->isWindowModified());
+
+    f.Modify();
+    QCOMPARE(shownTitle(), QStringLiteral("Untitled*") + product);
+    const QString path = f.Path(QStringLiteral("cabinet.VPE"));
+    f.prompts.saveNames = {path};
+    f.commands.SaveAs();
+    QCOMPARE(f.window->windowFilePath(), path);
+    QCOMPARE(shownTitle(), QStringLiteral("cabinet.VPE") + product);
+
+    f.Modify();
+    QCOMPARE(shownTitle(), QStringLiteral("cabinet.VPE*") + product);
+    f.prompts.answers = {Prompts::Answer::Cancel};
+    QVERIFY(!f.window->close());
+    QCOMPARE(f.prompts.messages.back().text,
+             QStringLiteral("Do You Want To Save This File?\n\n") + QDir::toNativeSeparators(path));
+
+    f.document.Undo();
+    QCOMPARE(shownTitle(), QStringLiteral("cabinet.VPE") + product);
+    f.commands.New();
+    QCOMPARE(shownTitle(), QStringLiteral("Untitled") + product);
+    QVERIFY(f.window->windowFilePath().isEmpty());
+}
+
+// Save As offers the current name, so that a copy beside it needs one change; an unnamed
+// document starts from nothing, and a cancelled Save As keeps the name.
+void DocumentCommandsTest::saveAsStartsFromTheCurrentName()
+{
+    DocumentFixture f;
+    f.commands.SaveAs();
+    QCOMPARE(f.prompts.saveStartNames, QStringList{QString()});
+
+    const QString path = f.SampleFile(QStringLiteral("cabinet.VPE"));
+    f.prompts.openNames = {path};
+    f.commands.Open();
+    f.commands.SaveAs();
+    QCOMPARE(f.prompts.saveStartNames.back(), path);
+    QCOMPARE(f.document.FileName(), path);
 }
 
 QTEST_MAIN(DocumentCommandsTest)

@@ -244,7 +244,7 @@ void DocumentMenusTest::realFileDialog()
         TypeFileName(*dialog, typed);
     });
 
-    const QString answer = save ? prompts.SaveFileName(&owner) : prompts.OpenFileName(&owner);
+    const QString answer = save ? prompts.SaveFileName(&owner, {}) : prompts.OpenFileName(&owner);
 
 #ifdef Q_OS_WIN
     // Windows names files without regard to case: a name typed in another case than the file's

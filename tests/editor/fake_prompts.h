@@ -30,10 +30,11 @@ public:
     public:
         void ProcessEvents() override { ++processed; }
         void ShowDetecting() override { ++detecting; }
-        int Choose(const std::array<std::string, vpe::kMaxUnits>& texts, int found) override
+        int Choose(const std::array<std::string, vpe::kMaxUnits>& texts, int found, vpe::UnitUse use) override
         {
             lastTexts = texts;
             lastFound = found;
+            uses.push_back(use);
             if (picks.empty())
                 return 0;
             const int unit = picks.front();
@@ -43,6 +44,7 @@ public:
         std::deque<int> picks;
         std::array<std::string, vpe::kMaxUnits> lastTexts{};
         int lastFound = 0;
+        std::vector<vpe::UnitUse> uses;
         int processed = 0;
         int detecting = 0;
     };
@@ -52,7 +54,7 @@ public:
     {
         messages.push_back({parent, parent != nullptr && parent->isVisible(), text, title, icon, buttons});
         if (answers.empty())
-            return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+            return buttons == Buttons::YesNoCancel ? Answer::Cancel : Answer::Ok;
         const Answer answer = answers.front();
         answers.pop_front();
         return answer;
@@ -63,9 +65,10 @@ public:
         ++openAsked;
         return Next(openNames);
     }
-    QString SaveFileName(QWidget*) override
+    QString SaveFileName(QWidget*, const QString& startName) override
     {
         ++saveAsked;
+        saveStartNames.push_back(startName);
         return Next(saveNames);
     }
     QString PdfFileName(QWidget*) override
@@ -102,6 +105,8 @@ public:
     std::vector<KeyRequest> keyRequests;
     int openAsked = 0;
     int saveAsked = 0;
+    // The name each Save dialog started from.
+    QStringList saveStartNames;
     int pdfAsked = 0;
 
 private:

@@ -58,6 +58,9 @@ private slots:
     void everyBoxMarksModified();
     void keyButton_data();
     void keyButton();
+    void keyboardOpensTheKeyDialog_data();
+    void keyboardOpensTheKeyDialog();
+    void tabGoesAlongARowThenToTheNextRow();
     void ampersandCaptionIsLiteral();
     void scrollRange_data();
     void scrollRange();
@@ -222,8 +225,66 @@ void GridTest::keyButton()
     QCOMPARE(int{key->KeyCode()}, code);
     QCOMPARE(f.window->Doc().Modified(), answer >= 0);
     QCOMPARE(StateOf(window, 1), QStringLiteral("C"));
-    QWidget* panel = button.startsWith('R') ? static_cast<QWidget*>(parts.auxPanel) : parts.inputPanel;
-    QCOMPARE(QApplication::focusWidget(), panel);
+    // The keyboard goes on from the row it was in.
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(key));
+}
+
+void GridTest::keyboardOpensTheKeyDialog_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("entry");
+    QTest::newRow("Return on input 4") << int(Qt::Key_Return) << 3;
+    QTest::newRow("keypad Enter on input 36") << int(Qt::Key_Enter) << 35;
+    QTest::newRow("Space on Rotary 2B") << int(Qt::Key_Space) << vpe::kInputCount + 3;
+}
+
+// Enter as well as Space on a focused key button asks for a key, and the focus stays there.
+void GridTest::keyboardOpensTheKeyDialog()
+{
+    QFETCH(int, key);
+    QFETCH(int, entry);
+    EditorFixture f;
+    WindowParts(*f.window).rotary5OnAux->setChecked(true);
+    QVERIFY(f.Show(QSize(1024, 768)));
+    QVERIFY(QTest::qWaitForWindowActive(f.window));
+    KeyButton* button = RowOf(*f.window, entry).key;
+    button->setFocus();
+    f.prompts.keys = {4};
+
+    QTest::keyClick(button, static_cast<Qt::Key>(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QTRY_COMPARE(f.prompts.keyRequests.size(), 1U);
+
+    QCOMPARE(f.document.EntryKey(entry), 4);
+    QCOMPARE(button->text(), QStringLiteral("A"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(button));
+}
+
+// Tab goes along a row (Repeat, Control, Alt, Shift, key) and on to the next row's first box;
+// a rotary row, which has no Repeat, starts at Control.
+void GridTest::tabGoesAlongARowThenToTheNextRow()
+{
+    EditorFixture f;
+    WindowParts(*f.window).rotary5OnAux->setChecked(true);
+    QVERIFY(f.Show(QSize(1024, 768)));
+    QVERIFY(QTest::qWaitForWindowActive(f.window));
+    const auto walk = [&](QWidget* from, int steps) {
+        QStringList seen;
+        from->setFocus();
+        for (int n = 0; n < steps; ++n) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            seen << QApplication::focusWidget()->objectName();
+        }
+        return seen;
+    };
+    const GridRow input = RowOf(*f.window, 3);
+    const GridRow next = RowOf(*f.window, 4);
+    QCOMPARE(walk(input.repeat, 6), (QStringList{input.ctrl->objectName(), input.alt->objectName(),
+                                                 input.shift->objectName(), input.key->objectName(),
+                                                 next.repeat->objectName(), next.ctrl->objectName()}));
+    const GridRow rotary = RowOf(*f.window, vpe::kInputCount + 1);
+    const GridRow rotaryNext = RowOf(*f.window, vpe::kInputCount + 2);
+    QCOMPARE(walk(rotary.shift, 3), (QStringList{rotary.key->objectName(), rotaryNext.ctrl->objectName(),
+                                                 rotaryNext.alt->objectName()}));
 }
 
 // "&7" is spelled "&&7" in a caption: it shows one ampersand and makes no Alt+7 shortcut.

@@ -270,7 +270,7 @@ void LabelsTest::saveDialogSuffixFollowsTheChosenType()
         TypeFileName(*dialog, QStringLiteral("cabinet"));
     });
 
-    const QString chosen = prompts.SaveFileName(nullptr);
+    const QString chosen = prompts.SaveFileName(nullptr, {});
 
     QCOMPARE(suffixes, (QStringList{QStringLiteral("VPE"), QStringLiteral("json")}));
     QCOMPARE(QFileInfo(chosen).fileName(), QStringLiteral("cabinet.json"));

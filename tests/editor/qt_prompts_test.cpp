@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QTreeWidget>
 #include <QTimer>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
 
@@ -62,6 +63,8 @@ private slots:
     void messageBox();
     void fileDialogs_data();
     void fileDialogs();
+    void saveDialogStartsFromAName_data();
+    void saveDialogStartsFromAName();
     void keyButtonThroughTheKeyboard_data();
     void keyButtonThroughTheKeyboard();
     void doubleClickOnAKeyStaysInTheDialog();
@@ -75,7 +78,8 @@ void QtPromptsTest::messageBox_data()
     QTest::addColumn<Prompts::Icon>("icon");
     QTest::addColumn<QMessageBox::Icon>("shownIcon");
     QTest::addColumn<Prompts::Buttons>("buttons");
-    QTest::addColumn<int>("press");  // a QMessageBox::StandardButton, or 0 for the close box
+    // A QMessageBox::StandardButton, 0 for the close box, -1 for "Edit Without Board".
+    QTest::addColumn<int>("press");
     QTest::addColumn<Prompts::Answer>("answer");
     QTest::newRow("no board: OK") << Prompts::Icon::Exclamation << QMessageBox::Warning << Prompts::Buttons::Ok
                                   << int(QMessageBox::Ok) << Prompts::Answer::Ok;
@@ -86,6 +90,14 @@ void QtPromptsTest::messageBox_data()
     QTest::newRow("save prompt: Yes") << Prompts::Icon::Question << QMessageBox::Question
                                       << Prompts::Buttons::YesNoCancel << int(QMessageBox::Yes)
                                       << Prompts::Answer::Yes;
+    QTest::newRow("no board: OK still ends") << Prompts::Icon::Exclamation << QMessageBox::Warning
+                                             << Prompts::Buttons::OkOrEditWithoutBoard << int(QMessageBox::Ok)
+                                             << Prompts::Answer::Ok;
+    QTest::newRow("no board: Edit Without Board") << Prompts::Icon::Exclamation << QMessageBox::Warning
+                                                  << Prompts::Buttons::OkOrEditWithoutBoard << -1
+                                                  << Prompts::Answer::EditWithoutBoard;
+    QTest::newRow("no board closed: ends") << Prompts::Icon::Exclamation << QMessageBox::Warning
+                                           << Prompts::Buttons::OkOrEditWithoutBoard << 0 << Prompts::Answer::Ok;
     QTest::newRow("save prompt closed") << Prompts::Icon::Question << QMessageBox::Question
                                         << Prompts::Buttons::YesNoCancel << 0 << Prompts::Answer::Cancel;
 }
@@ -107,10 +119,15 @@ void QtPromptsTest::messageBox()
         seenTitle = box->windowTitle();
         seenIcon = box->icon();
         buttonCount = static_cast<int>(box->buttons().size());
-        if (press != 0)
+        if (press > 0) {
             box->button(static_cast<QMessageBox::StandardButton>(press))->click();
-        else
+        } else if (press < 0) {
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == QLatin1String("Edit Without Board"))
+                    button->click();
+        } else {
             box->close();
+        }
     });
 
     const Prompts::Answer got = prompts.Message(nullptr, NoBoardMessage(), QStringLiteral("VELMORPE"), icon, buttons);
@@ -119,7 +136,7 @@ void QtPromptsTest::messageBox()
     QCOMPARE(seenText, NoBoardMessage());
     QCOMPARE(seenTitle, QStringLiteral("VELMORPE"));
     QCOMPARE(seenIcon, shownIcon);
-    QCOMPARE(buttonCount, buttons == Prompts::Buttons::Ok ? 1 : 3);
+    QCOMPARE(buttonCount, buttons == Prompts::Buttons::Ok ? 1 : buttons == Prompts::Buttons::YesNoCancel ? 3 : 2);
 }
 
 void QtPromptsTest::fileDialogs_data()
@@ -151,7 +168,7 @@ void QtPromptsTest::fileDialogs()
         dialog->reject();
     });
 
-    const QString chosen = save ? prompts.SaveFileName(nullptr) : prompts.OpenFileName(nullptr);
+    const QString chosen = save ? prompts.SaveFileName(nullptr, {}) : prompts.OpenFileName(nullptr);
 
     QVERIFY(chosen.isEmpty());
     QCOMPARE(seenTitle, title);
@@ -162,6 +179,39 @@ void QtPromptsTest::fileDialogs()
     QCOMPARE(seenDirectory, QDir::currentPath());
     // Large enough for readable columns: 800 x 500 at 96 dpi, where these tests run.
     QVERIFY2(seenSize.width() >= 800 && seenSize.height() >= 500, qPrintable(QStringLiteral("%1 x %2").arg(seenSize.width()).arg(seenSize.height())));
+}
+
+void QtPromptsTest::saveDialogStartsFromAName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow(".VPE") << "cabinet.VPE" << "Configuration Files (*.VPE)" << "VPE";
+    QTest::newRow(".json") << "cabinet.json" << "Readable Configurations (*.json)" << "json";
+}
+
+// Accepted at once, the dialog gives back the name it started from, in its folder and type.
+void QtPromptsTest::saveDialogStartsFromAName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, filter);
+    QFETCH(QString, suffix);
+    QTemporaryDir dir;
+    const QString start = dir.filePath(name);
+    QtPrompts prompts;
+    QString seenFilter;
+    QString seenSuffix;
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        seenFilter = dialog->selectedNameFilter();
+        seenSuffix = dialog->defaultSuffix();
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+
+    const QString chosen = prompts.SaveFileName(nullptr, start);
+
+    QCOMPARE(QFileInfo(chosen).absoluteFilePath(), QFileInfo(start).absoluteFilePath());
+    QCOMPARE(seenFilter, filter);
+    QCOMPARE(seenSuffix, suffix);
 }
 
 void QtPromptsTest::keyButtonThroughTheKeyboard_data()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Start-up: the board probe, the no-board end, a library that cannot be bound, the CD check.
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -60,6 +61,8 @@ private slots:
     void startsWithABoard_data();
     void startsWithABoard();
     void endsWithoutABoard();
+    void editsWithoutABoard_data();
+    void editsWithoutABoard();
     void boardWithoutPermission_data();
     void boardWithoutPermission();
     void endsWhenTheLibraryCannotBeBound_data();
@@ -141,7 +144,55 @@ void StartupTest::endsWithoutABoard()
     QCOMPARE(shown.text, NoBoardMessage());
     QCOMPARE(shown.title, QStringLiteral("VELMORPE"));
     QCOMPARE(shown.icon, Prompts::Icon::Exclamation);
-    QCOMPARE(shown.buttons, Prompts::Buttons::Ok);
+    QCOMPARE(shown.buttons, Prompts::Buttons::OkOrEditWithoutBoard);
+}
+
+void StartupTest::editsWithoutABoard_data()
+{
+    QTest::addColumn<unsigned>("boards");
+    QTest::addColumn<bool>("noBoardOption");  // VELMORPE --no-board
+    QTest::addColumn<bool>("asked");          // the no-board message, answered "Edit Without Board"
+    QTest::newRow("Edit Without Board") << 0U << false << true;
+    QTest::newRow("--no-board") << 0U << true << false;
+    QTest::newRow("--no-board with a board there") << 1U << true << false;
+}
+
+// Away from the cabinet: the editor opens on the default configuration, and a write then says
+// that no board is found, as it does when the board is unplugged, and loses nothing.
+void StartupTest::editsWithoutABoard()
+{
+    QFETCH(unsigned, boards);
+    QFETCH(bool, noBoardOption);
+    QFETCH(bool, asked);
+    FakePrompts prompts;
+    prompts.answers = {Prompts::Answer::EditWithoutBoard};
+    FakeHid hid;
+    hid.presentUnits = boards;
+    BindFailures failures(prompts);
+    failures.endProgram = [](int) {};
+
+    const std::unique_ptr<Editor> editor =
+        StartEditor(prompts, hid, failures, LabelledAs(QStringLiteral("DATA")),
+                    noBoardOption ? BoardAtStart::NotNeeded : BoardAtStart::Required);
+
+    QVERIFY(editor != nullptr);
+    MainWindow& window = editor->Window();
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.Doc().Image(), vpe::DefaultImage());
+    QVERIFY(!window.Doc().Modified());
+    QCOMPARE(prompts.messages.size(), asked ? 1U : 0U);
+    if (asked)
+        QCOMPARE(prompts.messages[0].text, NoBoardMessage());
+    if (boards > 0)
+        return;
+
+    window.Doc().SetKey(0, 0x04);
+    QSignalSpy ended(&editor->Session(), &DeviceSession::finished);
+    editor->Devices().Write(vpe::kProductId);
+    QVERIFY(!ended.isEmpty() || ended.wait(10000));
+    QCOMPARE(prompts.messages.back().text, QStringLiteral("Device Not Found"));
+    QCOMPARE(window.Doc().EntryKey(0), 0x04);
+    QVERIFY(window.Doc().Modified());
 }
 
 void StartupTest::boardWithoutPermission_data()
@@ -184,7 +235,7 @@ void StartupTest::boardWithoutPermission()
     const FakePrompts::Shown& shown = prompts.messages.front();
     QCOMPARE(shown.title, QStringLiteral("VELMORPE"));
     QCOMPARE(shown.icon, Prompts::Icon::Exclamation);
-    QCOMPARE(shown.buttons, Prompts::Buttons::Ok);
+    QCOMPARE(shown.buttons, Prompts::Buttons::OkOrEditWithoutBoard);
     if (message == QLatin1String("no board")) {
         QCOMPARE(shown.text, NoBoardMessage());
         return;

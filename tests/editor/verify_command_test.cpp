@@ -192,7 +192,8 @@ void VerifyCommandTest::unitChoice()
         QCOMPARE(f.sim.LogLines(2).size(), 3U);
     } else {
         QCOMPARE(f.prompts.shown.size(), 1U);
-        QCOMPARE(f.prompts.shown[0].text, QStringLiteral("The VELMOR-PE holds exactly this configuration."));
+        QCOMPARE(f.prompts.shown[0].text,
+                 QStringLiteral("The VELMOR-PE holds exactly this configuration.\n\nBoard: Unit 20024"));
     }
     f.ExpectDocumentUntouched();
 }

@@ -25,7 +25,7 @@ public:
     explicit FakeChooser(int pickUnit) : pick(pickUnit) {}
     void ProcessEvents() override { ++events; }
     void ShowDetecting() override { ++detecting; }
-    int Choose(const std::array<std::string, kMaxUnits>& unitTexts, int foundCount) override
+    int Choose(const std::array<std::string, kMaxUnits>& unitTexts, int foundCount, UnitUse) override
     {
         ++chosen;
         texts = unitTexts;
@@ -72,7 +72,7 @@ TEST_F(UnitSelection, OneBoardIsUnit1WithoutAskingAnything)
 {
     Plug(1, "0123");
     FakeChooser chooser(3);
-    EXPECT_EQ(SelectUnit(recorder, kProductId, chooser), 1);
+    EXPECT_EQ(SelectUnit(recorder, kProductId, chooser, UnitUse::Read), 1);
     EXPECT_EQ(recorder.calls, std::vector<std::string>{"open 2 fail"});
     EXPECT_EQ(chooser.detecting, 0);
     EXPECT_EQ(chooser.chosen, 0);
@@ -113,7 +113,7 @@ TEST_P(Probing, OffersEveryFoundUnitWithItsSerialText)
         sim.WriteBoard(unit, board);
     FakeChooser chooser(2);
 
-    EXPECT_EQ(SelectUnit(recorder, kProductId, chooser), 2);
+    EXPECT_EQ(SelectUnit(recorder, kProductId, chooser, UnitUse::Read), 2);
     EXPECT_EQ(chooser.detecting, 1);
     EXPECT_EQ(chooser.chosen, 1);
     EXPECT_GE(chooser.events, 1);
@@ -172,7 +172,7 @@ TEST_F(UnitSelection, ReturnsWhicheverUnitTheUserPicks)
     Plug(2, "1234");
     for (int pick = 1; pick <= 2; ++pick) {
         FakeChooser chooser(pick);
-        EXPECT_EQ(SelectUnit(recorder, kProductId, chooser), pick);
+        EXPECT_EQ(SelectUnit(recorder, kProductId, chooser, UnitUse::Read), pick);
     }
 }
 
