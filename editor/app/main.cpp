@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include <QApplication>
+#include <QGuiApplication>
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
 
+#include "core/files/replace_file.h"
 #include "editor/app/app.h"
 #include "editor/commands/wiring_sheet_command.h"
 
@@ -22,28 +25,33 @@ int WiringSheetOnly(int argc, char** argv)
     // from, unless they are redirected already.
     if (GetStdHandle(STD_ERROR_HANDLE) == nullptr && AttachConsole(ATTACH_PARENT_PROCESS) != 0)
         (void)std::freopen("CONOUT$", "w", stderr);
+    // Windows' own platform needs no display and brings the system's fonts.
+    qputenv("QT_QPA_PLATFORM", "windows");
 #else
-    // Runs where there is no display: the PDF needs fonts, not a screen. Windows always has
-    // its own display and fonts, which its platform uses.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The PDF needs fonts, not a screen: the windowless platform, whatever the environment
+    // names (nothing, a display that is not there, a platform that does not exist).
+    qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
-    QApplication app(argc, argv);
+    // Qt sees no argument but the program's: the file names are ours, as the bytes they are.
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QGuiApplication app(qtArgc, qtArgv);
     QTextStream errors(stderr);
-    const QStringList arguments = QApplication::arguments();
-    if (arguments.size() != 4) {
+    if (argc != 4) {
         errors << "usage: VELMORPE --wiring-sheet OUT.pdf FILE\n";
         return 2;
     }
+#ifdef Q_OS_WIN
+    // argv is a copy in the ANSI code page; Qt's list comes from the UTF-16 command line.
+    const QStringList arguments = QCoreApplication::arguments();
     return vpe::editor::WriteWiringSheetForFile(arguments.at(2), arguments.at(3), errors);
+#else
+    return vpe::editor::WriteWiringSheetForFile(QByteArray(argv[2]), QByteArray(argv[3]), errors);
+#endif
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+int RunWindows(int argc, char** argv)
 {
-    if (argc > 1 && std::strcmp(argv[1], "--wiring-sheet") == 0)
-        return WiringSheetOnly(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VELMORPE"));
     // For scripts that check that a build starts: leave the first event loop that runs, so the editor
@@ -65,4 +73,21 @@ int main(int argc, char** argv)
     // file name need not be valid text.
     return vpe::editor::RunEditor(app, argc > 1 ? QByteArray(argv[1]) : QByteArray());
 #endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Past a file-size limit a save fails with "File too large" and is reported.
+    vpe::files::FailWritesPastFileSizeLimit();
+    // Whatever runs out (memory, most likely), the user gets a message and status 1, not an abort.
+    try {
+        if (argc > 1 && std::strcmp(argv[1], "--wiring-sheet") == 0)
+            return WiringSheetOnly(argc, argv);
+        return RunWindows(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "VELMORPE: %s\n", error.what());
+    }
+    return 1;
 }

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "editor/commands/wiring_sheet_pdf.h"
 
+#include <QBuffer>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextDocument>
 
 namespace vpe::editor {
@@ -47,13 +47,13 @@ QString WiringSheetHtml(const WiringSheet& sheet)
     return html;
 }
 
-std::optional<QString> WriteWiringSheetPdf(const WiringSheet& sheet, const QString& path)
+QByteArray WiringSheetPdf(const WiringSheet& sheet)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter pdf(&file);
+        QPdfWriter pdf(&buffer);
         pdf.setTitle(QString::fromStdString(sheet.title + " - " + sheet.file));
         pdf.setCreator(QStringLiteral("VELMORPE"));
         pdf.setPageLayout(QPageLayout(PaperForLocale(), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
@@ -61,12 +61,8 @@ std::optional<QString> WriteWiringSheetPdf(const WiringSheet& sheet, const QStri
         QTextDocument document;
         document.setHtml(WiringSheetHtml(sheet));
         document.print(&pdf);
-    }
-    if (file.error() != QFileDevice::NoError || !file.flush())
-        return file.errorString();
-    if (!file.commit())
-        return file.errorString();
-    return std::nullopt;
+    }  // the PDF is complete once its writer is gone
+    return bytes;
 }
 
 }  // namespace vpe::editor
