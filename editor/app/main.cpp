@@ -9,6 +9,7 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+#include <shellapi.h>
 #endif
 
 #include "core/files/replace_file.h"
@@ -16,6 +17,21 @@
 #include "editor/commands/wiring_sheet_command.h"
 
 namespace {
+
+#ifdef Q_OS_WIN
+// The arguments as the UTF-16 command line has them: argv is a copy in the ANSI code page,
+// which cannot spell every name, and Qt's own list keeps only what its argv was given.
+QStringList WideArguments()
+{
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    QStringList arguments;
+    for (int i = 0; wide != nullptr && i < count; ++i)
+        arguments.append(QString::fromWCharArray(wide[i]));
+    LocalFree(wide);
+    return arguments;
+}
+#endif
 
 // `VELMORPE --wiring-sheet OUT.pdf FILE`: the sheet without any window or board.
 int WiringSheetOnly(int argc, char** argv)
@@ -42,8 +58,11 @@ int WiringSheetOnly(int argc, char** argv)
         return 2;
     }
 #ifdef Q_OS_WIN
-    // argv is a copy in the ANSI code page; Qt's list comes from the UTF-16 command line.
-    const QStringList arguments = QCoreApplication::arguments();
+    const QStringList arguments = WideArguments();
+    if (arguments.size() != 4) {
+        errors << "usage: VELMORPE --wiring-sheet OUT.pdf FILE\n";
+        return 2;
+    }
     return vpe::editor::WriteWiringSheetForFile(arguments.at(2), arguments.at(3), errors);
 #else
     return vpe::editor::WriteWiringSheetForFile(QByteArray(argv[2]), QByteArray(argv[3]), errors);

@@ -179,8 +179,10 @@ protected:
 
 Bytes SerialAnswer(std::string_view serial)
 {
-    Bytes answer(serial.begin(), serial.end());
-    answer.resize(6, 0);
+    // Sized first and filled after: growing a copy of a short literal trips a false
+    // -Warray-bounds in MinGW's GCC 12 at -O3.
+    Bytes answer(std::max<std::size_t>(serial.size(), 6), 0);
+    std::copy(serial.begin(), serial.end(), answer.begin());
     return answer;
 }
 
