@@ -42,6 +42,11 @@ export WINEPREFIX="${WINEPREFIX:-$HOME/.wine}-xvfb" WINEDLLOVERRIDES="mscoree,ms
 server="$(dirname "$(readlink -f "$(command -v "$wine" || echo "$wine")")")/wineserver"
 [ -x "$server" ] || server=wineserver
 trap 'cleanup; "$server" -k 2>/dev/null || true' EXIT
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  # Made before the editor starts, so that its minute to show a window is its own.
+  "$wine" wineboot -i >/dev/null 2>&1 || true
+  "$server" -w
+fi
 
 cp "$sample" "$work/arcade-Ω.VPE"
 sample_w="$(windows_path "$work/arcade-Ω.VPE")"
