@@ -22,8 +22,6 @@ namespace {
 
 using vpe::editor::EditorCommand;
 
-std::vector<std::string> Arguments(int argc, char** argv) { return {argv + 1, argv + argc}; }
-
 #ifdef Q_OS_WIN
 // The arguments as the UTF-16 command line has them, in UTF-8 as the parser takes them: argv is
 // a copy in the ANSI code page, which cannot spell every name, and Qt's own list keeps only what
@@ -48,6 +46,8 @@ void WriteToParentConsole()
         (void)std::freopen("CONOUT$", "w", stderr);
     }
 }
+#else
+std::vector<std::string> Arguments(int argc, char** argv) { return {argv + 1, argv + argc}; }
 #endif
 
 int WrongUsage(const EditorCommand& command)
