@@ -60,6 +60,7 @@ AboutDialog::AboutDialog(QWidget* parent)
 
     logo_ = new LogoBox(this);
     logo_->setObjectName(QString::fromLatin1(names::kAboutLogo));
+    logo_->setAccessibleName(QStringLiteral("Orvane Electronics logo"));
     place(logo_, {120, 120, 1800, 1800});
 
     const auto label = [&](const char* name, const QString& text, bool bold, TwipsRect r) {

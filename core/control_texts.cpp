@@ -32,9 +32,9 @@ std::string RowBoxName(int entry, RowBox box) { return std::string(EntryName(ent
 
 std::string RowKeyName(int entry, int keyCode) { return std::string(EntryName(entry)) + " key: " + SpokenKeyName(keyCode); }
 
-std::string RowLabelName(int entry, std::string_view label)
+std::string RowLabelName(std::string_view entryName, std::string_view label)
 {
-    return std::string(EntryName(entry)) + " label: " + (label.empty() ? std::string("none") : std::string(label));
+    return std::string(entryName) + " label: " + (label.empty() ? std::string("none") : std::string(label));
 }
 
 std::string RowBoxHelp(int entry, RowBox box)

@@ -16,7 +16,7 @@ std::string_view RowBoxCaption(RowBox box);
 // "Input7 Repeat", "Input7 key: A", "Input7 label: P1 Up" ("Input7 label: none").
 std::string RowBoxName(int entry, RowBox box);
 std::string RowKeyName(int entry, int keyCode);
-std::string RowLabelName(int entry, std::string_view label);
+std::string RowLabelName(std::string_view entryName, std::string_view label);
 
 // Tooltips that say the rules where the user meets them: that Repeat and the modifiers
 // exclude each other on an input, and why an option or a rotary entry's Repeat is greyed out.

@@ -37,11 +37,14 @@ std::string CompactList(const std::vector<int>& entries)
 }  // namespace
 
 WiringSheet MakeWiringSheet(const ConfigImage& image, const EntryLabels& labels, std::string_view file,
-                            std::string_view date)
+                            std::string_view date, bool changedSinceSaved)
 {
     WiringSheet sheet;
     sheet.title = "VELMOR-PE wiring sheet";
-    sheet.file = file.empty() ? "(unsaved)" : std::string(file);
+    if (file.empty())
+        sheet.file = "(unsaved)";
+    else
+        sheet.file = std::string(file) + (changedSinceSaved ? " (changed since saved)" : "");
     sheet.date = date;
     std::vector<int> unused;
     for (int entry = 0; entry < kEntryCount; ++entry) {

@@ -20,7 +20,7 @@ struct WiringSheet {
         std::string repeat;     // "yes" / "no"
     };
     std::string title;  // "VELMOR-PE wiring sheet"
-    std::string file;   // the configuration's file name, or "(unsaved)"
+    std::string file;   // the file name, "cab.json (changed since saved)", or "(unsaved)"
     std::string date;
     std::vector<Row> rows;  // entries in use or labelled, in entry order
     std::string unused;     // "Input3, Input5-Input9, Rotary 1A-Rotary 5B"; empty when none
@@ -29,7 +29,8 @@ struct WiringSheet {
 
 // An entry is in use when it sends a key (a rotary entry only while "Rotary-5 on AUX" is on)
 // or carries a label; the others are listed compactly, consecutive ones as ranges.
+// `changedSinceSaved` marks a sheet whose configuration differs from what its file holds.
 WiringSheet MakeWiringSheet(const ConfigImage& image, const EntryLabels& labels, std::string_view file,
-                            std::string_view date);
+                            std::string_view date, bool changedSinceSaved = false);
 
 }  // namespace vpe

@@ -61,6 +61,8 @@ inline constexpr char kAboutItem[] = "aabout";
 // Transfer status window and unit choice.
 inline constexpr char kStatusWindow[] = "frmStatus";
 inline constexpr char kStatusLabel[] = "lblStatus";
+inline constexpr char kStatusProgress[] = "ProgressBar";
+inline constexpr char kStatusCannotStop[] = "CannotStop";
 inline constexpr char kUnitChoice[] = "frmMultiUnits";
 inline constexpr char kUnitButton[] = "SerialNo";  // "SerialNo1".."SerialNo4"
 inline constexpr char kUnitPrompt[] = "Label1";

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 
 #include "core/scan_codes.h"
+#include "core/windows_scan_codes.h"
 
 namespace vpe {
 namespace {
@@ -18,10 +19,15 @@ constexpr int kButtonMiddle = 0x112;
 std::optional<int> KeyCodeOfKeyEvent(const QKeyEvent& event)
 {
     const auto scanCode = static_cast<int>(event.nativeScanCode());
+#ifdef Q_OS_WIN
+    // The make code, with 0x100 for an extended key.
+    return KeyCodeForWindowsScanCode(scanCode);
+#else
     // Events made up by a program carry no scan code.
     if (scanCode <= kXkbKeycodeOffset)
         return std::nullopt;
     return KeyCodeForEvdev(scanCode - kXkbKeycodeOffset);
+#endif
 }
 
 std::optional<int> KeyCodeOfMouseButton(Qt::MouseButton button)

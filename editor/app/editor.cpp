@@ -19,6 +19,7 @@ Editor::Editor(Prompts& prompts, HidLibrary& hid)
 {
     QObject::connect(&window_, &MainWindow::keyChoiceRequested, &window_,
                      [this](int entry) { ChooseKey(document_, prompts_, &window_, entry); });
+    QObject::connect(&gate_, &TransferGate::busyChanged, &window_, &MainWindow::SetReadOnly);
     // After the gate has opened and the menus follow it.
     QObject::connect(&session_, &DeviceSession::finished, &documents_, &DocumentCommands::TransferEnded);
     ConnectMenu();

@@ -4,75 +4,114 @@
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
-#include <cstring>
 #include <exception>
+#include <string>
+#include <vector>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
-#include <shellapi.h>
 #endif
 
 #include "core/files/replace_file.h"
 #include "editor/app/app.h"
+#include "editor/app/command_line.h"
 #include "editor/commands/wiring_sheet_command.h"
 
 namespace {
 
+using vpe::editor::EditorCommand;
+
+std::vector<std::string> Arguments(int argc, char** argv) { return {argv + 1, argv + argc}; }
+
 #ifdef Q_OS_WIN
-// The arguments as the UTF-16 command line has them: argv is a copy in the ANSI code page,
-// which cannot spell every name, and Qt's own list keeps only what its argv was given.
-QStringList WideArguments()
+// argv is a copy in the ANSI code page, which cannot spell every name; Qt's list comes from the
+// UTF-16 command line, here in UTF-8 as the parser takes it.
+std::vector<std::string> ArgumentsOfQt()
 {
-    int count = 0;
-    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    QStringList arguments;
-    for (int i = 0; wide != nullptr && i < count; ++i)
-        arguments.append(QString::fromWCharArray(wide[i]));
-    LocalFree(wide);
+    std::vector<std::string> arguments;
+    const QStringList all = QCoreApplication::arguments();
+    for (qsizetype index = 1; index < all.size(); ++index)
+        arguments.push_back(all.at(index).toStdString());
     return arguments;
+}
+
+// A windowed program has no console of its own: messages go to the one it was started from,
+// unless they are redirected already.
+void WriteToParentConsole()
+{
+    if (GetStdHandle(STD_ERROR_HANDLE) == nullptr && AttachConsole(ATTACH_PARENT_PROCESS) != 0) {
+        (void)std::freopen("CONOUT$", "w", stdout);
+        (void)std::freopen("CONOUT$", "w", stderr);
+    }
 }
 #endif
 
+int WrongUsage(const EditorCommand& command)
+{
+    std::fprintf(stderr, "VELMORPE: %s\n%s", command.error.c_str(), vpe::editor::UsageText().c_str());
+    return 2;
+}
+
 // `VELMORPE --wiring-sheet OUT.pdf FILE`: the sheet without any window or board.
-int WiringSheetOnly(int argc, char** argv)
+int WiringSheetOnly([[maybe_unused]] int argc, char** argv, [[maybe_unused]] const EditorCommand& command)
 {
 #ifdef Q_OS_WIN
-    // A windowed program has no console of its own: messages go to the one it was started
-    // from, unless they are redirected already.
-    if (GetStdHandle(STD_ERROR_HANDLE) == nullptr && AttachConsole(ATTACH_PARENT_PROCESS) != 0)
-        (void)std::freopen("CONOUT$", "w", stderr);
-    // Windows' own platform needs no display and brings the system's fonts.
-    qputenv("QT_QPA_PLATFORM", "windows");
+    // Windows always has its own display and fonts, which its platform uses.
+    QGuiApplication app(argc, argv);
+    QTextStream errors(stderr);
+    const EditorCommand named = vpe::editor::ParseCommandLine(ArgumentsOfQt());
+    return vpe::editor::WriteWiringSheetForFile(QByteArray::fromStdString(named.output),
+                                                QByteArray::fromStdString(named.file), errors);
 #else
     // The PDF needs fonts, not a screen: the windowless platform, whatever the environment
     // names (nothing, a display that is not there, a platform that does not exist).
     qputenv("QT_QPA_PLATFORM", "offscreen");
-#endif
     // Qt sees no argument but the program's: the file names are ours, as the bytes they are.
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QGuiApplication app(qtArgc, qtArgv);
     QTextStream errors(stderr);
-    if (argc != 4) {
-        errors << "usage: VELMORPE --wiring-sheet OUT.pdf FILE\n";
-        return 2;
-    }
-#ifdef Q_OS_WIN
-    const QStringList arguments = WideArguments();
-    if (arguments.size() != 4) {
-        errors << "usage: VELMORPE --wiring-sheet OUT.pdf FILE\n";
-        return 2;
-    }
-    return vpe::editor::WriteWiringSheetForFile(arguments.at(2), arguments.at(3), errors);
-#else
-    return vpe::editor::WriteWiringSheetForFile(QByteArray(argv[2]), QByteArray(argv[3]), errors);
+    return vpe::editor::WriteWiringSheetForFile(QByteArray::fromStdString(command.output),
+                                                QByteArray::fromStdString(command.file), errors);
 #endif
 }
 
 int RunWindows(int argc, char** argv)
 {
+    // What needs no window is done before Qt looks for a display.
+    const EditorCommand early = vpe::editor::ParseCommandLine(Arguments(argc, argv));
+#ifdef Q_OS_WIN
+    if (early.kind != EditorCommand::Kind::Edit)
+        WriteToParentConsole();
+#endif
+    switch (early.kind) {
+    case EditorCommand::Kind::Help:
+        std::fputs(vpe::editor::UsageText().c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case EditorCommand::Kind::Version:
+        std::fputs(vpe::editor::VersionText().c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case EditorCommand::Kind::WiringSheet:
+        return WiringSheetOnly(argc, argv, early);
+    case EditorCommand::Kind::Wrong:
+        if (argc > 1 && std::string(argv[1]) == "--wiring-sheet")
+            return WrongUsage(early);
+        // Otherwise perhaps only an option of Qt's, which Qt takes out below.
+        break;
+    case EditorCommand::Kind::Edit:
+        break;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VELMORPE"));
+#ifdef Q_OS_WIN
+    const EditorCommand command = vpe::editor::ParseCommandLine(ArgumentsOfQt());
+#else
+    // Qt has taken its own options out of argv by now; the bytes are kept as they are, since a
+    // file name need not be valid text.
+    const EditorCommand command = vpe::editor::ParseCommandLine(Arguments(argc, argv));
+#endif
+    if (command.kind != EditorCommand::Kind::Edit)
+        return WrongUsage(command);
     // For scripts that check that a build starts: leave the first event loop that runs, so the editor
     // ends with status 0 when its window came up and 1 when it stopped at a message.
     QTimer quit;
@@ -84,13 +123,9 @@ int RunWindows(int argc, char** argv)
         quit.start(10);
     }
 #ifdef Q_OS_WIN
-    // argv is a copy in the ANSI code page, which cannot spell every name; Qt's list comes
-    // from the UTF-16 command line.
-    return vpe::editor::RunEditor(app, QCoreApplication::arguments().value(1));
+    return vpe::editor::RunEditor(app, QString::fromStdString(command.file));
 #else
-    // Qt has taken its own options out of argv by now; the bytes are kept as they are, since a
-    // file name need not be valid text.
-    return vpe::editor::RunEditor(app, argc > 1 ? QByteArray(argv[1]) : QByteArray());
+    return vpe::editor::RunEditor(app, QByteArray::fromStdString(command.file));
 #endif
 }
 
@@ -102,8 +137,6 @@ int main(int argc, char** argv)
     vpe::files::FailWritesPastFileSizeLimit();
     // Whatever runs out (memory, most likely), the user gets a message and status 1, not an abort.
     try {
-        if (argc > 1 && std::strcmp(argv[1], "--wiring-sheet") == 0)
-            return WiringSheetOnly(argc, argv);
         return RunWindows(argc, argv);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "VELMORPE: %s\n", error.what());

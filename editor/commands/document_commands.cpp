@@ -46,8 +46,8 @@ QString CannotWriteFileMessage(const QString& path, const QString& reason)
 QString VpeHoldsNoLabelsMessage()
 {
     return QStringLiteral(
-        "A .VPE file holds no labels. The labels stay in the editor; save the configuration as a "
-        "Readable Configuration (.json) to keep them in a file.");
+        "A .VPE file holds no labels. The labels stay in the editor, and the document counts as "
+        "changed until it is saved as a Readable Configuration (.json), which keeps them.");
 }
 
 bool IsReadableFileName(const QString& path) { return path.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive); }
@@ -61,7 +61,13 @@ QString TakeDialogName(const QString& buffer)
 
 DocumentCommands::DocumentCommands(Document& document, Prompts& prompts, const TransferGate& gate, QWidget& window)
     : document_(document), prompts_(prompts), gate_(gate), window_(window),
-      askToSave_(document, prompts, window, [this] { SaveDocument(); })
+      askToSave_(document, prompts, window, [this] {
+          // Saved again as .VPE the labels would still be lost: a name for a file that keeps them.
+          if (document_.LabelsNotInFile())
+              SaveUnderNewName();
+          else
+              SaveDocument();
+      })
 {
     window_.installEventFilter(this);
 }
@@ -109,17 +115,22 @@ void DocumentCommands::SaveDocument()
             return;
         // The name becomes the document's only once the file holds the document.
         if (WriteConfigFile(path))
-            document_.MarkSaved(path);
+            document_.MarkSaved(path, IsReadableFileName(path));
         return;
     }
     if (WriteConfigFile(document_.FileName()))
-        document_.MarkSaved(document_.FileName());
+        document_.MarkSaved(document_.FileName(), IsReadableFileName(document_.FileName()));
 }
 
 void DocumentCommands::SaveAs()
 {
     if (Busy())
         return;
+    SaveUnderNewName();
+}
+
+void DocumentCommands::SaveUnderNewName()
+{
     const QString previous = document_.FileName();
     document_.SetFileName({});
     SaveDocument();

@@ -71,6 +71,7 @@ protected:
 private:
     bool Busy() const;
     void SaveDocument();
+    void SaveUnderNewName();
     void OpenPath(const QString& path);
     // The close handling: false cancels the close.
     bool CloseAllowed();

@@ -17,7 +17,11 @@ bool SavePrompt::Allows() const
 {
     if (!document_.Modified())
         return true;
-    switch (prompts_.Message(&owner_, QStringLiteral("Do You Want To Save This File?"), QStringLiteral("Save File?"),
+    QString text = QStringLiteral("Do You Want To Save This File?");
+    if (document_.LabelsNotInFile())
+        text += QStringLiteral("\n\nThe labels are not saved: a .VPE file holds no labels. Yes asks for a Readable "
+                               "Configuration (.json) to keep them in; No lets them go.");
+    switch (prompts_.Message(&owner_, text, QStringLiteral("Save File?"),
                              Prompts::Icon::Question, Prompts::Buttons::YesNoCancel)) {
     case Prompts::Answer::Yes:
         save_();

@@ -12,7 +12,8 @@ class Prompts;
 
 // Asked before a command replaces or closes a modified document: "Do You Want To Save This
 // File?" Yes saves it, No lets the changes go, Cancel keeps them, and so does a Save that did
-// not happen (its name was not given or the file could not be written).
+// not happen (its name was not given or the file could not be written). Labels that the file
+// (a .VPE file) cannot hold are named in the question, and Yes then asks for another file.
 class SavePrompt final {
 public:
     SavePrompt(const Document& document, Prompts& prompts, QWidget& owner, std::function<void()> save);

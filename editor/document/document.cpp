@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "editor/document/document.h"
 
+#include <algorithm>
+
 #include "core/config_text.h"
 
 namespace vpe::editor {
@@ -119,6 +121,7 @@ void Document::Clear()
 {
     image_ = BlankImage();
     labels_ = {};
+    fileHoldsLabels_ = true;
     SetFileName({});
     history_.Reset(State());
     history_.MarkSaved();
@@ -142,8 +145,14 @@ void Document::ReplaceWithEarlier(const EarlierFormat& earlier)
     Replace(ImageFromEarlierFormat(earlier));
 }
 
-void Document::MarkSaved(const QString& fileName)
+bool Document::LabelsNotInFile() const
 {
+    return !fileHoldsLabels_ && std::ranges::any_of(labels_, [](const std::string& label) { return !label.empty(); });
+}
+
+void Document::MarkSaved(const QString& fileName, bool fileHoldsLabels)
+{
+    fileHoldsLabels_ = fileHoldsLabels;
     SetFileName(fileName);
     history_.MarkSaved();
     SetModified(false);
@@ -167,6 +176,7 @@ void Document::SetFileName(const QString& fileName)
 
 void Document::SetModified(bool modified)
 {
+    modified = modified || LabelsNotInFile();
     if (modified_ == modified)
         return;
     modified_ = modified;

@@ -38,7 +38,10 @@ public:
     const EntryLabels& Labels() const { return labels_; }
     const std::string& Label(int entry) const { return labels_.at(static_cast<std::size_t>(entry)); }
     const QString& FileName() const { return fileName_; }
+    // Changed since its file was written, or named where its file keeps no names.
     bool Modified() const { return modified_; }
+    // Some entry is named and the file last saved (a .VPE file) holds no names.
+    bool LabelsNotInFile() const;
 
     // A user's edits. An input row keeps Repeat and the modifiers apart: whichever was set
     // last wins. Each marks the document modified, even when nothing changed.
@@ -58,13 +61,15 @@ public:
     void Replace(const ConfigImage& image, const EntryLabels& labels);
     // A file of the earlier format: its input rows and reverse options on the default configuration.
     void ReplaceWithEarlier(const EarlierFormat& earlier);
-    // The document's file now holds it under `fileName`.
-    void MarkSaved(const QString& fileName);
+    // The document's file now holds it under `fileName`; a file that holds no labels leaves a
+    // labelled document modified, so that closing it asks first.
+    void MarkSaved(const QString& fileName, bool fileHoldsLabels = true);
     // A configuration that no file holds (as one read from a board): nameless and modified.
     void MarkUnsaved();
     // Only for a file name kept after a failed Save As.
     void SetFileName(const QString& fileName);
-    // The one place the modified flag is written; edits and saves call it themselves.
+    // The one place the modified flag is written; edits and saves call it themselves. Labels
+    // that the file does not hold keep it set.
     void SetModified(bool modified);
 
     void Undo();
@@ -93,6 +98,7 @@ private:
     EntryLabels labels_;
     QString fileName_;
     bool modified_ = false;
+    bool fileHoldsLabels_ = true;
     History<DocumentState> history_;
 };
 

@@ -2,8 +2,13 @@
 #include "editor/transfer/transfer_status_window.h"
 #include "ui/screen_ratio.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 #include "ui/control_names.h"
@@ -14,8 +19,25 @@ namespace vpe::editor {
 namespace {
 
 constexpr int kFrameMs = 16;
+constexpr int kMarginTwips = 120;
+constexpr int kBarTwips = 270;
+
+QString CannotStopText()
+{
+    return QStringLiteral("A transfer cannot be stopped: a write stopped halfway would leave the board with part of "
+                          "the old configuration and part of the new. It ends by itself in a few seconds.");
+}
 
 }  // namespace
+
+std::optional<int> ProgressPercent(const QString& text)
+{
+    static const QRegularExpression share(QStringLiteral("(\\d{1,3})%$"));
+    const QRegularExpressionMatch match = share.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return std::min(100, match.captured(1).toInt());
+}
 
 TransferStatusWindow::TransferStatusWindow(TwipsPerPixel ratio, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -24,13 +46,36 @@ TransferStatusWindow::TransferStatusWindow(TwipsPerPixel ratio, QWidget* owner)
     setWindowTitle(QStringLiteral("VELMORPE Programmer"));
     setModal(false);
     setFont(WindowFont());
-    setFixedSize(TwipsToPixels(3120, ratio), TwipsToPixels(630, ratio));
+    // Wide enough that the window manager shows the whole title beside its buttons.
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    const int titleRoom = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) * 5 / 4 + 4 * 24;
+    const int width = std::max(TwipsToPixels(3120, ratio), titleRoom);
+    const int margin = TwipsToPixels(kMarginTwips, ratio);
 
     statusLabel_ = new QLabel(QStringLiteral("Initializing..."), this);
     statusLabel_->setObjectName(QString::fromLatin1(names::kStatusLabel));
-    statusLabel_->setGeometry(TwipsToPixels(120, ratio), TwipsToPixels(120, ratio),
-                            TwipsToPixels(2895, ratio), TwipsToPixels(495, ratio));
+    statusLabel_->setGeometry(margin, margin, width - margin - TwipsToPixels(105, ratio), TwipsToPixels(495, ratio));
     statusLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    progressBar_ = new QProgressBar(this);
+    progressBar_->setObjectName(QString::fromLatin1(names::kStatusProgress));
+    progressBar_->setAccessibleName(QStringLiteral("Transfer progress"));
+    progressBar_->setRange(0, 100);
+    progressBar_->setValue(0);
+    progressBar_->setTextVisible(false);
+    progressBar_->setGeometry(margin, statusLabel_->geometry().bottom() + 1, width - 2 * margin,
+                              TwipsToPixels(kBarTwips, ratio));
+
+    cannotStopNote_ = new QLabel(CannotStopText(), this);
+    cannotStopNote_->setObjectName(QString::fromLatin1(names::kStatusCannotStop));
+    cannotStopNote_->setWordWrap(true);
+    cannotStopNote_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    const int noteTop = progressBar_->geometry().bottom() + 1 + margin;
+    cannotStopNote_->setGeometry(margin, noteTop, width - 2 * margin, cannotStopNote_->heightForWidth(width - 2 * margin));
+    cannotStopNote_->hide();
+
+    setFixedSize(width, progressBar_->geometry().bottom() + 1 + margin);
 
     nextFrame_.setSingleShot(true);
     connect(&nextFrame_, &QTimer::timeout, this, &TransferStatusWindow::PaintLabelNow);
@@ -41,6 +86,8 @@ void TransferStatusWindow::SetStatus(const QString& text)
     const bool frameDue = !sinceFrame_.isValid() || sinceFrame_.elapsed() >= kFrameMs;
     statusLabel_->setUpdatesEnabled(frameDue);
     statusLabel_->setText(text);
+    if (const std::optional<int> percent = ProgressPercent(text))
+        progressBar_->setValue(*percent);
     if (frameDue) {
         sinceFrame_.start();
         nextFrame_.stop();
@@ -58,13 +105,28 @@ void TransferStatusWindow::PaintLabelNow()
 
 void TransferStatusWindow::ShowModeless()
 {
-    if (const QWidget* owner = parentWidget()) {
-        const QRect frame = owner->frameGeometry();
-        move(frame.center() - QPoint(width() / 2, height() / 2));
-    }
+    const QWidget* owner = parentWidget();
+    if (owner != nullptr)
+        move(owner->frameGeometry().center() - QPoint(width() / 2, height() / 2));
     show();
+    // Once shown its frame is known: centred by the frame, as the owner is measured.
+    if (owner != nullptr)
+        move(pos() + owner->frameGeometry().center() - frameGeometry().center());
 }
 
-void TransferStatusWindow::closeEvent(QCloseEvent* event) { event->ignore(); }
+void TransferStatusWindow::closeEvent(QCloseEvent* event)
+{
+    // The command ends the window by deleting it: a close comes from the user.
+    event->ignore();
+    ExplainWhyItStays();
+}
+
+void TransferStatusWindow::ExplainWhyItStays()
+{
+    if (cannotStopNote_->isVisible())
+        return;
+    cannotStopNote_->show();
+    setFixedSize(width(), cannotStopNote_->geometry().bottom() + 1 + cannotStopNote_->x());
+}
 
 }  // namespace vpe::editor

@@ -34,7 +34,7 @@ GridView::GridView(QWidget* parent, Document& document, EntryRange entries, cons
         connect(shown.shift, &QCheckBox::toggled, this,
                 [this, entry](bool on) { document_.SetModifier(entry, {.shift = true}, on); });
         connect(shown.key, &QPushButton::clicked, this, [this, entry] { emit keyChoiceRequested(entry); });
-        new LabelEditing(shown, entry, document_);
+        labelEditing_.push_back(new LabelEditing(shown, entry, document_));
     }
     connect(&document_, &Document::entryChanged, this, &GridView::RefreshEntry);
     connect(&document_, &Document::replaced, this, &GridView::RefreshAll);
@@ -88,6 +88,14 @@ void GridView::SetRowsVisible(bool visible)
         for (QWidget* control : row.Widgets())
             control->setVisible(visible);
 }
+
+void GridView::KeepOpenLabelEdits()
+{
+    for (LabelEditing* editing : labelEditing_)
+        editing->KeepOpenEdit();
+}
+
+void GridView::SetReadOnly(bool readOnly) { rowsPanel_->setEnabled(!readOnly); }
 
 void GridView::RefreshEntry(int entry)
 {

@@ -14,6 +14,7 @@ namespace vpe::editor {
 
 class Document;
 class DrawingPanel;
+class LabelEditing;
 
 // Width in pixels of a label text as the grids measure it.
 using LabelMeasure = std::function<int(const QString& text)>;
@@ -50,6 +51,11 @@ public:
     // Shows or hides every control of every row.
     void SetRowsVisible(bool visible);
 
+    // Keeps the text of a label being edited, as Enter would.
+    void KeepOpenLabelEdits();
+    // While a transfer runs the rows take no edits and show it greyed.
+    void SetReadOnly(bool readOnly);
+
 signals:
     // The key button of `entry` was pressed.
     void keyChoiceRequested(int entry);
@@ -64,6 +70,7 @@ private:
     EntryRange entries_;
     DrawingPanel* rowsPanel_ = nullptr;
     std::vector<GridRow> rows_;
+    std::vector<LabelEditing*> labelEditing_;
     int labelColumnWidth_ = 0;
 };
 

@@ -21,6 +21,8 @@ public:
     LabelEditing(const GridRow& row, int entry, Document& document);
 
     void StartEditing();
+    // Keeps what the open editor holds, as Enter would; nothing when no editor is open.
+    void KeepOpenEdit() { Finish(true); }
     // The open editor, or null.
     QLineEdit* Editor() const { return editor_; }
 

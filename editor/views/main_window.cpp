@@ -214,6 +214,25 @@ void MainWindow::HighlightEntries(const std::vector<int>& entries)
     auxGrid_->Highlight(auxShown_ ? entries : std::vector<int>{});
 }
 
+void MainWindow::SetReadOnly(bool readOnly)
+{
+    if (readOnly == readOnly_)
+        return;
+    readOnly_ = readOnly;
+    if (readOnly) {
+        // What was typed into a label is kept before the editor would close on losing the focus.
+        inputGrid_->KeepOpenLabelEdits();
+        auxGrid_->KeepOpenLabelEdits();
+        QWidget* focused = focusWidget();
+        focusBeforeReadOnly_ = focused != nullptr && client_->isAncestorOf(focused) ? focused : nullptr;
+    }
+    inputGrid_->SetReadOnly(readOnly);
+    auxGrid_->SetReadOnly(readOnly);
+    options_->Frame()->setEnabled(!readOnly);
+    if (!readOnly && focusBeforeReadOnly_ != nullptr && focusBeforeReadOnly_->isVisible())
+        focusBeforeReadOnly_->setFocus(Qt::OtherFocusReason);
+}
+
 void MainWindow::RequestKey(int entry, QWidget* focusAfter)
 {
     emit keyChoiceRequested(entry);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <vector>
 
 #include "editor/views/menus.h"
@@ -36,6 +37,11 @@ public:
     // Highlights the grid rows of `entries` (AUX rows only while shown) and clears the others;
     // the first highlighted input row scrolls into view.
     void HighlightEntries(const std::vector<int>& entries);
+
+    // While a transfer runs, the grids and the options take no edits and look it: an edit then
+    // would be neither written nor kept by a read. The focus comes back where it was.
+    void SetReadOnly(bool readOnly);
+    bool ReadOnly() const { return readOnly_; }
 
 signals:
     // A key button was pressed: a key for `entry` is wanted. The grid's panel takes the focus
@@ -75,6 +81,8 @@ private:
     BorderPanel* auxPanel_ = nullptr;
     GridView* auxGrid_ = nullptr;
     bool auxShown_ = false;
+    bool readOnly_ = false;
+    QPointer<QWidget> focusBeforeReadOnly_;
     QScrollBar* rightScroll_ = nullptr;
     // The application's focus changes; cut before the children go, which moves the focus.
     QMetaObject::Connection focusFollower_;

@@ -47,6 +47,8 @@ BannerLayout LayoutBanner(int h)
 Banner::Banner(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QString::fromLatin1(names::kBanner));
+    // What the picture says, for a screen reader.
+    setAccessibleName(QStringLiteral("Orvane Electronics, VELMOR-PE Configuration Program"));
     QFont verdana;
     verdana.setFamilies(VerdanaFamilies());
     verdana.setBold(true);

@@ -1,20 +1,55 @@
 // SPDX-License-Identifier: MIT
 #include "editor/widgets/row_label.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "core/control_texts.h"
 #include "ui/fonts.h"
 
 namespace vpe::editor {
 
-RowLabel::RowLabel(QWidget* parent) : QWidget(parent) { setFont(LabelFont()); }
+namespace {
+
+// Read as text, as a label is, rather than as an empty panel.
+QAccessibleInterface* RowLabelAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(RowLabel::staticMetaObject.className()) && object != nullptr && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StaticText);
+    return nullptr;
+}
+
+}  // namespace
+
+QString ShownRowLabel(const QString& entryName, const QString& userLabel, const QFontMetrics& metrics, int width)
+{
+    if (userLabel.isEmpty())
+        return entryName;
+    const QString joined = QStringLiteral("%1 \u2014 ").arg(entryName);
+    const int room = width - metrics.horizontalAdvance(joined);
+    const QString label = metrics.elidedText(userLabel, Qt::ElideRight, room);
+    // Where not even the ellipsis fits, the name stands alone.
+    return label.isEmpty() ? entryName : joined + label;
+}
+
+RowLabel::RowLabel(QWidget* parent) : QWidget(parent)
+{
+    static const bool accessibleAsText = [] {
+        QAccessible::installFactory(&RowLabelAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleAsText);
+    setFont(LabelFont());
+}
 
 void RowLabel::SetEntryName(const QString& name)
 {
     if (entryName_ == name)
         return;
     entryName_ = name;
+    UpdateDescription();
     update();
 }
 
@@ -23,8 +58,14 @@ void RowLabel::SetUserLabel(const QString& label)
     if (userLabel_ == label)
         return;
     userLabel_ = label;
-    setToolTip(label.isEmpty() ? QString() : FullText());
+    UpdateDescription();
     update();
+}
+
+void RowLabel::UpdateDescription()
+{
+    setToolTip(userLabel_.isEmpty() ? QString() : FullText());
+    setAccessibleName(QString::fromStdString(RowLabelName(entryName_.toStdString(), userLabel_.toStdString())));
 }
 
 QString RowLabel::FullText() const
@@ -49,8 +90,8 @@ void RowLabel::paintEvent(QPaintEvent*)
         painter.setPen(palette().color(QPalette::HighlightedText));
     }
     const QRect area(1, 1, width() - 1, height() - 1);
-    const QString text = fontMetrics().elidedText(FullText(), Qt::ElideRight, area.width());
-    painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                     ShownRowLabel(entryName_, userLabel_, fontMetrics(), area.width()));
 }
 
 void RowLabel::mouseDoubleClickEvent(QMouseEvent* event)

@@ -3,11 +3,18 @@
 
 #include <QWidget>
 
+class QFontMetrics;
+
 namespace vpe::editor {
+
+// What a label cell `width` pixels wide shows: the entry's name always in full, then as much of
+// the user's label as fits, cut with an ellipsis: "Input8 — P1 U…".
+QString ShownRowLabel(const QString& entryName, const QString& userLabel, const QFontMetrics& metrics, int width);
 
 // A row's label cell: the entry's plain name ("Input7"), drawn at (1, 1) on every paint,
 // followed by the user's label when there is one; a label too long for the column
-// is cut with an ellipsis and shown whole in the tooltip.
+// is cut with an ellipsis and shown whole in the tooltip. A screen reader reads it as
+// "Input7 label: P1 Up".
 class RowLabel final : public QWidget {
     Q_OBJECT
 public:
@@ -32,6 +39,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    void UpdateDescription();
+
     QString entryName_;
     QString userLabel_;
     bool highlighted_ = false;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "about/about_dialog.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -141,6 +142,9 @@ void AboutDialogTest::okIsFirstAndDefault()
     // Tabbing stays on the only control that takes focus.
     QTest::keyClick(ok, Qt::Key_Tab);
     QCOMPARE(dialog.focusWidget(), ok);
+    // A screen reader hears the picture as the logo it is, not as an empty panel.
+    QAccessibleInterface* logo = QAccessible::queryAccessibleInterface(Child<QWidget>(dialog, "Picture1"));
+    QCOMPARE(logo->text(QAccessible::Name), QStringLiteral("Orvane Electronics logo"));
 }
 
 void AboutDialogTest::closesThrough_data()

@@ -15,8 +15,8 @@ TEST(ControlNames, SayTheRowTheControlIsIn)
     EXPECT_EQ(RowBoxName(45, RowBox::Shift), "Rotary 5B Shift");
     EXPECT_EQ(RowKeyName(6, 4), "Input7 key: A");
     EXPECT_EQ(RowKeyName(0, 0), "Input1 key: Not Used");
-    EXPECT_EQ(RowLabelName(6, "P1 Up"), "Input7 label: P1 Up");
-    EXPECT_EQ(RowLabelName(36, ""), "Rotary 1A label: none");
+    EXPECT_EQ(RowLabelName("Input7", "P1 Up"), "Input7 label: P1 Up");
+    EXPECT_EQ(RowLabelName("Rotary 1A", ""), "Rotary 1A label: none");
 }
 
 // Keys spoken as people say them: one ampersand, and a mouse button never taken for a letter.

@@ -79,5 +79,13 @@ TEST_F(WiringSheetTest, OptionsAndAnUnsavedDocument)
     EXPECT_EQ(sheet.options, expected);
 }
 
+// A sheet printed from changes not yet saved must not pass for the file's own.
+TEST_F(WiringSheetTest, ChangesSinceSavedAreMarked)
+{
+    EXPECT_EQ(MakeWiringSheet(image, labels, "cab.json", "", true).file, "cab.json (changed since saved)");
+    EXPECT_EQ(MakeWiringSheet(image, labels, "cab.json", "", false).file, "cab.json");
+    EXPECT_EQ(MakeWiringSheet(image, labels, "", "", true).file, "(unsaved)");
+}
+
 }  // namespace
 }  // namespace vpe

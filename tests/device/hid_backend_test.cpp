@@ -177,12 +177,11 @@ protected:
     std::array<std::uint8_t, VELMORPE_SERIAL_ANSWER_SIZE> answer{};
 };
 
+// The serial's bytes, then zeros to the six bytes of an answer.
 Bytes SerialAnswer(std::string_view serial)
 {
-    // Sized first and filled after: growing a copy of a short literal trips a false
-    // -Warray-bounds in MinGW's GCC 12 at -O3.
-    Bytes answer(std::max<std::size_t>(serial.size(), 6), 0);
-    std::copy(serial.begin(), serial.end(), answer.begin());
+    Bytes answer(6, 0);
+    std::copy_n(serial.begin(), std::min<std::size_t>(serial.size(), answer.size()), answer.begin());
     return answer;
 }
 

@@ -3,6 +3,7 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QAccessible>
 #include <QtTest>
 
 #include <cmath>
@@ -124,6 +125,9 @@ void BannerTest::drawsOnResizeOnly()
     banner.resize(600, 186);
     QCOMPARE(banner.Drawing().size(), DeviceSize(banner));
     QVERIFY(banner.Drawing().cacheKey() != first);
+    // Drawn text is no text to a screen reader: the banner says it in its name.
+    QCOMPARE(QAccessible::queryAccessibleInterface(&banner)->text(QAccessible::Name),
+             QStringLiteral("Orvane Electronics, VELMOR-PE Configuration Program"));
 }
 
 void BannerTest::paintsTheStoredDrawing()

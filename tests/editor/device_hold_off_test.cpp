@@ -2,6 +2,7 @@
 // While a device command runs, a second one cannot start: the menu items are disabled, do
 // nothing when triggered, and the document commands wait too.
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QtTest>
 
@@ -31,6 +32,9 @@ private slots:
     void secondCommandDuringTheUnitChoice();
     void documentCommandsWaitForTheTransfer();
     void readSavesThroughTheDocumentSave();
+    void editsWaitForTheTransfer_data();
+    void editsWaitForTheTransfer();
+    void labelBeingTypedIsKeptWhenATransferStarts();
 };
 
 void DeviceHoldOffTest::menuItemsRunTheCommands_data()
@@ -200,6 +204,89 @@ void DeviceHoldOffTest::readSavesThroughTheDocumentSave()
     QCOMPARE(f.prompts.shown.back().title, QStringLiteral("Successful Read"));
     QVERIFY(f.window->Doc().FileName().isEmpty());
     QVERIFY(f.window->Doc().Modified());
+}
+
+void DeviceHoldOffTest::editsWaitForTheTransfer_data()
+{
+    QTest::addColumn<bool>("read");
+    QTest::newRow("during a write") << false;
+    QTest::newRow("during a read") << true;
+}
+
+// A box ticked or a key asked for while a transfer runs would be neither written to the board
+// nor kept after a read: the grids and options are disabled (greyed) meanwhile, the clicks and
+// keys reach nothing, and the focus is back on its control at the end.
+void DeviceHoldOffTest::editsWaitForTheTransfer()
+{
+    QFETCH(bool, read);
+    DeviceFixture f;
+    auto board = SimBoard::WithSerial("1001");
+    board.latencyUs = 500;
+    board.registers.assign(vpe::DefaultImage().begin(), vpe::DefaultImage().end());
+    board.registers[0] = 0;
+    f.Plug(1, board);
+    f.document->Replace(SampleImage());
+    f.document->SetModified(false);  // a read would otherwise ask first
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(f.window));
+    const GridRow row = RowOf(*f.window, 3);
+    row.key->setFocus();
+    const WindowParts parts(*f.window);
+    QStringList enabledInside;
+    f.watcher.onStep = [&](TransferStatusWindow&, int step) {
+        if (step != 10)
+            return;
+        for (QWidget* control : {static_cast<QWidget*>(row.repeat), static_cast<QWidget*>(row.ctrl),
+                                 static_cast<QWidget*>(row.key), static_cast<QWidget*>(row.label),
+                                 static_cast<QWidget*>(parts.reverseX), static_cast<QWidget*>(parts.rotary5OnAux)})
+            if (control->isEnabled())
+                enabledInside << control->objectName();
+        QTest::mouseClick(row.ctrl, Qt::LeftButton);
+        QTest::keyClick(row.shift, Qt::Key_Space);
+        QTest::mouseClick(parts.rotary5OnAux, Qt::LeftButton);
+        QTest::keyClick(row.key, Qt::Key_Space);
+        QTest::mouseDClick(row.label, Qt::LeftButton);
+    };
+    const MainMenu& menu = f.window->Menu();
+
+    f.RunToEnd([&] { (read ? menu.readAction : menu.writeAction)->trigger(); });
+
+    QCOMPARE(enabledInside, QStringList{});
+    QCOMPARE(f.prompts.fake.keyRequests.size(), 0U);
+    QVERIFY(f.window->findChild<QLineEdit*>(QStringLiteral("LabelEditor")) == nullptr);
+    if (read) {
+        QCOMPARE(f.document->Image(), vpe::DefaultImage());
+    } else {
+        QCOMPARE(Join(f.sim.LogLines(1)), Join(WriteLog(SampleImage())));
+        QCOMPARE(f.document->Image(), SampleImage());
+    }
+    QVERIFY(row.ctrl->isEnabled());
+    QVERIFY(parts.rotary5OnAux->isEnabled());
+    // The window's own focus: the one it gives back when it is active again.
+    QCOMPARE(f.window->focusWidget(), static_cast<QWidget*>(row.key));
+    QTest::mouseClick(row.ctrl, Qt::LeftButton);
+    QVERIFY(f.document->EntryFlags(3).ctrl);
+}
+
+// A transfer started from the keyboard while a label is being typed keeps the typed text, as
+// Enter would, rather than dropping it when the grid gives up the focus.
+void DeviceHoldOffTest::labelBeingTypedIsKeptWhenATransferStarts()
+{
+    DeviceFixture f;
+    f.Plug(1, SimBoard::WithSerial("1001"));
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(f.window));
+    const GridRow row = RowOf(*f.window, 6);
+    row.key->setFocus();
+    QTest::keyClick(row.key, Qt::Key_F2);
+    auto* editor = f.window->findChild<QLineEdit*>(QStringLiteral("LabelEditor"));
+    QVERIFY(editor != nullptr);
+    QTest::keyClicks(editor, QStringLiteral("P1 Up"));
+
+    f.Write();
+
+    QCOMPARE(f.document->Label(6), std::string("P1 Up"));
+    QCOMPARE(f.prompts.shown.back().title, QStringLiteral("Programmed"));
 }
 
 QTEST_MAIN(DeviceHoldOffTest)

@@ -325,15 +325,17 @@ void DeviceUnitsTest::unitWindowDesign()
 void DeviceUnitsTest::statusWindowDesign()
 {
     DeviceFixture f;
+    f.window->resize(800, 600);
     f.window->show();
     TransferStatusWindow status(vpe::TwipsPerPixel{15.0}, f.window);
     QCOMPARE(status.objectName(), QStringLiteral("frmStatus"));
     QCOMPARE(status.windowTitle(), QStringLiteral("VELMORPE Programmer"));
-    QCOMPARE(status.size(), QSize(208, 42));
+    // The design's width at least, wider where the title needs it; the progress bar below the text.
+    QVERIFY(status.width() >= 208);
     QCOMPARE(status.minimumSize(), status.maximumSize());
     QCOMPARE(status.StatusLabel()->objectName(), QStringLiteral("lblStatus"));
     QCOMPARE(status.StatusLabel()->text(), QStringLiteral("Initializing..."));
-    QCOMPARE(status.StatusLabel()->geometry(), QRect(8, 8, 193, 33));
+    QCOMPARE(status.StatusLabel()->geometry(), QRect(8, 8, status.width() - 15, 33));
     const Qt::WindowFlags flags = status.windowFlags();
     QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
     QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));

@@ -50,6 +50,9 @@ private slots:
     void vpeSaveSaysOnceThatLabelsStayBehind();
     void refusedReadableFileOpensNothing_data();
     void refusedReadableFileOpensNothing();
+    void labelsNotInTheFileAskBeforeTheyGo_data();
+    void labelsNotInTheFileAskBeforeTheyGo();
+    void labelsOnlyCountWhileTheFileLacksThem();
 };
 
 void LabelsTest::refusedLabelsChangeNothing_data()
@@ -284,7 +287,8 @@ void LabelsTest::vpeSaveSaysOnceThatLabelsStayBehind()
     f.commands.SaveAs();
     QCOMPARE(ReadBytes(vpe), FileBytesOf(document.Image()));
     QCOMPARE(document.Label(7), std::string("P1 Up"));
-    QVERIFY(!document.Modified());
+    // The file holds everything but the labels: still a change to save.
+    QVERIFY(document.Modified());
     QCOMPARE(f.prompts.messages.size(), std::size_t{1});
     QCOMPARE(f.prompts.messages.front().text, VpeHoldsNoLabelsMessage());
     QCOMPARE(f.prompts.messages.front().icon, Prompts::Icon::Information);
@@ -335,6 +339,90 @@ void LabelsTest::refusedReadableFileOpensNothing()
     QCOMPARE(document.FileName(), QStringLiteral("kept.json"));
     QCOMPARE(document.Labels(), SampleLabels());
     QCOMPARE(document.Image(), Normalized(SampleImage()));
+    QVERIFY(!document.Modified());
+}
+
+void LabelsTest::labelsNotInTheFileAskBeforeTheyGo_data()
+{
+    QTest::addColumn<Prompts::Answer>("answer");
+    QTest::addColumn<QString>("saveName");  // answered to the file dialog after Yes
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("jsonWritten");
+    QTest::newRow("Cancel keeps them") << Prompts::Answer::Cancel << QString() << false << false;
+    QTest::newRow("No lets them go") << Prompts::Answer::No << QString() << true << false;
+    QTest::newRow("Yes asks for a readable file") << Prompts::Answer::Yes << "kept.json" << true << true;
+    QTest::newRow("Yes, then no name") << Prompts::Answer::Yes << QString() << false << false;
+    QTest::newRow("Yes, then .VPE again") << Prompts::Answer::Yes << "again.VPE" << false << false;
+}
+
+// A labelled document saved as .VPE and closed: the question says that the labels are not
+// saved, and only No lets them go.
+void LabelsTest::labelsNotInTheFileAskBeforeTheyGo()
+{
+    QFETCH(Prompts::Answer, answer);
+    QFETCH(QString, saveName);
+    QFETCH(bool, closes);
+    QFETCH(bool, jsonWritten);
+    DocumentFixture f;
+    QVERIFY(f.Show(QSize(1024, 768)));
+    Document& document = f.window->Doc();
+    QVERIFY(!document.SetLabel(7, "P1 Up"));
+    const QString vpe = f.Path(QStringLiteral("labelled.VPE"));
+    f.prompts.saveNames = {vpe};
+    f.commands.SaveAs();
+    QCOMPARE(ReadBytes(vpe), FileBytesOf(document.Image()));
+    f.prompts.messages.clear();
+    f.prompts.saveAsked = 0;
+
+    f.prompts.answers = {answer};
+    f.prompts.saveNames = {saveName.isEmpty() ? QString() : f.Path(saveName)};
+    const bool closed = f.window->close();
+
+    QCOMPARE(closed, closes);
+    QCOMPARE(f.SavePrompts(), 1);
+    QVERIFY2(f.prompts.messages.front().text.contains(QStringLiteral("labels are not saved")),
+             qPrintable(f.prompts.messages.front().text));
+    QCOMPARE(f.prompts.saveAsked, answer == Prompts::Answer::Yes ? 1 : 0);
+    QCOMPARE(document.Label(7), std::string("P1 Up"));
+    if (jsonWritten) {
+        const vpe::LabelledImportResult read = vpe::ImportLabelledConfigText(ReadBytes(f.Path(saveName)).toStdString());
+        QVERIFY(std::holds_alternative<vpe::LabelledConfig>(read));
+        QCOMPARE(std::get<vpe::LabelledConfig>(read).labels[7], std::string("P1 Up"));
+        QVERIFY(!document.Modified());
+    }
+}
+
+// What the file lacks is followed through edits and undo, and opening the file again asks once
+// and leaves a document as saved.
+void LabelsTest::labelsOnlyCountWhileTheFileLacksThem()
+{
+    DocumentFixture f;
+    Document& document = f.window->Doc();
+    const QString vpe = f.SampleFile(QStringLiteral("plain.VPE"));
+    f.prompts.openNames = {vpe};
+    f.commands.Open();
+    QVERIFY(!document.Modified());
+
+    QVERIFY(!document.SetLabel(3, "Coin"));
+    f.commands.Save();
+    QVERIFY(document.Modified());
+    QVERIFY(document.LabelsNotInFile());
+    QVERIFY(!document.SetLabel(3, ""));
+    QVERIFY(!document.LabelsNotInFile());
+    // Back to the state just saved: the file still lacks its label.
+    document.Undo();
+    QVERIFY(document.LabelsNotInFile());
+    QVERIFY(document.Modified());
+
+    // Opening the file again drops what the file never held, without a second question.
+    QVERIFY(!document.SetLabel(3, "Coin"));
+    f.commands.Save();
+    f.prompts.messages.clear();
+    f.prompts.answers = {Prompts::Answer::No};
+    f.prompts.openNames = {vpe};
+    f.commands.Open();
+    QCOMPARE(f.SavePrompts(), 1);
+    QCOMPARE(document.Label(3), std::string());
     QVERIFY(!document.Modified());
 }
 

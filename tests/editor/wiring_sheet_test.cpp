@@ -1,18 +1,21 @@
 // SPDX-License-Identifier: MIT
 // The wiring sheet: printed from the File menu for the document shown, and written by
 // `VELMORPE --wiring-sheet` for a file without any window. Checked through the PDF's text.
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QtTest>
-#include <optional>
-#ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
+#include <optional>
 
 #include "core/config_text.h"
 #include "ui/control_names.h"
@@ -22,25 +25,42 @@
 #include "editor/views/menus.h"
 #include "editor/dialogs/qt_prompts.h"
 #include "editor/commands/wiring_sheet_command.h"
+#include "editor/commands/wiring_sheet_pdf.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 
 namespace {
 
-// The text of a written sheet as pdftotext reads it; empty when it could not. A Windows test
-// program under wine cannot run the build machine's pdftotext: there it has none, and
-// wine_editor_test.sh reads the sheet the Windows editor writes.
-std::optional<QString> SheetText(const QString& path)
+#ifndef Q_OS_WIN
+// The PDF's text as pdftotext reads it; empty when it could not.
+QString PdfText(const QString& path)
 {
-#ifdef Q_OS_WIN
-    Q_UNUSED(path);
-    return std::nullopt;
-#else
     QProcess pdftotext;
     pdftotext.start(QStringLiteral(VELMORPE_PDFTOTEXT), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0)
-        return QString();
+        return {};
     return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+#endif
+
+bool IsPdfWithAPage(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    return bytes.startsWith("%PDF-") && bytes.contains("/Type /Page");
+}
+
+// The text of a written sheet. A Windows test program under wine cannot run the build machine's
+// pdftotext: there it has none, and wine_editor_test.sh reads the sheet the Windows editor writes.
+std::optional<QString> SheetText(const QString& pdf)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(pdf);
+    return std::nullopt;
+#else
+    return PdfText(pdf);
 #endif
 }
 
@@ -49,6 +69,19 @@ vpe::ConfigImage KeyedImage()
     vpe::ConfigImage image = SampleImage();
     image[vpe::KeyOffset(7)] = 0x52;  // Up Arrow
     return image;
+}
+
+// Every entry in use and named at length: a sheet of more than one page.
+vpe::WiringSheet FullSheet()
+{
+    vpe::ConfigImage image = KeyedImage();
+    image[vpe::kOptionsOffset] = vpe::kRotary5OnAux;
+    vpe::EntryLabels labels;
+    for (int entry = 0; entry < vpe::kEntryCount; ++entry) {
+        image[vpe::KeyOffset(entry)] = 4;
+        labels[static_cast<std::size_t>(entry)] = "Player " + std::to_string(entry % 4 + 1) + " button, upper row left";
+    }
+    return vpe::MakeWiringSheet(image, labels, "cabinet.json", "2026-12-15", true);
 }
 
 vpe::EntryLabels CabinetLabels()
@@ -86,12 +119,9 @@ Run RunEditor(const QStringList& arguments, const QProcessEnvironment& environme
 {
     QProcess editor;
     editor.setProcessEnvironment(environment);
-    // On Windows a bare name, built beside this test program.
-    editor.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(VELMORPE_PROGRAM)), arguments);
+    editor.start(QStringLiteral(VELMORPE_PROGRAM), arguments);
     return Finished(editor);
 }
-
-#ifndef Q_OS_WIN
 
 // `script` run by bash in `folder` with the program as $0: for limits, and for names no
 // QString carries (printf '\377').
@@ -111,22 +141,15 @@ mode_t FileType(const QByteArray& path)
     return ::stat(path.constData(), &status) == 0 ? status.st_mode & S_IFMT : 0;
 }
 
-#endif
-
 // Whether the file of these name bytes starts as a PDF does.
 bool IsPdf(const QByteArray& path)
 {
-#ifdef Q_OS_WIN
-    QFile file(QFile::decodeName(path));
-    return file.open(QIODevice::ReadOnly) && file.read(5) == "%PDF-";
-#else
     const int fd = ::open(path.constData(), O_RDONLY);
     char head[5] = {};
     const bool read = fd >= 0 && ::read(fd, head, sizeof head) == sizeof head;
     if (fd >= 0)
         ::close(fd);
     return read && QByteArray(head, sizeof head) == "%PDF-";
-#endif
 }
 
 }  // namespace
@@ -143,14 +166,13 @@ private slots:
     void commandLineRefusesBadInput();
     void commandLineNeverNeedsADisplay_data();
     void commandLineNeverNeedsADisplay();
-#ifndef Q_OS_WIN
-    // What POSIX file systems and shells bring: FIFOs, devices, modes, size limits, names as bytes.
     void commandLineLeavesWhatIsNoFile_data();
     void commandLineLeavesWhatIsNoFile();
     void commandLineReportsAFileSizeLimit();
     void commandLineTakesNamesAsTheirBytes();
     void commandLineEscapesTheNamesItEchoes();
-#endif
+    void everyPageHasTheFileAndTheTableHeading();
+    void optionsAreNeverSplitAcrossPages();
 };
 
 void WiringSheetTest::menuPrintsTheDocumentShown()
@@ -174,7 +196,7 @@ void WiringSheetTest::menuPrintsTheDocumentShown()
 
     QCOMPARE(f.prompts.pdfAsked, 2);
     QVERIFY(f.prompts.messages.empty());
-    QVERIFY(IsPdf(QFile::encodeName(pdf)));
+    QVERIFY(IsPdfWithAPage(pdf));
     const std::optional<QString> text = SheetText(pdf);
     if (!text)
         QSKIP("the sheet's text is read outside wine");
@@ -239,7 +261,7 @@ void WiringSheetTest::commandLineWritesTheSheet()
     const Run run = RunEditor({QStringLiteral("--wiring-sheet"), pdf, input});
 
     QCOMPARE(run.status, 0);
-    QVERIFY(IsPdf(QFile::encodeName(pdf)));
+    QVERIFY(IsPdfWithAPage(pdf));
     const std::optional<QString> text = SheetText(pdf);
     if (!text)
         QSKIP("the sheet's text is read outside wine");
@@ -307,7 +329,6 @@ void WiringSheetTest::commandLineNeverNeedsADisplay()
     QVERIFY(IsPdf(QFile::encodeName(pdf)));
 }
 
-#ifndef Q_OS_WIN
 // The sheet is written as every user file is: what is not a regular file, or is read-only,
 // is left as it was, also for root.
 void WiringSheetTest::commandLineLeavesWhatIsNoFile_data()
@@ -398,7 +419,57 @@ void WiringSheetTest::commandLineEscapesTheNamesItEchoes()
     QVERIFY(!run.errors.contains(QChar(0x1B)));
 }
 
-#endif
+void WiringSheetTest::everyPageHasTheFileAndTheTableHeading()
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+    WriteBytes(pdf, WiringSheetPdf(FullSheet()));
+
+    QStringList pages = PdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    pages.removeIf([](const QString& page) { return page.trimmed().isEmpty(); });
+    QVERIFY2(pages.size() >= 2, qPrintable(pages.join(QStringLiteral("\n----\n"))));
+    // pdftotext gives "fi" as its ligature.
+    const QRegularExpression heading(QStringLiteral("Input\\s+Wired to\\s+Key\\s+Modi\\S+ers\\s+Repeat"));
+    for (int index = 0; index < pages.size(); ++index) {
+        const QString& page = pages.at(index);
+        QVERIFY2(page.contains(QStringLiteral("cabinet.json (changed since saved) \u2014 2026-12-15")), qPrintable(page));
+        QVERIFY2(page.contains(QStringLiteral("Page %1 of %2").arg(index + 1).arg(pages.size())), qPrintable(page));
+        // The table's heading row wherever the table goes on.
+        if (page.contains(QStringLiteral("Player")))
+            QVERIFY2(page.contains(heading), qPrintable(page));
+    }
+}
+
+// However the page falls, the options heading and its five lines share one page.
+void WiringSheetTest::optionsAreNeverSplitAcrossPages()
+{
+    const vpe::WiringSheet sheet = FullSheet();
+    int moved = 0;
+    for (int height = 200; height <= 1400; height += 5) {
+        QTextDocument document;
+        LayOutWiringSheet(document, sheet, QSizeF(600, height));
+        QTextBlock heading;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+            if (block.text() == QLatin1String("Options"))
+                heading = block;
+        QVERIFY(heading.isValid());
+        QTextTable* options = nullptr;
+        for (QTextFrame* frame : document.rootFrame()->childFrames())
+            if (auto* table = qobject_cast<QTextTable*>(frame))
+                options = table;
+        QVERIFY(options != nullptr);
+        QCOMPARE(options->rows(), 5);
+        const QRectF top = document.documentLayout()->blockBoundingRect(heading);
+        const QRectF table = document.documentLayout()->frameBoundingRect(options);
+        QVERIFY2(int(top.top() / height) == int((table.bottom() - 1) / height),
+                 qPrintable(QStringLiteral("page height %1: heading at %2, table ends at %3")
+                                .arg(height).arg(top.top()).arg(table.bottom())));
+        if (heading.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+            ++moved;
+    }
+    // Some of those heights would have split them.
+    QVERIFY(moved > 0);
+}
 
 QTEST_MAIN(WiringSheetTest)
 #include "wiring_sheet_test.moc"
