@@ -60,8 +60,9 @@ int WiringSheetOnly([[maybe_unused]] int argc, char** argv, [[maybe_unused]] con
     QGuiApplication app(argc, argv);
     QTextStream errors(stderr);
     const EditorCommand named = vpe::editor::ParseCommandLine(ArgumentsOfQt());
-    return vpe::editor::WriteWiringSheetForFile(QByteArray::fromStdString(named.output),
-                                                QByteArray::fromStdString(named.file), errors);
+    // As text: bytes would be read back in the ANSI code page, which cannot spell every name.
+    return vpe::editor::WriteWiringSheetForFile(QString::fromStdString(named.output),
+                                                QString::fromStdString(named.file), errors);
 #else
     // The PDF needs fonts, not a screen: the windowless platform, whatever the environment
     // names (nothing, a display that is not there, a platform that does not exist).
