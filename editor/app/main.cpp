@@ -10,7 +10,6 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
-#include <shellapi.h>
 #endif
 
 #include "core/files/replace_file.h"

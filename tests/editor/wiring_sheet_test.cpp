@@ -33,20 +33,36 @@ using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 
 namespace {
 
-// The text of a written sheet as pdftotext reads it; empty when it could not. A Windows test
-// program under wine cannot run the build machine's pdftotext: there it has none, and
-// wine_editor_test.sh reads the sheet the Windows editor writes.
-std::optional<QString> SheetText(const QString& path)
+#ifndef Q_OS_WIN
+// The PDF's text as pdftotext reads it; empty when it could not.
+QString PdfText(const QString& path)
 {
-#ifdef Q_OS_WIN
-    Q_UNUSED(path);
-    return std::nullopt;
-#else
     QProcess pdftotext;
     pdftotext.start(QStringLiteral(VELMORPE_PDFTOTEXT), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0)
-        return QString();
+        return {};
     return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+#endif
+
+bool IsPdfWithAPage(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    return bytes.startsWith("%PDF-") && bytes.contains("/Type /Page");
+}
+
+// The text of a written sheet. A Windows test program under wine cannot run the build machine's
+// pdftotext: there it has none, and wine_editor_test.sh reads the sheet the Windows editor writes.
+std::optional<QString> SheetText(const QString& pdf)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(pdf);
+    return std::nullopt;
+#else
+    return PdfText(pdf);
 #endif
 }
 
@@ -110,8 +126,6 @@ Run RunEditor(const QStringList& arguments, const QProcessEnvironment& environme
     return Finished(editor);
 }
 
-#ifndef Q_OS_WIN
-
 // `script` run by bash in `folder` with the program as $0: for limits, and for names no
 // QString carries (printf '\377').
 Run RunEditorScript(const QString& folder, const QString& script)
@@ -130,15 +144,9 @@ mode_t FileType(const QByteArray& path)
     return ::stat(path.constData(), &status) == 0 ? status.st_mode & S_IFMT : 0;
 }
 
-#endif
-
 // Whether the file of these name bytes starts as a PDF does.
 bool IsPdf(const QByteArray& path)
 {
-#ifdef Q_OS_WIN
-    QFile file(QFile::decodeName(path));
-    return file.open(QIODevice::ReadOnly) && file.read(5) == "%PDF-";
-#else
     const int fd = ::open(path.constData(), O_RDONLY);
     char head[5] = {};
     const bool read = fd >= 0 && ::read(fd, head, sizeof head) == sizeof head;
@@ -162,8 +170,6 @@ private slots:
     void commandLineRefusesBadInput();
     void commandLineNeverNeedsADisplay_data();
     void commandLineNeverNeedsADisplay();
-#ifndef Q_OS_WIN
-    // What POSIX file systems and shells bring: FIFOs, devices, modes, size limits, names as bytes.
     void commandLineLeavesWhatIsNoFile_data();
     void commandLineLeavesWhatIsNoFile();
     void commandLineReportsAFileSizeLimit();
@@ -195,7 +201,7 @@ void WiringSheetTest::menuPrintsTheDocumentShown()
 
     QCOMPARE(f.prompts.pdfAsked, 2);
     QVERIFY(f.prompts.messages.empty());
-    QVERIFY(IsPdf(QFile::encodeName(pdf)));
+    QVERIFY(IsPdfWithAPage(pdf));
     const std::optional<QString> text = SheetText(pdf);
     if (!text)
         QSKIP("the sheet's text is read outside wine");
@@ -260,7 +266,7 @@ void WiringSheetTest::commandLineWritesTheSheet()
     const Run run = RunEditor({QStringLiteral("--wiring-sheet"), pdf, input});
 
     QCOMPARE(run.status, 0);
-    QVERIFY(IsPdf(QFile::encodeName(pdf)));
+    QVERIFY(IsPdfWithAPage(pdf));
     const std::optional<QString> text = SheetText(pdf);
     if (!text)
         QSKIP("the sheet's text is read outside wine");
@@ -328,7 +334,6 @@ void WiringSheetTest::commandLineNeverNeedsADisplay()
     QVERIFY(IsPdf(QFile::encodeName(pdf)));
 }
 
-#ifndef Q_OS_WIN
 // The sheet is written as every user file is: what is not a regular file, or is read-only,
 // is left as it was, also for root.
 void WiringSheetTest::commandLineLeavesWhatIsNoFile_data()

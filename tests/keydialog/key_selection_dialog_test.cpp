@@ -25,6 +25,27 @@ using namespace vpe;  // NOLINT(google-build-using-namespace)
 namespace {
 
 // A shown dialog.
+// The scan code the system reports with a key event: X11's keycode (evdev + 8) on Linux; on
+// Windows the set-1 make code, which equals the evdev code for the keys pressed here except the
+// extended ones (0x100 added to the code after the E0 prefix).
+quint32 NativeScanCode(int evdev)
+{
+#ifdef Q_OS_WIN
+    switch (evdev) {
+    case 96: return 0x11C;   // keypad Enter
+    case 100: return 0x138;  // Right Alt
+    case 103: return 0x148;  // Up
+    case 105: return 0x14B;  // Left
+    case 106: return 0x14D;  // Right
+    case 108: return 0x150;  // Down
+    case 113: return 0x120;  // Mute
+    default: return static_cast<quint32>(evdev);
+    }
+#else
+    return static_cast<quint32>(evdev + 8);
+#endif
+}
+
 struct OpenDialog {
     std::unique_ptr<KeySelectionDialog> dialog = std::make_unique<KeySelectionDialog>();
 
@@ -39,12 +60,12 @@ struct OpenDialog {
     // scan code, and what the layout calls it. Goes where the keyboard focus is.
     void Press(int evdev, int qtKey, Qt::KeyboardModifiers modifiers = {}) const
     {
-        QKeyEvent press(QEvent::KeyPress, qtKey, modifiers, static_cast<quint32>(evdev + 8), 0, 0);
+        QKeyEvent press(QEvent::KeyPress, qtKey, modifiers, NativeScanCode(evdev), 0, 0);
         QApplication::sendEvent(Target(), &press);
     }
     void Release(int evdev, int qtKey, Qt::KeyboardModifiers modifiers = {}) const
     {
-        QKeyEvent release(QEvent::KeyRelease, qtKey, modifiers, static_cast<quint32>(evdev + 8), 0, 0);
+        QKeyEvent release(QEvent::KeyRelease, qtKey, modifiers, NativeScanCode(evdev), 0, 0);
         QApplication::sendEvent(Target(), &release);
     }
     void Stroke(int evdev, int qtKey) const
