@@ -2,9 +2,7 @@
 # Desktop integration, manual pages and the Debian package.
 install(FILES data/velmorpe.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES data/velmorpe-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME velmorpe.xml)
-if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/data/velmorpe.svg)
-  install(FILES data/velmorpe.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-endif()
+install(FILES data/velmorpe.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 foreach(page LoadVPE VELMORPE velmorpe-sim)
   install(FILES doc/man/${page}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()

@@ -17,6 +17,13 @@ namespace vpe {
 enum class DeviceResult : int { Success = 0, NotFound = 1, IoError = 2 };
 
 inline constexpr std::int32_t kProductId = VELMORPE_PRODUCT_ID;
+
+// The board library as the editor binds it: a bare name, looked for beside the program first.
+#ifdef _WIN32
+inline constexpr const char* kBoardLibraryFile = "velmorpe.dll";
+#else
+inline constexpr const char* kBoardLibraryFile = "libvelmorpe.so.1";
+#endif
 inline constexpr int kMaxUnits = 4;
 
 using Report = std::array<std::uint8_t, VELMORPE_REPORT_SIZE>;

@@ -2,6 +2,7 @@
 #include "keydialog/key_selection_dialog.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -15,6 +16,7 @@
 
 #include "core/config_describe.h"
 #include "ui/control_names.h"
+#include "ui/fonts.h"
 #include "ui/key_events.h"
 #include "data/artwork.h"
 #include "keydialog/click_through_guard.h"
@@ -94,6 +96,22 @@ double LargestFittingSize(const QFont& font, const QString& caption, int keyWidt
     return points;
 }
 
+// The rule assumes the metrics of the fonts it was made with; where the font here is taller or
+// wider (Windows' own Verdana is taller than Linux's stand-in), the ruled size is lowered in
+// quarter points until the caption lies inside its key.
+double SizeInsideKey(QFont font, const QString& caption, int keyWidth, int keyHeight, double points)
+{
+    const QString shown = QString(caption).replace(QStringLiteral("&&"), QStringLiteral("&"));
+    while (points > kPointStep) {
+        font.setPointSizeF(points);
+        const QFontMetrics metrics(font);
+        if (metrics.horizontalAdvance(shown) < keyWidth && metrics.height() < keyHeight)
+            break;
+        points -= kPointStep;
+    }
+    return points;
+}
+
 }  // namespace
 
 KeySelectionDialog::KeySelectionDialog(QWidget* parent) : QDialog(parent)
@@ -105,7 +123,8 @@ KeySelectionDialog::KeySelectionDialog(QWidget* parent) : QDialog(parent)
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
 
-    QFont keyFont(QStringLiteral("Courier New"));
+    QFont keyFont;
+    keyFont.setFamilies(vpe::CourierNewFamilies());
     keyFont.setStyleHint(QFont::TypeWriter);
     keyFont.setWeight(QFont::Normal);
     QWidget* previous = nullptr;
@@ -134,7 +153,8 @@ KeySelectionDialog::KeySelectionDialog(QWidget* parent) : QDialog(parent)
     mouseHeading_->setObjectName(QString::fromLatin1(names::kKeyDialogMouseHeading));
     mouseHeading_->setTextFormat(Qt::PlainText);
     mouseHeading_->setAlignment(Qt::AlignCenter);
-    QFont labelFont(QStringLiteral("Verdana"));
+    QFont labelFont;
+    labelFont.setFamilies(vpe::VerdanaFamilies());
     labelFont.setPointSizeF(8.25);
     mouseHeading_->setFont(labelFont);
     setTabOrder(previous, mouseHeading_);
@@ -218,9 +238,10 @@ void KeySelectionDialog::PlaceKey(int index, const vpe::GridPlace& place)
         keyWidthPx, area.width, area.height);
     if (size) {
         const double legible = std::max(*size, LargestFittingSize(key->font(), key->text(), rect.width, rect.height, *size));
-        if (key->font().pointSizeF() != legible) {
+        const double inside = SizeInsideKey(key->font(), key->text(), rect.width, rect.height, legible);
+        if (key->font().pointSizeF() != inside) {
             QFont font = key->font();
-            font.setPointSizeF(legible);
+            font.setPointSizeF(inside);
             key->setFont(font);
         }
     }

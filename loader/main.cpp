@@ -2,16 +2,25 @@
 // LoadVPE: writes a configuration file into a board. One message on standard output,
 // the outcome in the exit code, nothing on standard error.
 #include <cstdio>
+#include <exception>
 #include <string>
 
 #include "loader/load_vpe.h"
 
 int main(int argc, char** argv)
 {
-    std::string out;
-    const auto lib = vpe::MakeLinkedHidLibrary();
-    const int code = vpe::RunLoader(argc, argv, *lib, out);
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    std::fflush(stdout);
-    return code;
+    // Whatever runs out (memory, most likely), the user gets the loader's kind of message and
+    // status 1, not an abort; the board is not touched by then.
+    try {
+        std::string out;
+        const auto lib = vpe::MakeLinkedHidLibrary();
+        const int code = vpe::RunLoader(argc, argv, *lib, out);
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        std::fflush(stdout);
+        return code;
+    } catch (const std::exception&) {
+        std::fputs("\nError: Out of memory\n\n", stdout);
+        std::fflush(stdout);
+    }
+    return vpe::kExitNoBoardOrSyntax;
 }

@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Cross-builds the Windows console programs (velmorpe.dll, LoadVPE.exe, velmorpe-tool.exe,
-# velmorpe-sim.exe) with MinGW-w64 into build/windows and packs them into a zip there.
-# With --test, also runs the Windows test programs under wine against simulated boards.
-# Extra arguments go to cmake.
+# Cross-builds the Windows programs (VELMORPE.exe, velmorpe.dll, LoadVPE.exe, velmorpe-tool.exe,
+# velmorpe-sim.exe) with MinGW-w64 into build/windows, the editor against the static Qt that
+# scripts/build-qt-windows.sh builds (or finds built), and packs them into a zip and an
+# installer there. With --test, also runs the Windows test programs under wine against
+# simulated boards. Extra arguments go to cmake.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 run_tests=0
 if [ "${1:-}" = "--test" ]; then run_tests=1; shift; fi
 build=build/windows
 
+qt="$(scripts/build-qt-windows.sh | tail -n 1)"
+# Qt's own toolchain file finds Qt for Windows and the host's Qt tools, then loads ours.
 cmake -S . -B "$build" -G Ninja -Wno-dev \
-  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-mingw-w64.cmake" \
+  -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+  -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/toolchain-mingw-w64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DVELMORPE_WERROR=ON -DVELMORPE_BUILD_TESTS=$([ $run_tests = 1 ] && echo ON || echo OFF) \
   "$@" >/dev/null
 cmake --build "$build" -j "$(nproc)"
@@ -27,16 +31,23 @@ if [ "$exports" != "$expected" ]; then
 fi
 for binary in "$build"/bin/*.exe "$build/bin/velmorpe.dll"; do
   for dll in $(x86_64-w64-mingw32-objdump -p "$binary" | awk '/DLL Name:/ {print tolower($3)}'); do
+    # The console programs need the first line; the editor's static Qt also the others, all
+    # part of Windows 10 and later.
     case "$dll" in
       kernel32.dll | user32.dll | advapi32.dll | msvcrt.dll | setupapi.dll | hid.dll | velmorpe.dll | \
-      api-ms-win-crt-*.dll | ws2_32.dll | shell32.dll | ole32.dll) ;;
+      api-ms-win-crt-*.dll | ws2_32.dll | shell32.dll | ole32.dll | \
+      api-ms-win-core-*.dll | authz.dll | comdlg32.dll | d3d9.dll | d3d11.dll | dwmapi.dll | dwrite.dll | \
+      dxgi.dll | gdi32.dll | imm32.dll | mpr.dll | netapi32.dll | oleaut32.dll | shcore.dll | shlwapi.dll | \
+      userenv.dll | uxtheme.dll | version.dll | winmm.dll | wtsapi32.dll) ;;
       *) echo "$(basename "$binary") needs $dll, which Windows does not ship" >&2; exit 1 ;;
     esac
   done
 done
 
 (cd "$build" && cpack -G ZIP >/dev/null)
-echo "Windows zip: $build/velmorpe-$(sed -n 's/^project(velmorpe VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)-windows-x64.zip"
+version="$(sed -n 's/^project(velmorpe VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
+echo "Windows zip: $build/velmorpe-$version-windows-x64.zip"
+echo "Windows installer: $build/VELMOR-PE-Setup-$version.exe"
 
 if [ $run_tests = 1 ]; then
   wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)

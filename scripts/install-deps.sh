@@ -4,15 +4,20 @@
 # --windows adds the MinGW-w64 cross compiler, wine, NSIS and what the build of Qt for Windows
 # (scripts/build-qt-windows.sh) and the icon need, for scripts/build-windows.sh.
 # --arm64 adds what cross-building for arm64 and running the results under QEMU need.
+# --kernel-lab adds what scripts/kernel-lab.sh needs to boot Debian's kernel under QEMU with
+# the emulated boards: QEMU, a static busybox for the guest's first init, and systemd-udevd
+# (the guest runs this machine's own programs); the kernel itself it fetches with apt-get download.
 set -euo pipefail
 
 arm64=false
 windows=false
+kernel_lab=false
 for arg in "$@"; do
   case "$arg" in
     --arm64) arm64=true ;;
     --windows) windows=true ;;
-    *) echo "usage: $0 [--arm64] [--windows]" >&2; exit 2 ;;
+    --kernel-lab) kernel_lab=true ;;
+    *) echo "usage: $0 [--arm64] [--windows] [--kernel-lab]" >&2; exit 2 ;;
   esac
 done
 
@@ -21,7 +26,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libhidapi-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick fonts-dejavu-core fonts-liberation
-  hyperfine dpkg-dev file clang-tidy poppler-utils xdotool
+  hyperfine dpkg-dev file clang-tidy clang-format poppler-utils xdotool
   desktop-file-utils dbus dbus-daemon at-spi2-core python3-pyatspi openbox
 )
 
@@ -46,12 +51,22 @@ if $windows; then
              qt6-base-dev-tools perl xz-utils)
 fi
 
+if $kernel_lab; then
+  packages+=(qemu-system-x86 busybox-static udev xz-utils)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+updated=false
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  updated=true
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+# The kernel lab downloads the kernel package with apt-get, which needs the package lists.
+if $kernel_lab && ! $updated && ! apt-cache show linux-image-amd64 >/dev/null 2>&1; then
+  $sudo apt-get update -qq
+fi

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Sets everything up and runs every test: the suite built with GCC, the suite built with clang,
-# AddressSanitizer and UndefinedBehaviorSanitizer, the tests whose transfers run on a worker
-# thread built with clang and ThreadSanitizer, each fuzzer for a short while, the Debian
-# package installed and tried, clang-tidy; then the arm64 build and package tried under QEMU,
-# and the Windows programs built and tried under wine, each a step of its own.
+# Sets everything up and runs every test: the suite built with GCC, the boards emulated through
+# a real Linux kernel under QEMU (the kernel lab), the suite built with clang, AddressSanitizer
+# and UndefinedBehaviorSanitizer, the tests whose transfers run on a worker thread built with
+# clang and ThreadSanitizer, each fuzzer for a short while, the Debian package installed and
+# tried, clang-tidy; then the arm64 build and package tried under QEMU, and the Windows programs
+# built and tried under wine, each a step of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -13,7 +14,16 @@ jobs="$(nproc)"
 
 echo "== Tests (GCC release build)"
 scripts/build.sh release -DVELMORPE_WERROR=ON
-ctest --test-dir build/release --output-on-failure -j "$jobs"
+ctest --test-dir build/release --output-on-failure -j "$jobs" -LE kernel
+
+echo "== Kernel lab (emulated boards through Debian's kernel under QEMU)"
+# Its own installs and the kernel download count in this step. A test that cannot boot the
+# guest (no QEMU, no kernel to be had) is reported as skipped, never as passed.
+lab_start=$SECONDS
+scripts/install-deps.sh --kernel-lab
+scripts/kernel-lab.sh --fetch >/dev/null || true  # says why; the tests then report themselves skipped
+ctest --test-dir build/release --output-on-failure -j "$jobs" -L kernel
+echo "Kernel lab: $((SECONDS - lab_start)) s"
 
 echo "== Tests (clang, address and undefined-behaviour sanitizers)"
 # Built with clang, so that both compilers keep the code warning-free.
@@ -22,7 +32,7 @@ CC=clang CXX=clang++ scripts/build.sh asan -DVELMORPE_SANITIZE=ON -DVELMORPE_WER
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
 LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-  ctest --test-dir build/asan --output-on-failure -j "$jobs"
+  ctest --test-dir build/asan --output-on-failure -j "$jobs" -LE kernel
 
 echo "== Tests (clang, thread sanitizer: the transfers on their worker thread)"
 # Only the programs that run transfers on a thread of their own: a build of the whole tree

@@ -3,9 +3,14 @@
 
 namespace vpe {
 
+QStringList VerdanaFamilies() { return {QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")}; }
+
+QStringList CourierNewFamilies() { return {QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")}; }
+
 QFont WindowFont()
 {
-    QFont font(QStringLiteral("Verdana"));
+    QFont font;
+    font.setFamilies(VerdanaFamilies());
     font.setPointSizeF(8.25);
     return font;
 }

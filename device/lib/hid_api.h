@@ -23,6 +23,9 @@ struct HidDeviceInfo {
     // share it. Empty when unknown: the interface then stands for a device of its own.
     std::string usbDevice;
     int interfaceNumber = -1;
+    // Names this HID device apart from every other plugged in since the system started (on
+    // Linux its sysfs folder, whose name ends in a sequence number); empty when unknown.
+    std::string hidDevice;
     // From the interface's report descriptor; null when it could not be read.
     std::optional<HidReportLayout> layout;
 };

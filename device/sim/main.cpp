@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // velmorpe-sim: creates simulated boards and shows what one holds.
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -166,11 +167,8 @@ int Show(const std::vector<std::string_view>& args)
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
-    vpe::files::FailWritesPastFileSizeLimit();
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     if (args.empty())
         return UsageError("missing command");
@@ -184,4 +182,18 @@ int main(int argc, char** argv)
     if (args[0] == "show")
         return Show(rest);
     return UsageError("unknown command '" + vpe::PrintableText(args[0]) + "'");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    vpe::files::FailWritesPastFileSizeLimit();
+    // Whatever runs out (memory, most likely), the user gets a message and status 1, not an abort.
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& error) {
+        std::cerr << "velmorpe-sim: " << error.what() << "\n";
+    }
+    return kFailure;
 }

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <cstdlib>
+#include <variant>
 
 #include "device/hid_library.h"
 #include "editor/app/editor.h"
@@ -11,13 +12,13 @@
 
 namespace vpe::editor {
 
-int RunEditor(QApplication& app, const QByteArray& commandLineFile, bool noBoard)
+int RunEditor(QApplication& app, const CommandLineFile& commandLineFile, bool noBoard)
 {
     QtPrompts prompts;
     BindFailures bindFailures(prompts);
     // During start-up a failure is reported and start-up says to end; later it ends at once.
     bindFailures.endProgram = [](int) {};
-    const auto hid = MakeRuntimeHidLibrary("libvelmorpe.so.1",
+    const auto hid = MakeRuntimeHidLibrary(kBoardLibraryFile,
                                            [&bindFailures](const std::string& what) { bindFailures.Report(what); });
 
     const std::unique_ptr<Editor> editor = StartEditor(prompts, *hid, bindFailures, SystemEnvironment(),
@@ -25,7 +26,7 @@ int RunEditor(QApplication& app, const QByteArray& commandLineFile, bool noBoard
     if (!editor)
         return 1;
     bindFailures.endProgram = [](int status) { std::exit(status); };
-    editor->Documents().OpenCommandLine(commandLineFile);
+    std::visit([&editor](const auto& file) { editor->Documents().OpenCommandLine(file); }, commandLineFile);
     return app.exec();
 }
 

@@ -1,11 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include <QApplication>
+#include <QGuiApplication>
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+#include "core/files/replace_file.h"
 #include "editor/app/app.h"
 #include "editor/app/command_line.h"
 #include "editor/commands/wiring_sheet_command.h"
@@ -16,6 +23,29 @@ using vpe::editor::EditorCommand;
 
 std::vector<std::string> Arguments(int argc, char** argv) { return {argv + 1, argv + argc}; }
 
+#ifdef Q_OS_WIN
+// argv is a copy in the ANSI code page, which cannot spell every name; Qt's list comes from the
+// UTF-16 command line, here in UTF-8 as the parser takes it.
+std::vector<std::string> ArgumentsOfQt()
+{
+    std::vector<std::string> arguments;
+    const QStringList all = QCoreApplication::arguments();
+    for (qsizetype index = 1; index < all.size(); ++index)
+        arguments.push_back(all.at(index).toStdString());
+    return arguments;
+}
+
+// A windowed program has no console of its own: messages go to the one it was started from,
+// unless they are redirected already.
+void WriteToParentConsole()
+{
+    if (GetStdHandle(STD_ERROR_HANDLE) == nullptr && AttachConsole(ATTACH_PARENT_PROCESS) != 0) {
+        (void)std::freopen("CONOUT$", "w", stdout);
+        (void)std::freopen("CONOUT$", "w", stderr);
+    }
+}
+#endif
+
 int WrongUsage(const EditorCommand& command)
 {
     std::fprintf(stderr, "VELMORPE: %s\n%s", command.error.c_str(), vpe::editor::UsageText().c_str());
@@ -23,23 +53,37 @@ int WrongUsage(const EditorCommand& command)
 }
 
 // `VELMORPE --wiring-sheet OUT.pdf FILE`: the sheet without any window or board.
-int WiringSheetOnly(int argc, char** argv, const EditorCommand& command)
+int WiringSheetOnly([[maybe_unused]] int argc, char** argv, [[maybe_unused]] const EditorCommand& command)
 {
-    // Runs where there is no display: the PDF needs fonts, not a screen.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+#ifdef Q_OS_WIN
+    // Windows always has its own display and fonts, which its platform uses.
+    QGuiApplication app(argc, argv);
     QTextStream errors(stderr);
-    return vpe::editor::WriteWiringSheetForFile(QString::fromLocal8Bit(command.output),
-                                                QString::fromLocal8Bit(command.file), errors);
+    const EditorCommand named = vpe::editor::ParseCommandLine(ArgumentsOfQt());
+    return vpe::editor::WriteWiringSheetForFile(QByteArray::fromStdString(named.output),
+                                                QByteArray::fromStdString(named.file), errors);
+#else
+    // The PDF needs fonts, not a screen: the windowless platform, whatever the environment
+    // names (nothing, a display that is not there, a platform that does not exist).
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt sees no argument but the program's: the file names are ours, as the bytes they are.
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QGuiApplication app(qtArgc, qtArgv);
+    QTextStream errors(stderr);
+    return vpe::editor::WriteWiringSheetForFile(QByteArray::fromStdString(command.output),
+                                                QByteArray::fromStdString(command.file), errors);
+#endif
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+int RunWindows(int argc, char** argv)
 {
     // What needs no window is done before Qt looks for a display.
     const EditorCommand early = vpe::editor::ParseCommandLine(Arguments(argc, argv));
+#ifdef Q_OS_WIN
+    if (early.kind != EditorCommand::Kind::Edit)
+        WriteToParentConsole();
+#endif
     switch (early.kind) {
     case EditorCommand::Kind::Help:
         std::fputs(vpe::editor::UsageText().c_str(), stdout);
@@ -59,9 +103,13 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VELMORPE"));
+#ifdef Q_OS_WIN
+    const EditorCommand command = vpe::editor::ParseCommandLine(ArgumentsOfQt());
+#else
     // Qt has taken its own options out of argv by now; the bytes are kept as they are, since a
     // file name need not be valid text.
     const EditorCommand command = vpe::editor::ParseCommandLine(Arguments(argc, argv));
+#endif
     if (command.kind != EditorCommand::Kind::Edit)
         return WrongUsage(command);
     // For scripts that check that a build starts: leave the first event loop that runs, so the editor
@@ -74,5 +122,24 @@ int main(int argc, char** argv)
         });
         quit.start(10);
     }
+#ifdef Q_OS_WIN
+    return vpe::editor::RunEditor(app, QString::fromStdString(command.file), command.noBoard);
+#else
     return vpe::editor::RunEditor(app, QByteArray::fromStdString(command.file), command.noBoard);
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Past a file-size limit a save fails with "File too large" and is reported.
+    vpe::files::FailWritesPastFileSizeLimit();
+    // Whatever runs out (memory, most likely), the user gets a message and status 1, not an abort.
+    try {
+        return RunWindows(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "VELMORPE: %s\n", error.what());
+    }
+    return 1;
 }

@@ -7,9 +7,9 @@
 #include <QFileInfo>
 #include <QWidget>
 #include <algorithm>
-#include <span>
 #include <variant>
 
+#include "core/config_document.h"
 #include "core/config_file.h"
 #include "core/config_text.h"
 #include "editor/dialogs/prompts.h"
@@ -30,6 +30,12 @@ QString CannotOpenFileTypeMessage() { return QStringLiteral("Cannot Open This Fi
 QString CannotReadFileMessage(const QString& path, const QString& reason)
 {
     return QStringLiteral("Cannot Read The File\n%1\n\n%2").arg(Shown(path), reason);
+}
+
+QString TextErrorReason(const vpe::TextError& error)
+{
+    const QString what = QString::fromStdString(error.message);
+    return error.line > 0 ? QStringLiteral("Line %1, column %2: %3").arg(error.line).arg(error.column).arg(what) : what;
 }
 
 QString CannotWriteFileMessage(const QString& path, const QString& reason)
@@ -143,57 +149,45 @@ void DocumentCommands::OpenCommandLine(const QByteArray& nativeName)
         return;
     const QString name = QFile::decodeName(nativeName);
     if (HasQStringSpelling(nativeName)) {
-        // Save writes back to this name later, whatever the current directory is by then.
-        OpenPath(QFileInfo(name).absoluteFilePath());
+        OpenCommandLine(name);
         return;
     }
-    if (ApplyFileHead(name, ReadNativeFileHead(nativeName))) {
+    if (ApplyFileContent(name, ReadUserFile(nativeName))) {
         document_.MarkSaved({});
         ForgetLabelsNotice();
     }
 }
 
-bool DocumentCommands::ReadConfigFile(const QString& path) { return ApplyFileHead(path, ReadFileHead(path)); }
-
-bool DocumentCommands::ApplyFileHead(const QString& path, const FileHead& head)
+void DocumentCommands::OpenCommandLine(const QString& name)
 {
-    if (head.error) {
-        prompts_.Message(&window_, CannotReadFileMessage(path, head.error->reason), QStringLiteral("Open File"),
+    // Save writes back to this name later, whatever the current directory is by then.
+    if (!name.isEmpty())
+        OpenPath(QFileInfo(name).absoluteFilePath());
+}
+
+bool DocumentCommands::ReadConfigFile(const QString& path) { return ApplyFileContent(path, ReadUserFile(path)); }
+
+bool DocumentCommands::ApplyFileContent(const QString& path, const FileContent& file)
+{
+    if (file.error) {
+        prompts_.Message(&window_, CannotReadFileMessage(path, file.error->reason), QStringLiteral("Open File"),
                                 Prompts::Icon::Exclamation);
         return false;
     }
-    if (IsReadableFileName(path))
-        return ReadReadableFile(path, head.bytes);
-    const auto* data = reinterpret_cast<const std::uint8_t*>(head.bytes.constData());
-    const vpe::DecodedFile decoded =
-        vpe::DecodeConfigFile(std::span(data, static_cast<std::size_t>(head.bytes.size())));
-    if (std::holds_alternative<vpe::RefusedFile>(decoded)) {
+    const vpe::DocumentContent content =
+        vpe::ReadDocumentContent(std::string_view(file.bytes.constData(), static_cast<std::size_t>(file.bytes.size())),
+                                 IsReadableFileName(path) ? vpe::DocumentKind::ReadableText : vpe::DocumentKind::ConfigFile);
+    if (std::holds_alternative<vpe::RefusedFile>(content)) {
         prompts_.Message(&window_, CannotOpenFileTypeMessage(), QStringLiteral("Open File"),
                                 Prompts::Icon::Exclamation);
         return false;
     }
-    if (const auto* image = std::get_if<vpe::ConfigImage>(&decoded))
-        document_.Replace(*image);
-    else
-        document_.ReplaceWithEarlier(std::get<EarlierFormat>(decoded));
-    document_.MarkSaved(document_.FileName());
-    return true;
-}
-
-bool DocumentCommands::ReadReadableFile(const QString& path, const QByteArray& bytes)
-{
-    const vpe::LabelledImportResult result =
-        vpe::ImportLabelledConfigText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    if (const auto* error = std::get_if<vpe::TextError>(&result)) {
-        const QString what = QString::fromStdString(error->message);
-        const QString reason = error->line > 0
-                                   ? QStringLiteral("Line %1, column %2: %3").arg(error->line).arg(error->column).arg(what)
-                                   : what;
-        prompts_.Message(&window_, CannotReadFileMessage(path, reason), QStringLiteral("Open File"),
-                                Prompts::Icon::Exclamation);
+    if (const auto* error = std::get_if<vpe::TextError>(&content)) {
+        prompts_.Message(&window_, CannotReadFileMessage(path, TextErrorReason(*error)),
+                                QStringLiteral("Open File"), Prompts::Icon::Exclamation);
         return false;
     }
-    const auto& config = std::get<vpe::LabelledConfig>(result);
+    const auto& config = std::get<vpe::LabelledConfig>(content);
     document_.Replace(config.image, config.labels);
     document_.MarkSaved(document_.FileName());
     return true;
@@ -209,7 +203,7 @@ bool DocumentCommands::WriteConfigFile(const QString& path)
         const vpe::FileBytes bytes = vpe::EncodeConfigFile(document_.Image());
         content = QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     }
-    const std::optional<FileError> error = ReplaceFileContent(path, content);
+    const std::optional<FileError> error = ReplaceUserFile(path, content);
     if (error) {
         prompts_.Message(&window_, CannotWriteFileMessage(path, error->reason), QStringLiteral("Save File"),
                                 Prompts::Icon::Exclamation);

@@ -8,9 +8,13 @@
 
 class QWidget;
 
+namespace vpe {
+struct TextError;
+}
+
 namespace vpe::editor {
 
-struct FileHead;
+struct FileContent;
 class Document;
 class Prompts;
 class TransferGate;
@@ -19,6 +23,8 @@ class TransferGate;
 QString CannotOpenFileTypeMessage();
 QString CannotReadFileMessage(const QString& path, const QString& reason);
 QString CannotWriteFileMessage(const QString& path, const QString& reason);
+// Where a readable configuration goes wrong and why: "Line 3, column 5: ...".
+QString TextErrorReason(const vpe::TextError& error);
 // Said once per document when a labelled document is saved as a .VPE file.
 QString VpeHoldsNoLabelsMessage();
 // A name ending in ".json" (any case) is a readable configuration; any other a .VPE file.
@@ -50,6 +56,8 @@ public:
     // the system passed it: a name a QString cannot spell is read through its own bytes and
     // the document stays unnamed, so that Save asks for a name instead of inventing one.
     void OpenCommandLine(const QByteArray& nativeName);
+    // The same for a name the system passed as text.
+    void OpenCommandLine(const QString& name);
 
     // Makes an accepted file the document and clears the modified flag; true when accepted.
     bool ReadConfigFile(const QString& path);
@@ -70,9 +78,8 @@ private:
     void OpenPath(const QString& path);
     // The close handling: false cancels the close.
     bool CloseAllowed();
-    // `shownName` names the file in messages; true when `head` became the document.
-    bool ApplyFileHead(const QString& shownName, const FileHead& head);
-    bool ReadReadableFile(const QString& path, const QByteArray& bytes);
+    // `shownName` names the file in messages and tells its kind; true when `file` became the document.
+    bool ApplyFileContent(const QString& shownName, const FileContent& file);
     void ForgetLabelsNotice() { labelsNoticeGiven_ = false; }
 
     Document& document_;

@@ -2,13 +2,12 @@
 #include "editor/commands/wiring_sheet_command.h"
 
 #include <QDate>
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <span>
 #include <variant>
 
-#include "core/config_file.h"
-#include "core/config_text.h"
+#include "core/config_document.h"
+#include "core/printable_text.h"
 #include "core/wiring_sheet.h"
 #include "editor/document/document.h"
 #include "editor/commands/document_commands.h"
@@ -25,29 +24,25 @@ std::string ShownFileName(const QString& path)
     return path.isEmpty() ? std::string() : QFileInfo(path).fileName().toStdString();
 }
 
-// The configuration a file holds, or why there is none.
-std::variant<LabelledConfig, QString> LoadConfiguration(const QString& path)
+// The configuration in `file`, named `name`, or why there is none.
+std::variant<LabelledConfig, QString> LoadConfiguration(const QString& name, const FileContent& file)
 {
-    const FileHead head = ReadFileHead(path);
-    if (head.error)
-        return head.error->reason;
-    if (IsReadableFileName(path)) {
-        LabelledImportResult result = ImportLabelledConfigText(
-            std::string_view(head.bytes.constData(), static_cast<std::size_t>(head.bytes.size())));
-        if (const auto* error = std::get_if<TextError>(&result))
-            return QStringLiteral("line %1, column %2: %3")
-                .arg(error->line)
-                .arg(error->column)
-                .arg(QString::fromStdString(error->message));
-        return std::get<LabelledConfig>(std::move(result));
-    }
-    const auto* data = reinterpret_cast<const std::uint8_t*>(head.bytes.constData());
-    const DecodedFile decoded = DecodeConfigFile(std::span(data, static_cast<std::size_t>(head.bytes.size())));
-    if (const auto* image = std::get_if<ConfigImage>(&decoded))
-        return LabelledConfig{*image, {}};
-    if (const auto* earlier = std::get_if<EarlierFormat>(&decoded))
-        return LabelledConfig{ImageFromEarlierFormat(*earlier), {}};
-    return QStringLiteral("not a VELMORPE configuration file (.VPE or readable .json)");
+    if (file.error)
+        return file.error->reason;
+    DocumentContent content =
+        ReadDocumentContent(std::string_view(file.bytes.constData(), static_cast<std::size_t>(file.bytes.size())),
+                            IsReadableFileName(name) ? DocumentKind::ReadableText : DocumentKind::ConfigFile);
+    if (const auto* error = std::get_if<TextError>(&content))
+        return TextErrorReason(*error);
+    if (std::holds_alternative<RefusedFile>(content))
+        return QStringLiteral("not a VELMORPE configuration file (.VPE or readable .json)");
+    return std::get<LabelledConfig>(std::move(content));
+}
+
+// A name from the command line as the terminal may show it.
+QString Shown(const QByteArray& name)
+{
+    return QString::fromStdString(PrintableText(std::string_view(name.constData(), static_cast<std::size_t>(name.size()))));
 }
 
 }  // namespace
@@ -61,23 +56,24 @@ void PrintWiringSheet(const Document& document, Prompts& prompts, QWidget* paren
         return;
     const WiringSheet sheet = MakeWiringSheet(document.Image(), document.Labels(), ShownFileName(document.FileName()),
                                               WiringSheetDate().toStdString());
-    if (const std::optional<QString> error = WriteWiringSheetPdf(sheet, path))
-        prompts.Message(parent, CannotWriteFileMessage(path, *error), QStringLiteral("Print Wiring Sheet"),
+    if (const std::optional<FileError> error = ReplaceUserFile(path, WiringSheetPdf(sheet)))
+        prompts.Message(parent, CannotWriteFileMessage(path, error->reason), QStringLiteral("Print Wiring Sheet"),
                                 Prompts::Icon::Exclamation);
 }
 
-int WriteWiringSheetForFile(const QString& output, const QString& input, QTextStream& errors)
+int WriteWiringSheetForFile(const QByteArray& output, const QByteArray& input, QTextStream& errors)
 {
-    const std::variant<LabelledConfig, QString> loaded = LoadConfiguration(input);
+    const QString inputName = QFile::decodeName(input);
+    const std::variant<LabelledConfig, QString> loaded = LoadConfiguration(inputName, ReadUserFile(input));
     if (const auto* reason = std::get_if<QString>(&loaded)) {
-        errors << "VELMORPE: cannot read " << QDir::toNativeSeparators(input) << ": " << *reason << "\n";
+        errors << "VELMORPE: cannot read " << Shown(input) << ": " << *reason << "\n";
         return 1;
     }
     const auto& config = std::get<LabelledConfig>(loaded);
     const WiringSheet sheet =
-        MakeWiringSheet(config.image, config.labels, ShownFileName(input), WiringSheetDate().toStdString());
-    if (const std::optional<QString> error = WriteWiringSheetPdf(sheet, output)) {
-        errors << "VELMORPE: cannot write " << QDir::toNativeSeparators(output) << ": " << *error << "\n";
+        MakeWiringSheet(config.image, config.labels, ShownFileName(inputName), WiringSheetDate().toStdString());
+    if (const std::optional<FileError> error = ReplaceUserFile(output, WiringSheetPdf(sheet))) {
+        errors << "VELMORPE: cannot write " << Shown(output) << ": " << error->reason << "\n";
         return 1;
     }
     return 0;

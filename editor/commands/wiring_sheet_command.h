@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTextStream>
 
@@ -19,7 +20,8 @@ void PrintWiringSheet(const Document& document, Prompts& prompts, QWidget* paren
 QString WiringSheetDate();
 
 // `VELMORPE --wiring-sheet OUT FILE`: writes the sheet of a .VPE or readable configuration file
-// without any window. 0 on success; otherwise 1 and the reason on `errors`.
-int WriteWiringSheetForFile(const QString& output, const QString& input, QTextStream& errors);
+// without any window. The names are the bytes the system passed, whatever their encoding.
+// 0 on success; otherwise 1 and the reason on `errors`, names escaped for the terminal.
+int WriteWiringSheetForFile(const QByteArray& output, const QByteArray& input, QTextStream& errors);
 
 }  // namespace vpe::editor

@@ -2,13 +2,13 @@
 #include "editor/commands/wiring_sheet_pdf.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -102,13 +102,13 @@ void LayOutWiringSheet(QTextDocument& document, const WiringSheet& sheet, const 
     QTextCursor(heading).mergeBlockFormat(breakBefore);
 }
 
-std::optional<QString> WriteWiringSheetPdf(const WiringSheet& sheet, const QString& path)
+QByteArray WiringSheetPdf(const WiringSheet& sheet)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter pdf(&file);
+        QPdfWriter pdf(&buffer);
         pdf.setTitle(QString::fromStdString(sheet.title + " - " + sheet.file));
         pdf.setCreator(QStringLiteral("VELMORPE"));
         pdf.setPageLayout(QPageLayout(PaperForLocale(), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
@@ -136,12 +136,8 @@ std::optional<QString> WriteWiringSheetPdf(const WiringSheet& sheet, const QStri
             document.drawContents(&painter, QRectF(QPointF(0, index * body.height()), body));
             painter.restore();
         }
-    }
-    if (file.error() != QFileDevice::NoError || !file.flush())
-        return file.errorString();
-    if (!file.commit())
-        return file.errorString();
-    return std::nullopt;
+    }  // the PDF is complete once its writer is gone
+    return bytes;
 }
 
 }  // namespace vpe::editor

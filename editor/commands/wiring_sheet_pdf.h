@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QByteArray>
 #include <QSizeF>
 #include <QString>
-#include <optional>
 
 #include "core/wiring_sheet.h"
 
@@ -18,9 +18,9 @@ QString WiringSheetHtml(const WiringSheet& sheet);
 // table's heading row repeats on every page, and the options start a page rather than break.
 void LayOutWiringSheet(QTextDocument& document, const WiringSheet& sheet, const QSizeF& bodySize);
 
-// Writes the sheet as a PDF on A4, or on Letter where the locale measures in inches; every page
-// is headed by the file name, the date and the page number. The file is replaced only once the
-// whole PDF was written. Returns the reason on failure.
-std::optional<QString> WriteWiringSheetPdf(const WiringSheet& sheet, const QString& path);
+// The sheet as a PDF on A4, or on Letter where the locale measures in inches, every page headed
+// by the file name, the date and the page number; made in memory so that it is written as every
+// user file is.
+QByteArray WiringSheetPdf(const WiringSheet& sheet);
 
 }  // namespace vpe::editor

@@ -2,121 +2,90 @@
 #include "editor/document/document_file.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-#include <cerrno>
+#include <filesystem>
+#include <string_view>
+#include <variant>
 
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+#include "core/files/read_file.h"
+#include "core/files/replace_file.h"
 
 namespace vpe::editor {
 
 namespace {
 
-std::optional<FileError> WriteInPlace(const QString& path, const QByteArray& bytes)
+std::filesystem::path NativePath(const QByteArray& nativePath)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return FileError{file.errorString()};
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        return FileError{file.errorString()};
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        return FileError{file.errorString()};
-    return std::nullopt;
+    return files::PathOfArgument(std::string_view(nativePath.constData(), static_cast<std::size_t>(nativePath.size())));
 }
 
-FileError FolderError() { return FileError{QStringLiteral("It is a folder, not a file.")}; }
-
-FileError NotRegularError() { return FileError{QStringLiteral("It is not a regular file.")}; }
-
-FileHead ReadOpenFile(QFile& file, qint64 limit)
+std::filesystem::path NativePath(const QString& path)
 {
-    QByteArray bytes(static_cast<qsizetype>(limit), '\0');
-    qint64 total = 0;
-    // A short read is not the end of a file; only a zero read is.
-    while (total < limit) {
-        const qint64 got = file.read(bytes.data() + total, limit - total);
-        if (got < 0)
-            return {{}, FileError{file.errorString()}};
-        if (got == 0)
-            break;
-        total += got;
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    return NativePath(QFile::encodeName(path));
+#endif
+}
+
+// The system's own words where it gave some ("Permission denied"), else a sentence.
+FileError Worded(const files::FileError& error)
+{
+    if (!error.system.empty())
+        return FileError{QString::fromLocal8Bit(error.system.data(), static_cast<qsizetype>(error.system.size()))};
+    switch (error.problem) {
+    case files::FileProblem::Missing:
+        return FileError{QStringLiteral("The file does not exist.")};
+    case files::FileProblem::Folder:
+        return FileError{QStringLiteral("It is a folder, not a file.")};
+    case files::FileProblem::NotRegular:
+        return FileError{QStringLiteral("It is not a regular file.")};
+    case files::FileProblem::TooLarge:
+        return FileError{QStringLiteral("It is larger than %1 MiB, more than any configuration holds.")
+                             .arg(files::kReadLimit >> 20)};
+    case files::FileProblem::ReadOnly:
+        return FileError{QStringLiteral("The file is read-only.")};
+    default:
+        return FileError{QString::fromStdString(error.Phrase())};
     }
-    bytes.truncate(static_cast<qsizetype>(total));
-    return {bytes, std::nullopt};
+}
+
+FileContent Read(const std::filesystem::path& file)
+{
+    const files::ReadResult read = files::ReadRegularFile(file);
+    if (const auto* error = std::get_if<files::FileError>(&read))
+        return {{}, Worded(*error)};
+    const std::string& bytes = std::get<std::string>(read);
+    return {QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), std::nullopt};
+}
+
+std::optional<FileError> Replace(const std::filesystem::path& file, const QByteArray& bytes)
+{
+    const std::optional<files::FileError> error = files::ReplaceRegularFile(
+        file, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (error)
+        return Worded(*error);
+    return std::nullopt;
 }
 
 }  // namespace
 
-FileHead ReadFileHead(const QString& path, qint64 limit)
-{
-    const QFileInfo info(path);
-    if (info.isDir())
-        return {{}, FolderError()};
-    if (info.exists() && !info.isFile())
-        return {{}, NotRegularError()};
+FileContent ReadUserFile(const QString& path) { return Read(NativePath(path)); }
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {{}, FileError{file.errorString()}};
-    return ReadOpenFile(file, limit);
-}
-
-FileHead ReadNativeFileHead(const QByteArray& nativePath, qint64 limit)
-{
-#ifdef Q_OS_UNIX
-    // Non-blocking, so that a pipe without a writer is refused below instead of waiting for one.
-    const int fd = ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
-        return {{}, FileError{qt_error_string(errno)}};
-    QFile file;
-    // The QFile owns the descriptor from here, also when the checks below refuse it.
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return {{}, FileError{file.errorString()}};
-    }
-    struct stat status {};
-    if (::fstat(fd, &status) != 0)
-        return {{}, FileError{qt_error_string(errno)}};
-    if (S_ISDIR(status.st_mode))
-        return {{}, FolderError()};
-    if (!S_ISREG(status.st_mode))
-        return {{}, NotRegularError()};
-    return ReadOpenFile(file, limit);
-#else
-    return ReadFileHead(QFile::decodeName(nativePath), limit);
-#endif
-}
+FileContent ReadUserFile(const QByteArray& nativePath) { return Read(NativePath(nativePath)); }
 
 bool HasQStringSpelling(const QByteArray& nativePath)
 {
     return QFile::encodeName(QFile::decodeName(nativePath)) == nativePath;
 }
 
-std::optional<FileError> ReplaceFileContent(const QString& path, const QByteArray& bytes)
+std::optional<FileError> ReplaceUserFile(const QString& path, const QByteArray& bytes)
 {
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile() && !info.isDir())
-        return WriteInPlace(path, bytes);
+    return Replace(NativePath(path), bytes);
+}
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return FileError{file.errorString()};
-    // Flushed here: commit() can report success after a short write and rename a cut file.
-    errno = 0;
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        // After a failed flush Qt may only say "Unknown error"; the system's reason is better.
-        const QString reason = errno != 0 ? qt_error_string(errno) : file.errorString();
-        file.cancelWriting();
-        return FileError{reason};
-    }
-    if (!file.commit())
-        return FileError{file.errorString()};
-    return std::nullopt;
+std::optional<FileError> ReplaceUserFile(const QByteArray& nativePath, const QByteArray& bytes)
+{
+    return Replace(NativePath(nativePath), bytes);
 }
 
 }  // namespace vpe::editor

@@ -12,25 +12,23 @@ struct FileError {
     QString reason;
 };
 
-// Enough for any configuration file; a huge file chosen by mistake is not read whole.
-inline constexpr qint64 kConfigFileReadLimit = qint64{64} * 1024;
-
-// The first `limit` bytes of a regular file. Folders, devices and pipes are refused before
-// opening, so that nothing can block or stream without end.
-struct FileHead {
+// A file the user names, read whole as every program reads one: a regular file of at most
+// 1 MiB. Folders, devices and pipes are refused before anything could wait on them.
+struct FileContent {
     QByteArray bytes;
     std::optional<FileError> error;
 };
-FileHead ReadFileHead(const QString& path, qint64 limit = kConfigFileReadLimit);
+FileContent ReadUserFile(const QString& path);
 // The same for a name in the file system's own encoding: a name that is not valid in the
 // locale's encoding (a Latin-1 name on a UTF-8 system) loses bytes in a QString.
-FileHead ReadNativeFileHead(const QByteArray& nativePath, qint64 limit = kConfigFileReadLimit);
+FileContent ReadUserFile(const QByteArray& nativePath);
 // True when `nativePath` survives being carried as a QString.
 bool HasQStringSpelling(const QByteArray& nativePath);
 
-// Makes `bytes` the whole content of the file, creating it when needed. A regular file is
-// replaced atomically, so a failure leaves the old content whole; a device is written in place
-// (renaming over it would destroy the device node).
-std::optional<FileError> ReplaceFileContent(const QString& path, const QByteArray& bytes);
+// Makes `bytes` the whole content of the file, as every program writes a file the user names:
+// replaced only once the whole new content is written, a link followed, the mode kept, and a
+// read-only file or anything but a regular file (a device, a FIFO, a folder) refused untouched.
+std::optional<FileError> ReplaceUserFile(const QString& path, const QByteArray& bytes);
+std::optional<FileError> ReplaceUserFile(const QByteArray& nativePath, const QByteArray& bytes);
 
 }  // namespace vpe::editor

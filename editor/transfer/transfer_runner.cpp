@@ -10,6 +10,8 @@ namespace vpe::editor {
 TransferRunner::TransferRunner(HidLibrary& hid, QObject* parent) : QObject(parent), hid_(hid)
 {
     qRegisterMetaType<TransferOutcome>();
+    // Queued after every progress text the thread sent, so the window shows the last one first.
+    connect(this, &TransferRunner::threadEnded, this, &TransferRunner::Finish, Qt::QueuedConnection);
 }
 
 TransferRunner::~TransferRunner()
@@ -51,8 +53,7 @@ bool TransferRunner::Start(std::function<TransferOutcome(const ProgressSink&)> w
         // The reason belongs to the thread whose open failed: this one.
         if (outcome_.result == DeviceResult::NotFound)
             outcome_.openFailure = hid_.LastError();
-        // Queued after every progress text the thread sent, so the window shows the last one first.
-        QMetaObject::invokeMethod(this, &TransferRunner::Finish, Qt::QueuedConnection);
+        emit threadEnded();
     });
     return true;
 }

@@ -51,6 +51,8 @@ public:
 signals:
     void progress(const QString& text);
     void finished(const vpe::editor::TransferOutcome& outcome);
+    // Emitted by the transfer's thread as its last act; Finish takes it up, queued.
+    void threadEnded();
 
 private:
     bool Start(std::function<TransferOutcome(const ProgressSink&)> work);

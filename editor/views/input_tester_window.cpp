@@ -15,6 +15,7 @@
 #include "ui/control_names.h"
 #include "core/input_tester.h"
 #include "core/scan_codes.h"
+#include "core/windows_scan_codes.h"
 #include "editor/document/document.h"
 #include "editor/views/main_window.h"
 
@@ -26,6 +27,16 @@ namespace {
 constexpr int kButtonLeft = 0x110;
 constexpr int kButtonRight = 0x111;
 constexpr int kButtonMiddle = 0x112;
+
+// The key table's code of a key, through the table of the scan codes this system reports.
+std::optional<int> KeyCodeForScanCode(int scanCode)
+{
+#ifdef Q_OS_WIN
+    return KeyCodeForWindowsScanCode(scanCode);
+#else
+    return KeyCodeForEvdev(scanCode - kXkbKeycodeOffset);
+#endif
+}
 
 std::uint8_t ModifierBits(Qt::KeyboardModifiers modifiers)
 {
@@ -161,7 +172,7 @@ void InputTesterWindow::closeEvent(QCloseEvent* event)
 void InputTesterWindow::TestKey(const QKeyEvent& event)
 {
     const int scanCode = static_cast<int>(event.nativeScanCode());
-    if (const std::optional<int> keyCode = KeyCodeForEvdev(scanCode - kXkbKeycodeOffset)) {
+    if (const std::optional<int> keyCode = KeyCodeForScanCode(scanCode)) {
         TestKeyCode(*keyCode, event.modifiers());
         return;
     }

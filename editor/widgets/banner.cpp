@@ -3,6 +3,7 @@
 
 #include "data/artwork.h"
 #include "ui/control_names.h"
+#include "ui/fonts.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -48,7 +49,8 @@ Banner::Banner(QWidget* parent) : QWidget(parent)
     setObjectName(QString::fromLatin1(names::kBanner));
     // What the picture says, for a screen reader.
     setAccessibleName(QStringLiteral("Orvane Electronics, VELMOR-PE Configuration Program"));
-    QFont verdana("Verdana");
+    QFont verdana;
+    verdana.setFamilies(VerdanaFamilies());
     verdana.setBold(true);
     setFont(verdana);
 }

@@ -32,6 +32,8 @@ struct FakeBoard {
     bool answers = true;             // queue an answer after each write
     Bytes answerTail{0x11, 0x22};    // answer = written bytes + this
     std::optional<Bytes> reply;      // queued after each write instead, when set
+    std::optional<Bytes> serialReply;  // queued after a serial-number query instead, when set
+    std::deque<Bytes> beforeAnswer;  // queued ahead of the next answer: what else the board sends
     std::deque<Bytes> pending;       // input reports waiting to be read
     std::vector<Bytes> written;
     std::vector<int> readTimeouts;
@@ -86,7 +88,14 @@ public:
     {
         board_.written.emplace_back(data.begin(), data.end());
         const int result = board_.writeResult.value_or(static_cast<int>(data.size()));
-        if (result > 0 && board_.answers && board_.reply) {
+        if (result > 0) {
+            board_.pending.insert(board_.pending.end(), board_.beforeAnswer.begin(), board_.beforeAnswer.end());
+            board_.beforeAnswer.clear();
+        }
+        const bool serialQuery = data.size() > 2 && (data[1] == 0x84 || (data[0] == 0 && data[2] == 0x84));
+        if (result > 0 && board_.answers && serialQuery && board_.serialReply) {
+            board_.pending.push_back(*board_.serialReply);
+        } else if (result > 0 && board_.answers && board_.reply) {
             board_.pending.push_back(*board_.reply);
         } else if (result > 0 && board_.answers) {
             Bytes answer(data.begin(), data.end());
@@ -150,17 +159,15 @@ protected:
         backend_.emplace(std::make_unique<FakeHidApi>(world), vendor, std::chrono::milliseconds(250));
         return *backend_;
     }
-    // Path of the board that `unit` opened, or "" when the open failed.
+    // Path of the board that `unit` opened, or "" when the open failed. Boards asked for
+    // their serial numbers on the way are closed again; the unit's board stays open.
     std::string PathOfUnit(HidBackend& backend, int unit)
     {
-        std::map<std::string, int> before;
-        for (const auto& [path, board] : world.boards)
-            before[path] = board.opens;
         const auto opened = backend.Open(kPid, unit);
         if (!opened.value)
             return "";
         for (const auto& [path, board] : world.boards)
-            if (board.opens != before[path])
+            if (board.opens != board.closes)
                 return path;
         return "?";
     }
@@ -170,19 +177,97 @@ protected:
     std::array<std::uint8_t, VELMORPE_SERIAL_ANSWER_SIZE> answer{};
 };
 
-TEST_F(HidBackendTest, UnitsNumberTheBoardsByDevicePath)
+Bytes SerialAnswer(std::string_view serial)
 {
-    world.Add("/dev/hidraw7");
-    world.Add("/dev/hidraw2");
-    world.Add("/dev/hidraw4");
+    Bytes answer(serial.begin(), serial.end());
+    answer.resize(6, 0);
+    return answer;
+}
+
+TEST_F(HidBackendTest, UnitsNumberTheBoardsByAscendingSerialNumber)
+{
+    world.Add("/dev/hidraw2").serialReply = SerialAnswer("3000");
+    world.Add("/dev/hidraw4").serialReply = SerialAnswer("1000");
+    world.Add("/dev/hidraw10").serialReply = SerialAnswer("2000");
     HidBackend& backend = Backend();
-    EXPECT_EQ(PathOfUnit(backend, 1), "/dev/hidraw2");
-    EXPECT_EQ(PathOfUnit(backend, 2), "/dev/hidraw4");
-    EXPECT_EQ(PathOfUnit(backend, 3), "/dev/hidraw7");
+    EXPECT_EQ(PathOfUnit(backend, 1), "/dev/hidraw4");
+    EXPECT_EQ(PathOfUnit(backend, 2), "/dev/hidraw10");
+    EXPECT_EQ(PathOfUnit(backend, 3), "/dev/hidraw2");
     EXPECT_EQ(PathOfUnit(backend, 4), "");
     EXPECT_EQ(PathOfUnit(backend, 0), "");
     EXPECT_EQ(world.enumerated.front(), kPid);
 }
+
+TEST_F(HidBackendTest, ABoardWithoutASerialNumberCountsAsZeros)
+{
+    world.Add("/dev/hidraw1").serialReply = SerialAnswer("1000");
+    world.Add("/dev/hidraw2").answers = false;
+    world.Add("/dev/hidraw3").openFails = Error::NoPermission;
+    HidBackend& backend = Backend();
+    EXPECT_EQ(PathOfUnit(backend, 1), "/dev/hidraw2");
+    EXPECT_EQ(PathOfUnit(backend, 2), "") << "unit 2 is the board that cannot be opened";
+    EXPECT_EQ(PathOfUnit(backend, 3), "/dev/hidraw1");
+}
+
+TEST_F(HidBackendTest, EachBoardIsAskedForItsSerialNumberOnceAndALoneBoardNever)
+{
+    world.Add("/dev/hidraw1").serialReply = SerialAnswer("2000");
+    HidBackend& backend = Backend();
+    EXPECT_EQ(PathOfUnit(backend, 1), "/dev/hidraw1");
+    EXPECT_TRUE(world.boards["/dev/hidraw1"].written.empty()) << "one board is unit 1 without a question";
+
+    world.boards["/dev/hidraw1"].info.hidDevice = "/sys/devices/hid/0003:1209:3650.0001";
+    world.Add("/dev/hidraw2").serialReply = SerialAnswer("1000");
+    world.boards["/dev/hidraw2"].info.hidDevice = "/sys/devices/hid/0003:1209:3650.0002";
+    world.Add("/dev/hidraw3").serialReply = SerialAnswer("3000");  // no HID device known: asked every time
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(PathOfUnit(backend, 1), "/dev/hidraw2");
+        EXPECT_EQ(PathOfUnit(backend, 2), "/dev/hidraw1");
+    }
+    EXPECT_EQ(world.boards["/dev/hidraw1"].written.size(), 1u);
+    EXPECT_EQ(world.boards["/dev/hidraw2"].written.size(), 1u);
+    EXPECT_EQ(world.boards["/dev/hidraw3"].written.size(), 4u);
+    for (const auto& [path, board] : world.boards)
+        EXPECT_EQ(board.opens, board.closes) << path;
+}
+
+struct OrderCase {
+    const char* name;
+    std::vector<HidDeviceInfo> boards;
+    std::vector<std::string> serials;
+    std::vector<std::size_t> expected;
+};
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
+
+class HidUnitOrder : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(HidUnitOrder, FollowsSerialsThenUsbPortsThenNodes)
+{
+    const OrderCase& c = GetParam();
+    std::vector<HidBackend::SerialBytes> serials;
+    for (const std::string& serial : c.serials)
+        serials.push_back({static_cast<std::uint8_t>(serial[0]), static_cast<std::uint8_t>(serial[1]),
+                           static_cast<std::uint8_t>(serial[2]), static_cast<std::uint8_t>(serial[3])});
+    EXPECT_EQ(HidBackend::UnitOrder(c.boards, serials), c.expected);
+}
+
+HidDeviceInfo AtPort(const std::string& path, const std::string& usbDevice)
+{
+    return Interface(path, 1, kPid, 0xff00, usbDevice, 1, kNumbered);
+}
+
+INSTANTIATE_TEST_SUITE_P(, HidUnitOrder, ::testing::Values(
+    OrderCase{"SerialBytesInOrder", {AtPort("/a", ""), AtPort("/b", ""), AtPort("/c", "")},
+              {"1001", "1000", "0999"}, {2, 1, 0}},
+    OrderCase{"EqualSerialsByPort", {AtPort("/dev/hidraw1", "/sys/devices/usb1/1-10"), AtPort("/dev/hidraw7", "/sys/devices/usb1/1-2")},
+              {"1000", "1000"}, {1, 0}},
+    OrderCase{"PortsBehindAHubAfterTheHubsPort", {AtPort("/dev/hidraw1", "/sys/devices/usb1/1-1/1-1.2"),
+                                                  AtPort("/dev/hidraw2", "/sys/devices/usb1/1-1/1-1.1"),
+                                                  AtPort("/dev/hidraw3", "/sys/devices/usb2/2-1")},
+              {"1000", "1000", "1000"}, {1, 0, 2}},
+    OrderCase{"EqualSerialsWithoutPortsByNodeNumber", {AtPort("/dev/hidraw10", ""), AtPort("/dev/hidraw9", "")},
+              {"1000", "1000"}, {1, 0}}),
+    [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(HidBackendTest, UnitsStopAtFour)
 {
@@ -263,6 +348,8 @@ TEST_F(HidBackendTest, BoardsWithKeyboardAndMouseAreOneUnitEachAndTalkOnTheirCon
     EXPECT_EQ(PathOfUnit(backend, 3), "");
     auto unit = backend.Open(kPid, 2).value;
     ASSERT_NE(unit, nullptr);
+    for (auto& [path, board] : world.boards)
+        board.written.clear();  // the serial-number queries that ordered the units
     ASSERT_EQ(unit->Exchange(kWrite5, std::span(answer).first(6)), Error::None);
     for (const auto& [path, board] : world.boards)
         EXPECT_EQ(board.written.size(), path == "/dev/hidraw21" ? 1u : 0u) << path;
@@ -301,7 +388,7 @@ TEST_P(HidFraming, ReportAndAnswerKeepTheirPlaces)
 
 INSTANTIATE_TEST_SUITE_P(, HidFraming, ::testing::Values(
     FramingCase{"SerialWithReportId", kNumbered, kSerialQuery, {2, 0x84, 0, 0, 0, 0},
-                {3, '1', '2', '3', '4', 0, 0}, {'1', '2', '3', '4'}},
+                {2, '1', '2', '3', '4', 0}, {'1', '2', '3', '4'}},
     FramingCase{"SerialWithoutReportId", kUnnumbered, kSerialQuery, {0, 2, 0x84, 0, 0, 0, 0},
                 {'1', '2', '3', '4', 0, 0}, {'1', '2', '3', '4'}},
     FramingCase{"RegisterWithReportId", kNumbered, RawReport{2, 0x82, 0, 5, 0, 0}, {2, 0x82, 0, 5, 0, 0},
@@ -309,8 +396,7 @@ INSTANTIATE_TEST_SUITE_P(, HidFraming, ::testing::Values(
     FramingCase{"RegisterWithoutReportId", kUnnumbered, RawReport{2, 0x82, 0, 5, 0, 0}, {0, 2, 0x82, 0, 5, 0, 0},
                 {2, 0x82, 0, 5, 0x77, 0}, {2, 0x82, 0, 5, 0x77, 0}},
     FramingCase{"UndescribedInterfaceAsItComes", std::nullopt, kSerialQuery, {2, 0x84, 0, 0, 0, 0},
-                {'1', '2', '3', '4'}, {'1', '2', '3', '4'}},
-    FramingCase{"EmptyAnswerWithReportId", kNumbered, kSerialQuery, {2, 0x84, 0, 0, 0, 0}, {3}, {}}),
+                {'1', '2', '3', '4'}, {'1', '2', '3', '4'}}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(HidBackendTest, VendorFilterAppliesToOpens)
@@ -376,6 +462,79 @@ TEST_F(HidBackendTest, AnswerLeftFromEarlierReportIsNotTakenForTheNext)
     ASSERT_EQ(unit->Exchange(kWrite5, std::span(answer).first(6)), Error::None);
     EXPECT_EQ(answer[3], 5);
     EXPECT_EQ(answer[4], 9);
+}
+
+// What else a board's interface may hand over between a report and its answer: a key of the
+// keyboard collection sharing it, an answer that belongs to another report, a broken report.
+struct OtherReportCase {
+    const char* name;
+    std::optional<HidReportLayout> layout;
+    RawReport report;
+    std::vector<Bytes> before;  // input reports ahead of the answer
+    Bytes reply;                // the answer
+    Bytes expected;             // what the caller finds at the start of its answer
+};
+void PrintTo(const OtherReportCase& c, std::ostream* os) { *os << c.name; }
+
+class HidOtherReports : public HidBackendTest, public ::testing::WithParamInterface<OtherReportCase> {};
+
+TEST_P(HidOtherReports, AreNotTakenForTheAnswer)
+{
+    const OtherReportCase& c = GetParam();
+    FakeBoard& board = world.Add("/dev/hidraw1");
+    board.info.layout = c.layout;
+    board.reply = c.reply;
+    board.beforeAnswer.assign(c.before.begin(), c.before.end());
+    auto unit = Backend().Open(kPid, 1).value;
+    ASSERT_NE(unit, nullptr);
+    ASSERT_EQ(unit->Exchange(c.report, std::span(answer).first(AnswerSize(c.report))), Error::None);
+    EXPECT_EQ(Bytes(answer.begin(), answer.begin() + static_cast<std::ptrdiff_t>(c.expected.size())), c.expected);
+}
+
+const RawReport kRead5{2, 0x82, 0, 5, 0, 0};
+const Bytes kKeyDown{1, 0, 0, 4, 0, 0, 0, 0, 0};
+const Bytes kAnswer5{2, 0x82, 0, 5, 0x77, 0};
+
+INSTANTIATE_TEST_SUITE_P(, HidOtherReports, ::testing::Values(
+    OtherReportCase{"KeyBeforeARegisterAnswer", kNumbered, kRead5, {kKeyDown}, kAnswer5, kAnswer5},
+    OtherReportCase{"KeyBeforeTheSerialNumber", kNumbered, kSerialQuery, {kKeyDown}, {2, '1', '2', '3', '4', 0},
+                    {'1', '2', '3', '4'}},
+    OtherReportCase{"AnswerForAnotherRegister", kNumbered, kRead5, {{2, 0x82, 0, 4, 0x66, 0}}, kAnswer5, kAnswer5},
+    OtherReportCase{"AnswerToAnotherCommand", kUnnumbered, kWrite5, {{2, 0x82, 0, 5, 0x66, 0}}, {2, 0x81, 0, 5, 9, 0},
+                    {2, 0x81, 0, 5, 9, 0}},
+    OtherReportCase{"RegisterAnswerBeforeTheSerialNumber", kUnnumbered, kSerialQuery, {{2, 0x82, 0, 93, 0x11, 0}},
+                    {'1', '2', '3', '4', 0, 0}, {'1', '2', '3', '4'}},
+    OtherReportCase{"ShortReportBeforeTheAnswer", kNumbered, kRead5, {{2, 0x82, 0}}, kAnswer5, kAnswer5},
+    OtherReportCase{"AnswerWithoutEchoCounts", kNumbered, kRead5, {}, {2, 0, 0, 0, 0x77, 0}, {2, 0, 0, 0, 0x77, 0}}),
+    [](const auto& tp) { return std::string(tp.param.name); });
+
+TEST_F(HidBackendTest, OnceTheBoardHasEchoedAnAnswerWithoutEchoIsNone)
+{
+    FakeBoard& board = world.Add("/dev/hidraw1");
+    board.info.layout = kNumbered;
+    board.reply = kAnswer5;
+    auto unit = Backend().Open(kPid, 1).value;
+    ASSERT_NE(unit, nullptr);
+    ASSERT_EQ(unit->Exchange(kRead5, std::span(answer).first(6)), Error::None);
+    board.beforeAnswer = {{2, '1', '2', '3', '4', 0}};  // another program's serial-number query, answered
+    answer.fill(0);
+    ASSERT_EQ(unit->Exchange(kRead5, std::span(answer).first(6)), Error::None);
+    EXPECT_EQ(answer[4], 0x77);
+}
+
+TEST_F(HidBackendTest, OtherReportsAloneAreATimeOutWithinTheBound)
+{
+    FakeBoard& board = world.Add("/dev/hidraw1");
+    board.info.layout = kNumbered;
+    board.answers = false;
+    board.beforeAnswer = {kKeyDown, kKeyDown, kKeyDown};
+    auto unit = Backend().Open(kPid, 1).value;
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->Exchange(kRead5, std::span(answer).first(6)), Error::Timeout);
+    const std::vector<int> waits(board.readTimeouts.begin() + 1, board.readTimeouts.end());  // after the drain
+    ASSERT_EQ(waits.size(), 4u);
+    for (const int wait : waits)
+        EXPECT_TRUE(wait > 0 && wait <= 250) << wait;
 }
 
 struct ExchangeFailure {
@@ -463,7 +622,9 @@ TEST_F(HidBackendTest, FailedOpenLeavesNothingOpen)
     world.Add("/dev/hidraw2");
     HidBackend& backend = Backend();
     EXPECT_EQ(backend.Open(kPid, 1).value, nullptr);
-    EXPECT_EQ(world.boards["/dev/hidraw2"].opens, 0) << "unit 1 must not fall through to the next board";
+    const FakeBoard& other = world.boards["/dev/hidraw2"];
+    EXPECT_EQ(other.opens, other.closes) << "unit 1 must not fall through to the next board";
+    EXPECT_EQ(other.written, (std::vector<Bytes>{Bytes(kSerialQuery.begin(), kSerialQuery.end())}));
 }
 
 TEST_F(HidBackendTest, CloseClosesTheDeviceAndReleasesTheUnit)

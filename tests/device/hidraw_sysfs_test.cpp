@@ -61,6 +61,17 @@ TEST_F(HidrawSysfs, InterfacesOfOneBoardShareItsUsbDeviceAndNotItsHub)
     EXPECT_EQ(UsbDeviceOfHidraw("1-2.1:1.0", root), "") << "not a hidraw path";
 }
 
+TEST_F(HidrawSysfs, EachNodeNamesItsOwnHidDevice)
+{
+    AddNode(1, "usb1/1-2/1-2:1.0");
+    AddNode(2, "virtual/uhid");
+    EXPECT_EQ(HidDeviceOfHidraw("/dev/hidraw1", root),
+              fs::canonical(root / "devices" / "usb1/1-2/1-2:1.0" / "0003:1209:3650.0001").string());
+    EXPECT_EQ(HidDeviceOfHidraw("/dev/hidraw2", root),
+              fs::canonical(root / "devices" / "virtual/uhid" / "0003:1209:3650.0002").string());
+    EXPECT_EQ(HidDeviceOfHidraw("/dev/hidraw3", root), "") << "no such node";
+}
+
 TEST_F(HidrawSysfs, ReportDescriptorIsReadAsBytes)
 {
     AddNode(1, "usb1/1-2/1-2:1.0", {0x06, 0x00, 0xff, 0x85, 0x02, 0x91, 0x02});

@@ -5,8 +5,10 @@
 #include <QDir>
 #include <QWindow>
 #include <QtTest>
+#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include "core/config_text.h"
 #include "document_fixture.h"
@@ -401,6 +403,21 @@ void DocumentCommandsTest::deviceReadSaveRunsWhileBusy()
 
 namespace {
 
+#ifdef Q_OS_WIN
+// Windows names files in UTF-16 and passes the command line so: in the table below, an
+// argument is that name spelt in UTF-8.
+QString ArgumentName(const QByteArray& argument) { return QString::fromUtf8(argument); }
+
+void WriteNativeFile(const QByteArray& path, const QByteArray& bytes) { WriteBytes(ArgumentName(path), bytes); }
+
+void OpenArgument(DocumentCommands& commands, const QByteArray& argument)
+{
+    commands.OpenCommandLine(ArgumentName(argument));
+}
+#else
+// Linux passes a name's bytes as they are; the names in the table below are Latin-1.
+QString ArgumentName(const QByteArray& argument) { return QString::fromLatin1(argument); }
+
 // Writes a file under a name given as raw bytes, which QFile could not spell.
 void WriteNativeFile(const QByteArray& path, const QByteArray& bytes)
 {
@@ -410,6 +427,9 @@ void WriteNativeFile(const QByteArray& path, const QByteArray& bytes)
     ::close(fd);
     QCOMPARE(written, static_cast<ssize_t>(bytes.size()));
 }
+
+void OpenArgument(DocumentCommands& commands, const QByteArray& argument) { commands.OpenCommandLine(argument); }
+#endif
 
 }  // namespace
 
@@ -425,12 +445,19 @@ void DocumentCommandsTest::commandLineOpens_data()
                                   << QStringLiteral("Cannot Open This File Type");
     QTest::newRow("missing file") << QByteArray("missing.VPE") << false << false
                                   << QStringLiteral("Cannot Read The File");
+#ifdef Q_OS_WIN
+    // Names outside the ANSI code page, which a program's narrow argv cannot carry.
+    QTest::newRow("name outside the code page") << QByteArray("\xCE\xA9-caf\xC3\xA9.VPE") << true << true << QString();
+    QTest::newRow("readable file outside the code page") << QByteArray("\xCE\xA9-caf\xC3\xA9.json") << true << true
+                                                         << QString();
+#else
     // Latin-1 names on a UTF-8 system: the file opens; Save asks for a name rather than
     // writing to a name with the byte replaced.
     QTest::newRow("name not UTF-8") << QByteArray("caf\xE9.VPE") << true << false << QString();
     QTest::newRow("readable file, name not UTF-8") << QByteArray("caf\xE9.json") << true << false << QString();
     QTest::newRow("missing, name not UTF-8") << QByteArray("gon\xE9.VPE") << false << false
                                              << QStringLiteral("Cannot Read The File");
+#endif
 }
 
 void DocumentCommandsTest::commandLineOpens()
@@ -442,17 +469,23 @@ void DocumentCommandsTest::commandLineOpens()
     DocumentFixture f;
     f.SampleFile(QStringLiteral("good.VPE"));
     WriteBytes(f.Path(QStringLiteral("bad.VPE")), QByteArray(94, 'x'));
+#ifdef Q_OS_WIN
+    const QByteArray folder = f.dir.path().toUtf8() + '/';
+    const QByteArray name = "\xCE\xA9-caf\xC3\xA9";
+#else
     const QByteArray folder = QFile::encodeName(f.dir.path()) + '/';
-    WriteNativeFile(folder + "caf\xE9.VPE", FileBytesOf(SampleImage()));
-    WriteNativeFile(folder + "caf\xE9.json", QByteArray::fromStdString(vpe::ExportConfigText(SampleImage())));
+    const QByteArray name = "caf\xE9";
+#endif
+    WriteNativeFile(folder + name + ".VPE", FileBytesOf(SampleImage()));
+    WriteNativeFile(folder + name + ".json", QByteArray::fromStdString(vpe::ExportConfigText(SampleImage())));
     const QString previous = QDir::currentPath();
     // A name as typed in a shell: relative to the folder the editor started in.
     QDir::setCurrent(f.dir.path());
 
-    f.commands.OpenCommandLine(argument);
+    OpenArgument(f.commands, argument);
     QDir::setCurrent(previous);
 
-    QCOMPARE(f.window->Doc().FileName(), named ? f.Path(QString::fromLatin1(argument)) : QString());
+    QCOMPARE(f.window->Doc().FileName(), named ? f.Path(ArgumentName(argument)) : QString());
     QCOMPARE(f.window->Doc().Image(), opened ? SampleImage() : vpe::DefaultImage());
     QVERIFY(!f.window->Doc().Modified());
     QCOMPARE(f.prompts.messages.size(), std::size_t(message.isEmpty() ? 0 : 1));

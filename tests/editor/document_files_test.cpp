@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "document_fixture.h"
+#include "core/config_text.h"
 #include "editor/document/document_file.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
@@ -40,7 +41,7 @@ private:
     void (*previousHandler_)(int) = nullptr;
 };
 
-enum class Setup { None, ReadOnlyFile, ReadOnlyFolder, NoAccess, Fifo, SizeLimit };
+enum class Setup { None, ReadOnlyFile, ReadOnlyFolder, NoAccess, Fifo, SizeLimit, Huge };
 
 // Puts the obstacle in place; false when it cannot stop the current user.
 bool Prepare(Setup setup, const QString& path)
@@ -54,6 +55,10 @@ bool Prepare(Setup setup, const QString& path)
         return ::chmod(QFile::encodeName(path).constData(), 0) == 0 && !RunningAsRoot();
     case Setup::Fifo:
         return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0;
+    case Setup::Huge: {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.resize(qint64{1} << 32);  // sparse: costs no disk
+    }
     default:
         return true;
     }
@@ -63,6 +68,13 @@ void Undo(Setup setup, const QString& path)
 {
     if (setup == Setup::ReadOnlyFolder)
         ::chmod(QFile::encodeName(QFileInfo(path).path()).constData(), 0755);
+}
+
+// What kind of file `path` is (S_IFREG, S_IFIFO, ...), or 0 when there is none.
+mode_t FileType(const QString& path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & S_IFMT : 0;
 }
 
 QStringList Entries(const QString& folder)
@@ -93,7 +105,8 @@ private slots:
     void unwritableFile_data();
     void unwritableFile();
     void failedSaveAsKeepsTheName();
-    void hugeFileReadsOnlyItsHead();
+    void oneLimitForEveryFile_data();
+    void oneLimitForEveryFile();
 };
 
 void DocumentFilesTest::unreadableFile_data()
@@ -101,7 +114,7 @@ void DocumentFilesTest::unreadableFile_data()
     QTest::addColumn<QString>("target");  // "@" is the scratch folder
     QTest::addColumn<Setup>("setup");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing") << QStringLiteral("@/missing.VPE") << Setup::None << QStringLiteral("No such file");
+    QTest::newRow("missing") << QStringLiteral("@/missing.VPE") << Setup::None << QStringLiteral("does not exist");
     QTest::newRow("a folder") << QStringLiteral("@/folder.VPE") << Setup::None << QStringLiteral("folder");
     QTest::newRow("parent is a file") << QStringLiteral("@/plain.txt/inner.VPE") << Setup::None
                                       << QStringLiteral("Not a directory");
@@ -112,6 +125,8 @@ void DocumentFilesTest::unreadableFile_data()
     QTest::newRow("a device") << QStringLiteral("/dev/zero") << Setup::None << QStringLiteral("not a regular file");
     QTest::newRow("opens, read fails") << QStringLiteral("/proc/self/mem") << Setup::None
                                        << QStringLiteral("Input/output error");
+    QTest::newRow("larger than the limit") << QStringLiteral("@/huge.VPE") << Setup::Huge
+                                           << QStringLiteral("larger than 1 MiB");
 }
 
 void DocumentFilesTest::unreadableFile()
@@ -144,16 +159,18 @@ void DocumentFilesTest::unwritableFile_data()
     QTest::addColumn<QString>("target");  // "@" is the scratch folder
     QTest::addColumn<Setup>("setup");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("a folder") << QStringLiteral("@/folder.VPE") << Setup::None << QStringLiteral("directory");
+    QTest::newRow("a folder") << QStringLiteral("@/folder.VPE") << Setup::None << QStringLiteral("folder");
     QTest::newRow("missing folder") << QStringLiteral("@/gone/new.VPE") << Setup::None
                                     << QStringLiteral("No such file");
     QTest::newRow("parent is a file") << QStringLiteral("@/plain.txt/new.VPE") << Setup::None
                                       << QStringLiteral("Not a directory");
-    QTest::newRow("full disk") << QStringLiteral("/dev/full") << Setup::None << QStringLiteral("No space left");
+    // A device or a FIFO is never replaced by a plain file, nor written in place.
+    QTest::newRow("a device") << QStringLiteral("/dev/full") << Setup::None << QStringLiteral("not a regular file");
+    QTest::newRow("a FIFO") << QStringLiteral("@/pipe.VPE") << Setup::Fifo << QStringLiteral("not a regular file");
     QTest::newRow("file size limit mid-write")
         << QStringLiteral("@/old.VPE") << Setup::SizeLimit << QStringLiteral("too large");
     QTest::newRow("read-only file") << QStringLiteral("@/old.VPE") << Setup::ReadOnlyFile
-                                    << QStringLiteral("not writable");
+                                    << QStringLiteral("read-only");
     QTest::newRow("read-only folder") << QStringLiteral("@/old.VPE") << Setup::ReadOnlyFolder
                                       << QStringLiteral("Permission denied");
 }
@@ -177,6 +194,7 @@ void DocumentFilesTest::unwritableFile()
     if (!Prepare(setup, path))
         QSKIP("the file permissions do not stop this user");
     const QStringList entries = Entries(f.dir.path());
+    const mode_t type = FileType(path);
 
     {
         const std::optional<FileSizeLimit> limit =
@@ -191,8 +209,9 @@ void DocumentFilesTest::unwritableFile()
     QCOMPARE(f.window->Doc().Image(), before);
     QCOMPARE(f.prompts.saveAsked, 0);
     QCOMPARE(ReadBytes(f.Path(QStringLiteral("old.VPE"))), old);
-    // No temporary file left behind either.
+    // No temporary file left behind either, and a device or FIFO is what it was.
     QCOMPARE(Entries(f.dir.path()), entries);
+    QCOMPARE(FileType(path), type);
 }
 
 void DocumentFilesTest::failedSaveAsKeepsTheName()
@@ -212,24 +231,40 @@ void DocumentFilesTest::failedSaveAsKeepsTheName()
     QCOMPARE(ReadBytes(named), FileBytesOf(SampleImage()));
 }
 
-void DocumentFilesTest::hugeFileReadsOnlyItsHead()
+// Every file is read whole up to one limit: a text is judged on all of it, however it is padded.
+void DocumentFilesTest::oneLimitForEveryFile_data()
 {
-    DocumentFixture f;
-    const QString path = f.SampleFile(QStringLiteral("huge.VPE"));
-    {
-        QFile file(path);
-        QVERIFY(file.resize(qint64{1} << 32));  // sparse: costs no disk
-    }
-    const FileHead head = ReadFileHead(path);
-    QVERIFY(!head.error);
-    QCOMPARE(head.bytes.size(), kConfigFileReadLimit);
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("refusal");  // empty: the file opens
+    const QByteArray text = QByteArray::fromStdString(vpe::ExportConfigText(SampleImage()));
+    const QByteArray padding(70 * 1024, ' ');
+    QTest::newRow("a text padded past 64 KiB") << "padded.json" << text + padding << QString();
+    QTest::newRow("garbage past 64 KiB") << "garbage.json" << text + padding + "garbage" << "Line 62, column";
+    QTest::newRow("a text of 1 MiB and a byte") << "big.json" << text + QByteArray((1 << 20) + 1 - text.size(), ' ')
+                                                << "larger than 1 MiB";
+}
 
-    // The editor's reader takes the first bytes of a longer file.
+void DocumentFilesTest::oneLimitForEveryFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, refusal);
+    DocumentFixture f;
+    const QString path = f.Path(name);
+    WriteBytes(path, content);
     f.prompts.openNames.push_back(path);
+
     f.commands.Open();
-    QVERIFY(f.prompts.messages.empty());
-    QCOMPARE(f.window->Doc().FileName(), path);
-    QCOMPARE(f.window->Doc().Image(), SampleImage());
+
+    if (refusal.isEmpty()) {
+        QVERIFY(f.prompts.messages.empty());
+        QCOMPARE(f.window->Doc().FileName(), path);
+        QCOMPARE(f.window->Doc().Image(), SampleImage());
+    } else {
+        VerifyMessage(f.prompts, QStringLiteral("Open File"), path, refusal);
+        QVERIFY(f.window->Doc().FileName().isEmpty());
+    }
 }
 
 QTEST_MAIN(DocumentFilesTest)

@@ -246,7 +246,13 @@ void DocumentMenusTest::realFileDialog()
 
     const QString answer = save ? prompts.SaveFileName(&owner, {}) : prompts.OpenFileName(&owner);
 
+#ifdef Q_OS_WIN
+    // Windows names files without regard to case: a name typed in another case than the file's
+    // is that file, and the dialog answers with the file's own spelling.
+    QCOMPARE(answer.compare(chosen.isEmpty() ? QString() : dir.filePath(chosen), Qt::CaseInsensitive), 0);
+#else
     QCOMPARE(answer, chosen.isEmpty() ? QString() : dir.filePath(chosen));
+#endif
     QCOMPARE(title, save ? QStringLiteral("Save Configuration File") : QStringLiteral("Open Configuration File"));
     const QStringList types{"Configuration Files (*.VPE)", "Readable Configurations (*.json)"};
     QCOMPARE(filters, save ? types : types + QStringList{"All Files (*.*)"});

@@ -83,10 +83,9 @@ void InputTesterTest::keyPresses_data()
     QTest::addColumn<QString>("report");
     QTest::addColumn<QList<int>>("rows");
 
-    const auto row = [](const char* name, quint32 scan, Qt::Key key, Qt::KeyboardModifiers mods, const char* report,
+    const auto row = [](const char* name, quint32 scan, Qt::Key key, Qt::KeyboardModifiers mods, const QString& report,
                         const QList<int>& rows) {
-        QTest::newRow(name) << scan << static_cast<int>(key) << static_cast<int>(mods.toInt())
-                            << QString::fromUtf8(report) << rows;
+        QTest::newRow(name) << scan << static_cast<int>(key) << static_cast<int>(mods.toInt()) << report << rows;
     };
     row("letter", kScanA, Qt::Key_A, Qt::NoModifier, "Input7 \u2014 A", {6});
     row("modified letter", kScanA, Qt::Key_A, Qt::ControlModifier, "Input3 \u2014 Control+A", {2});
@@ -99,7 +98,7 @@ void InputTesterTest::keyPresses_data()
     row("space", kScanSpace, Qt::Key_Space, Qt::NoModifier, "Input10 \u2014 Space", {9});
     row("arrow", kScanUp, Qt::Key_Up, Qt::NoModifier, "Input11 \u2014 Up Arrow", {10});
     row("key without a code", kScanF13, Qt::Key_F13, Qt::NoModifier,
-        "F13 \u2014 no input can send this key (scan code 191)", {});
+        QStringLiteral("F13 \u2014 no input can send this key (scan code %1)").arg(kScanF13), {});
     row("no scan code", 0, Qt::Key_A, Qt::NoModifier, "A \u2014 no input can send this key (scan code 0)", {});
 }
 

@@ -241,9 +241,14 @@ void StartupTest::boardWithoutPermission()
         return;
     }
     QCOMPARE(shown.text, NoPermissionMessage());
+#ifdef Q_OS_WIN
+    QVERIFY2(shown.text.contains(QLatin1String("Windows does not let this user open it")), qPrintable(shown.text));
+    QVERIFY2(!shown.text.contains(QLatin1String("udev")), qPrintable(shown.text));
+#else
     for (const char* part : {"may not open it", "60-velmorpe.rules /lib/udev/rules.d/",
                              "sudo udevadm control --reload-rules && sudo udevadm trigger", "plug it in again"})
         QVERIFY2(shown.text.contains(QLatin1String(part)), part);
+#endif
 }
 
 void StartupTest::endsWhenTheLibraryCannotBeBound_data()
@@ -251,7 +256,12 @@ void StartupTest::endsWhenTheLibraryCannotBeBound_data()
     QTest::addColumn<QString>("library");
     QTest::addColumn<QString>("named");
     QTest::newRow("no library") << "libvelmorpe-absent.so.1" << "libvelmorpe-absent.so.1";
+#ifdef Q_OS_WIN
+    QTest::newRow("library without the calls")
+        << qEnvironmentVariable("SystemRoot") + QStringLiteral("\\System32\\version.dll") << "OpenHidDevice";
+#else
     QTest::newRow("library without the calls") << "libm.so.6" << "OpenHidDevice";
+#endif
 }
 
 void StartupTest::endsWhenTheLibraryCannotBeBound()

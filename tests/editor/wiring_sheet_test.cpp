@@ -12,6 +12,10 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <QtTest>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <optional>
 
 #include "core/config_text.h"
 #include "ui/control_names.h"
@@ -27,14 +31,37 @@ using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 
 namespace {
 
+#ifndef Q_OS_WIN
 // The PDF's text as pdftotext reads it; empty when it could not.
 QString PdfText(const QString& path)
 {
     QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    pdftotext.start(QStringLiteral(VELMORPE_PDFTOTEXT), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0)
         return {};
     return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+#endif
+
+bool IsPdfWithAPage(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    return bytes.startsWith("%PDF-") && bytes.contains("/Type /Page");
+}
+
+// The text of a written sheet. A Windows test program under wine cannot run the build machine's
+// pdftotext: there it has none, and wine_editor_test.sh reads the sheet the Windows editor writes.
+std::optional<QString> SheetText(const QString& pdf)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(pdf);
+    return std::nullopt;
+#else
+    return PdfText(pdf);
+#endif
 }
 
 vpe::ConfigImage KeyedImage()
@@ -70,19 +97,59 @@ struct Run {
     QString errors;
 };
 
-Run RunEditor(const QStringList& arguments)
+// The environment of a run from a script: no display, no platform named.
+QProcessEnvironment NoDisplay()
 {
-    QProcess editor;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // Without a display setting of its own the program must still run.
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    return environment;
+}
+
+Run Finished(QProcess& process)
+{
+    if (!process.waitForFinished(60000))
+        return {};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+Run RunEditor(const QStringList& arguments, const QProcessEnvironment& environment = NoDisplay())
+{
+    QProcess editor;
     editor.setProcessEnvironment(environment);
     editor.start(QStringLiteral(VELMORPE_PROGRAM), arguments);
-    if (!editor.waitForFinished(60000))
-        return {};
-    return {editor.exitStatus() == QProcess::NormalExit ? editor.exitCode() : -1,
-            QString::fromUtf8(editor.readAllStandardError())};
+    return Finished(editor);
+}
+
+// `script` run by bash in `folder` with the program as $0: for limits, and for names no
+// QString carries (printf '\377').
+Run RunEditorScript(const QString& folder, const QString& script)
+{
+    QProcess shell;
+    shell.setProcessEnvironment(NoDisplay());
+    shell.setWorkingDirectory(folder);
+    shell.start(QStringLiteral("bash"), {QStringLiteral("-c"), script, QStringLiteral(VELMORPE_PROGRAM)});
+    return Finished(shell);
+}
+
+// What kind of file `path` is (S_IFREG, S_IFIFO, ...), or 0 when there is none.
+mode_t FileType(const QByteArray& path)
+{
+    struct stat status {};
+    return ::stat(path.constData(), &status) == 0 ? status.st_mode & S_IFMT : 0;
+}
+
+// Whether the file of these name bytes starts as a PDF does.
+bool IsPdf(const QByteArray& path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY);
+    char head[5] = {};
+    const bool read = fd >= 0 && ::read(fd, head, sizeof head) == sizeof head;
+    if (fd >= 0)
+        ::close(fd);
+    return read && QByteArray(head, sizeof head) == "%PDF-";
 }
 
 }  // namespace
@@ -97,6 +164,13 @@ private slots:
     void commandLineWritesTheSheet();
     void commandLineRefusesBadInput_data();
     void commandLineRefusesBadInput();
+    void commandLineNeverNeedsADisplay_data();
+    void commandLineNeverNeedsADisplay();
+    void commandLineLeavesWhatIsNoFile_data();
+    void commandLineLeavesWhatIsNoFile();
+    void commandLineReportsAFileSizeLimit();
+    void commandLineTakesNamesAsTheirBytes();
+    void commandLineEscapesTheNamesItEchoes();
     void everyPageHasTheFileAndTheTableHeading();
     void optionsAreNeverSplitAcrossPages();
 };
@@ -122,11 +196,14 @@ void WiringSheetTest::menuPrintsTheDocumentShown()
 
     QCOMPARE(f.prompts.pdfAsked, 2);
     QVERIFY(f.prompts.messages.empty());
-    const QString text = PdfText(pdf);
-    QVERIFY2(text.contains(QStringLiteral("cabinet.json")), qPrintable(text));
-    QVERIFY2(text.contains(WiringSheetDate()), qPrintable(text));
-    QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Input8\\s+P1 Up\\s+Up"))), qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("Coin 1")), qPrintable(text));
+    QVERIFY(IsPdfWithAPage(pdf));
+    const std::optional<QString> text = SheetText(pdf);
+    if (!text)
+        QSKIP("the sheet's text is read outside wine");
+    QVERIFY2(text->contains(QStringLiteral("cabinet.json")), qPrintable(*text));
+    QVERIFY2(text->contains(WiringSheetDate()), qPrintable(*text));
+    QVERIFY2(text->contains(QRegularExpression(QStringLiteral("Input8\\s+P1 Up\\s+Up"))), qPrintable(*text));
+    QVERIFY2(text->contains(QStringLiteral("Coin 1")), qPrintable(*text));
 }
 
 void WiringSheetTest::menuReportsAnUnwritableFile()
@@ -184,9 +261,12 @@ void WiringSheetTest::commandLineWritesTheSheet()
     const Run run = RunEditor({QStringLiteral("--wiring-sheet"), pdf, input});
 
     QCOMPARE(run.status, 0);
-    const QString text = PdfText(pdf);
-    QVERIFY2(text.contains(name), qPrintable(text));
-    QVERIFY2(text.contains(QRegularExpression(expected)), qPrintable(text));
+    QVERIFY(IsPdfWithAPage(pdf));
+    const std::optional<QString> text = SheetText(pdf);
+    if (!text)
+        QSKIP("the sheet's text is read outside wine");
+    QVERIFY2(text->contains(name), qPrintable(*text));
+    QVERIFY2(text->contains(QRegularExpression(expected)), qPrintable(*text));
 }
 
 void WiringSheetTest::commandLineRefusesBadInput_data()
@@ -198,7 +278,7 @@ void WiringSheetTest::commandLineRefusesBadInput_data()
     const QByteArray good = FileBytesOf(KeyedImage());
     QTest::newRow("missing file") << "absent.VPE" << QByteArray() << "out.pdf" << "cannot read";
     QTest::newRow("not a configuration") << "junk.VPE" << QByteArray("hello") << "out.pdf" << "cannot read";
-    QTest::newRow("bad readable file") << "bad.json" << QByteArray("{\n  nope\n}\n") << "out.pdf" << "line 2";
+    QTest::newRow("bad readable file") << "bad.json" << QByteArray("{\n  nope\n}\n") << "out.pdf" << "Line 2, column";
     QTest::newRow("unwritable output") << "good.VPE" << good << "no/such/folder/out.pdf" << "cannot write";
 }
 
@@ -224,11 +304,126 @@ void WiringSheetTest::commandLineRefusesBadInput()
     QVERIFY2(usage.errors.contains(QStringLiteral("usage")), qPrintable(usage.errors));
 }
 
+// Whatever platform the environment names, the sheet is written without a display.
+void WiringSheetTest::commandLineNeverNeedsADisplay_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("xcb without a display") << QStringLiteral("xcb");
+    QTest::newRow("no such platform") << QStringLiteral("no-such-platform");
+}
+
+void WiringSheetTest::commandLineNeverNeedsADisplay()
+{
+    QFETCH(QString, platform);
+    QTemporaryDir dir;
+    WriteBytes(dir.filePath(QStringLiteral("good.VPE")), FileBytesOf(KeyedImage()));
+    QProcessEnvironment environment = NoDisplay();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+
+    const Run run = RunEditor({QStringLiteral("--wiring-sheet"), pdf, dir.filePath(QStringLiteral("good.VPE"))},
+                              environment);
+
+    QCOMPARE(run.status, 0);
+    QVERIFY(IsPdf(QFile::encodeName(pdf)));
+}
+
+// The sheet is written as every user file is: what is not a regular file, or is read-only,
+// is left as it was, also for root.
+void WiringSheetTest::commandLineLeavesWhatIsNoFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a FIFO") << "fifo" << "It is not a regular file.";
+    QTest::newRow("a device behind a link") << "device" << "It is not a regular file.";
+    QTest::newRow("a read-only file") << "read-only" << "The file is read-only.";
+    QTest::newRow("a folder") << "folder" << "It is a folder, not a file.";
+}
+
+void WiringSheetTest::commandLineLeavesWhatIsNoFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    WriteBytes(dir.filePath(QStringLiteral("good.VPE")), FileBytesOf(KeyedImage()));
+    const QByteArray target = QFile::encodeName(dir.filePath(QStringLiteral("sheet.pdf")));
+    if (kind == QStringLiteral("fifo"))
+        QCOMPARE(::mkfifo(target.constData(), 0600), 0);
+    else if (kind == QStringLiteral("device"))
+        QCOMPARE(::symlink("/dev/null", target.constData()), 0);
+    else if (kind == QStringLiteral("folder"))
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sheet.pdf")));
+    else
+        WriteBytes(QFile::decodeName(target), "old");
+    if (kind == QStringLiteral("read-only"))
+        QCOMPARE(::chmod(target.constData(), 0444), 0);
+    const mode_t type = FileType(target);
+
+    const Run run = RunEditor({QStringLiteral("--wiring-sheet"), QFile::decodeName(target),
+                               dir.filePath(QStringLiteral("good.VPE"))});
+
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.errors.contains(message), qPrintable(run.errors));
+    QCOMPARE(FileType(target), type);
+    QCOMPARE(FileType("/dev/null"), mode_t{S_IFCHR});
+    if (kind == QStringLiteral("read-only"))
+        QCOMPARE(ReadBytes(QFile::decodeName(target)), QByteArray("old"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(), 2);
+}
+
+// Past a file-size limit the write fails and is reported like any other, instead of the
+// signal ending the program part-way; the old sheet stays whole.
+void WiringSheetTest::commandLineReportsAFileSizeLimit()
+{
+    QTemporaryDir dir;
+    WriteBytes(dir.filePath(QStringLiteral("good.VPE")), FileBytesOf(KeyedImage()));
+    WriteBytes(dir.filePath(QStringLiteral("sheet.pdf")), "old");
+
+    const Run run = RunEditorScript(dir.path(), QStringLiteral("ulimit -f 1; exec \"$0\" --wiring-sheet sheet.pdf good.VPE"));
+
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.errors.contains(QStringLiteral("cannot write sheet.pdf: File too large")), qPrintable(run.errors));
+    QCOMPARE(ReadBytes(dir.filePath(QStringLiteral("sheet.pdf"))), QByteArray("old"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).size(), 2);
+}
+
+// A name that is not UTF-8 is used as the bytes it is, for the output and for the input.
+void WiringSheetTest::commandLineTakesNamesAsTheirBytes()
+{
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray good = FileBytesOf(KeyedImage());
+    const int fd = ::open((folder + "/in\xff.VPE").constData(), O_WRONLY | O_CREAT, 0644);
+    QVERIFY(fd >= 0);
+    QVERIFY(::write(fd, good.constData(), static_cast<std::size_t>(good.size())) == good.size());
+    ::close(fd);
+
+    const Run run = RunEditorScript(dir.path(), QStringLiteral(
+        "exec \"$0\" --wiring-sheet \"$(printf 's\\377.pdf')\" \"$(printf 'in\\377.VPE')\""));
+
+    QCOMPARE(run.status, 0);
+    QVERIFY2(IsPdf(folder + "/s\xff.pdf"), qPrintable(run.errors));
+    QCOMPARE(FileType(folder + "/s\xEF\xBF\xBD.pdf"), mode_t{0});
+}
+
+// A name that would drive the terminal is echoed with its control characters escaped.
+void WiringSheetTest::commandLineEscapesTheNamesItEchoes()
+{
+    QTemporaryDir dir;
+    const Run run = RunEditorScript(dir.path(), QStringLiteral(
+        "exec \"$0\" --wiring-sheet out.pdf \"$(printf '\\033[2J.VPE')\""));
+
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.errors.contains(QStringLiteral("VELMORPE: cannot read \\x1B[2J.VPE: ")), qPrintable(run.errors));
+    QVERIFY(!run.errors.contains(QChar(0x1B)));
+}
+
 void WiringSheetTest::everyPageHasTheFileAndTheTableHeading()
 {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
-    QCOMPARE(WriteWiringSheetPdf(FullSheet(), pdf), std::nullopt);
+    WriteBytes(pdf, WiringSheetPdf(FullSheet()));
 
     QStringList pages = PdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     pages.removeIf([](const QString& page) { return page.trimmed().isEmpty(); });

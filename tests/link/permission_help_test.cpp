@@ -12,6 +12,16 @@
 namespace vpe {
 namespace {
 
+#ifdef _WIN32
+// Windows has no udev: its users are not sent to Linux commands.
+TEST(NoPermissionHelp, NamesWindowsWithoutLinuxCommands)
+{
+    const std::string help = NoPermissionHelp();
+    EXPECT_NE(help.find("Windows does not let this user open it"), std::string::npos) << help;
+    for (const char* linuxOnly : {"udev", "sudo", "/lib/"})
+        EXPECT_EQ(help.find(linuxOnly), std::string::npos) << linuxOnly << " in:\n" << help;
+}
+#else
 // The commands of the first shell block under `heading` in the README, comments dropped.
 std::vector<std::string> ReadmeCommands(const std::string& heading)
 {
@@ -45,6 +55,7 @@ TEST(NoPermissionHelp, GivesTheUdevRuleCommandsOfTheReadme)
     EXPECT_NE(help.find("may not open it"), std::string::npos);
     EXPECT_NE(help.find("plug it in again"), std::string::npos);
 }
+#endif
 
 }  // namespace
 }  // namespace vpe

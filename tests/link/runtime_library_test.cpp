@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: MIT
-#ifndef _WIN32
-#include <dlfcn.h>
-#endif
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "device/dynamic_library.h"
 #include "device/hid_library.h"
 #include "support/sim_fixture.h"
 
@@ -49,17 +46,14 @@ TEST_F(RuntimeBinding, BindsTheRealLibraryByPath)
     EXPECT_EQ(sim.LogLines(1), (std::vector<std::string>{"open", "02 84 00 00 00 00", "close"}));
 }
 
-#ifndef _WIN32  // the Windows build checks the DLL's exports itself
 TEST(LibraryFile, ExportsEveryCallOfTheHeader)
 {
-    void* library = dlopen(VELMORPE_LIBRARY_FILE, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(library, nullptr) << dlerror();
+    const DynamicLibrary::Loaded loaded = DynamicLibrary::Load(VELMORPE_LIBRARY_FILE);
+    ASSERT_NE(loaded.library, nullptr) << loaded.error;
     for (const char* name : {"OpenHidDevice", "WriteHidDevice", "CloseHidDevice", "VelmorpeLastError",
                              "VelmorpeErrorText", "VelmorpeVersion"})
-        EXPECT_NE(dlsym(library, name), nullptr) << name;
-    dlclose(library);
+        EXPECT_NE(loaded.library->Symbol(name), nullptr) << name;
 }
-#endif
 
 TEST_F(RuntimeBinding, MissingLibraryFailsAtTheFirstCallNamingTheFile)
 {

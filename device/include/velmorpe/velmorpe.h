@@ -124,7 +124,9 @@ typedef struct DeviceHandle {
 } DeviceHandle;
 
 /* Opens unit `unit` (1..4) of the boards with product id `product_id`, filling *handle.
- * Units are numbered in a stable order while the same boards stay plugged in.
+ * USB boards are numbered by ascending serial number (the answer to the serial-number query),
+ * ties broken by USB port path, so a board's unit depends neither on plug order nor on the
+ * system's device numbers; a fifth board gets no unit.
  * `input_size` and `output_size` are the report sizes and must both be 6.
  * Result: VELMORPE_OK when the unit is open (pair it with one CloseHidDevice), else
  * VELMORPE_FAILED with *handle left as it was and nothing left open; the reason is one

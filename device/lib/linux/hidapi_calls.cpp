@@ -50,11 +50,12 @@ private:
 };
 
 class Hidapi final : public HidApi {
-    // Fills in what hidapi does not tell: which USB device the interface belongs to and
-    // the reports it takes.
+    // Fills in what hidapi does not tell: which USB device the interface belongs to, which HID
+    // device it is, and the reports it takes.
     static void Describe(HidDeviceInfo& info)
     {
         info.usbDevice = UsbDeviceOfHidraw(info.path);
+        info.hidDevice = HidDeviceOfHidraw(info.path);
         if (const auto descriptor = ReportDescriptorOfHidraw(info.path))
             info.layout = ParseReportDescriptor(*descriptor);
     }

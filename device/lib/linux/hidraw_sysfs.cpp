@@ -36,6 +36,16 @@ std::string UsbDeviceOfHidraw(const std::string& hidrawPath, const std::filesyst
     return usbInterface.parent_path().string();
 }
 
+std::string HidDeviceOfHidraw(const std::string& hidrawPath, const std::filesystem::path& sysfs)
+{
+    const auto hid = HidDeviceFolder(hidrawPath, sysfs);
+    if (hid.empty())
+        return "";
+    std::error_code error;
+    const auto resolved = std::filesystem::canonical(hid, error);
+    return error ? "" : resolved.string();
+}
+
 std::optional<std::vector<std::uint8_t>> ReportDescriptorOfHidraw(const std::string& hidrawPath,
                                                                   const std::filesystem::path& sysfs)
 {
