@@ -4,18 +4,26 @@
 # velmorpe-sim.exe) with MinGW-w64 into build/windows, the editor against the static Qt that
 # scripts/build-qt-windows.sh builds (or finds built), and packs them into a zip and an
 # installer there. With --test, also runs the Windows test programs under wine against
-# simulated boards. Extra arguments go to cmake.
+# simulated boards. Extra arguments go to cmake. VELMORPE_WINDOWS_EDITOR=0 builds and tests the
+# console programs alone, without Qt, in build/windows-console.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 run_tests=0
 if [ "${1:-}" = "--test" ]; then run_tests=1; shift; fi
 build=build/windows
 
-qt="$(scripts/build-qt-windows.sh | tail -n 1)"
-# Qt's own toolchain file finds Qt for Windows and the host's Qt tools, then loads ours.
-cmake -S . -B "$build" -G Ninja -Wno-dev \
-  -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
-  -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/toolchain-mingw-w64.cmake" \
+if [ "${VELMORPE_WINDOWS_EDITOR:-1}" = 0 ]; then
+  # The console programs alone: no Qt for Windows to build (it takes the better part of half an
+  # hour from cold on two cores), in a build folder of their own.
+  build=build/windows-console
+  toolchain=(-DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-mingw-w64.cmake" -DVELMORPE_BUILD_GUI=OFF)
+else
+  qt="$(scripts/build-qt-windows.sh | tail -n 1)"
+  # Qt's own toolchain file finds Qt for Windows and the host's Qt tools, then loads ours.
+  toolchain=(-DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake"
+             -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/toolchain-mingw-w64.cmake")
+fi
+cmake -S . -B "$build" -G Ninja -Wno-dev "${toolchain[@]}" \
   -DCMAKE_BUILD_TYPE=Release -DVELMORPE_WERROR=ON -DVELMORPE_BUILD_TESTS=$([ $run_tests = 1 ] && echo ON || echo OFF) \
   "$@" >/dev/null
 cmake --build "$build" -j "$(nproc)"
@@ -47,7 +55,7 @@ done
 (cd "$build" && cpack -G ZIP >/dev/null)
 version="$(sed -n 's/^project(velmorpe VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
 echo "Windows zip: $build/velmorpe-$version-windows-x64.zip"
-echo "Windows installer: $build/VELMOR-PE-Setup-$version.exe"
+[ ! -f "$build/VELMOR-PE-Setup-$version.exe" ] || echo "Windows installer: $build/VELMOR-PE-Setup-$version.exe"
 
 if [ $run_tests = 1 ]; then
   wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)

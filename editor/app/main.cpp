@@ -10,6 +10,7 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+#include <shellapi.h>
 #endif
 
 #include "core/files/replace_file.h"
@@ -24,14 +25,17 @@ using vpe::editor::EditorCommand;
 std::vector<std::string> Arguments(int argc, char** argv) { return {argv + 1, argv + argc}; }
 
 #ifdef Q_OS_WIN
-// argv is a copy in the ANSI code page, which cannot spell every name; Qt's list comes from the
-// UTF-16 command line, here in UTF-8 as the parser takes it.
-std::vector<std::string> ArgumentsOfQt()
+// The arguments as the UTF-16 command line has them, in UTF-8 as the parser takes them: argv is
+// a copy in the ANSI code page, which cannot spell every name, and Qt's own list keeps only what
+// its argv was given.
+std::vector<std::string> WideArguments()
 {
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
     std::vector<std::string> arguments;
-    const QStringList all = QCoreApplication::arguments();
-    for (qsizetype index = 1; index < all.size(); ++index)
-        arguments.push_back(all.at(index).toStdString());
+    for (int i = 1; wide != nullptr && i < count; ++i)
+        arguments.push_back(QString::fromWCharArray(wide[i]).toStdString());
+    LocalFree(wide);
     return arguments;
 }
 
@@ -53,24 +57,25 @@ int WrongUsage(const EditorCommand& command)
 }
 
 // `VELMORPE --wiring-sheet OUT.pdf FILE`: the sheet without any window or board.
-int WiringSheetOnly([[maybe_unused]] int argc, char** argv, [[maybe_unused]] const EditorCommand& command)
+int WiringSheetOnly(char* program, const EditorCommand& command)
 {
 #ifdef Q_OS_WIN
-    // Windows always has its own display and fonts, which its platform uses.
-    QGuiApplication app(argc, argv);
-    QTextStream errors(stderr);
-    const EditorCommand named = vpe::editor::ParseCommandLine(ArgumentsOfQt());
-    return vpe::editor::WriteWiringSheetForFile(QByteArray::fromStdString(named.output),
-                                                QByteArray::fromStdString(named.file), errors);
+    // Windows' own platform needs no display and brings the system's fonts.
+    qputenv("QT_QPA_PLATFORM", "windows");
 #else
     // The PDF needs fonts, not a screen: the windowless platform, whatever the environment
     // names (nothing, a display that is not there, a platform that does not exist).
     qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     // Qt sees no argument but the program's: the file names are ours, as the bytes they are.
     int qtArgc = 1;
-    char* qtArgv[] = {argv[0], nullptr};
+    char* qtArgv[] = {program, nullptr};
     QGuiApplication app(qtArgc, qtArgv);
     QTextStream errors(stderr);
+#ifdef Q_OS_WIN
+    return vpe::editor::WriteWiringSheetForFile(QString::fromStdString(command.output),
+                                                QString::fromStdString(command.file), errors);
+#else
     return vpe::editor::WriteWiringSheetForFile(QByteArray::fromStdString(command.output),
                                                 QByteArray::fromStdString(command.file), errors);
 #endif
@@ -79,10 +84,12 @@ int WiringSheetOnly([[maybe_unused]] int argc, char** argv, [[maybe_unused]] con
 int RunWindows(int argc, char** argv)
 {
     // What needs no window is done before Qt looks for a display.
-    const EditorCommand early = vpe::editor::ParseCommandLine(Arguments(argc, argv));
 #ifdef Q_OS_WIN
+    const EditorCommand early = vpe::editor::ParseCommandLine(WideArguments());
     if (early.kind != EditorCommand::Kind::Edit)
         WriteToParentConsole();
+#else
+    const EditorCommand early = vpe::editor::ParseCommandLine(Arguments(argc, argv));
 #endif
     switch (early.kind) {
     case EditorCommand::Kind::Help:
@@ -92,7 +99,7 @@ int RunWindows(int argc, char** argv)
         std::fputs(vpe::editor::VersionText().c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     case EditorCommand::Kind::WiringSheet:
-        return WiringSheetOnly(argc, argv, early);
+        return WiringSheetOnly(argv[0], early);
     case EditorCommand::Kind::Wrong:
         if (argc > 1 && std::string(argv[1]) == "--wiring-sheet")
             return WrongUsage(early);
@@ -104,7 +111,12 @@ int RunWindows(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VELMORPE"));
 #ifdef Q_OS_WIN
-    const EditorCommand command = vpe::editor::ParseCommandLine(ArgumentsOfQt());
+    // Qt's list: the UTF-16 command line less the options Qt took for itself.
+    std::vector<std::string> arguments;
+    const QStringList all = QCoreApplication::arguments();
+    for (qsizetype index = 1; index < all.size(); ++index)
+        arguments.push_back(all.at(index).toStdString());
+    const EditorCommand command = vpe::editor::ParseCommandLine(arguments);
 #else
     // Qt has taken its own options out of argv by now; the bytes are kept as they are, since a
     // file name need not be valid text.

@@ -45,6 +45,27 @@ QString Shown(const QByteArray& name)
     return QString::fromStdString(PrintableText(std::string_view(name.constData(), static_cast<std::size_t>(name.size()))));
 }
 
+QString Shown(const QString& name) { return Shown(name.toUtf8()); }
+
+// The command-line sheet for names as bytes (Linux) or as UTF-16 text (Windows).
+template <typename Name>
+int WriteSheetForFile(const Name& output, const Name& input, const QString& inputName, QTextStream& errors)
+{
+    const std::variant<LabelledConfig, QString> loaded = LoadConfiguration(inputName, ReadUserFile(input));
+    if (const auto* reason = std::get_if<QString>(&loaded)) {
+        errors << "VELMORPE: cannot read " << Shown(input) << ": " << *reason << "\n";
+        return 1;
+    }
+    const auto& config = std::get<LabelledConfig>(loaded);
+    const WiringSheet sheet =
+        MakeWiringSheet(config.image, config.labels, ShownFileName(inputName), WiringSheetDate().toStdString());
+    if (const std::optional<FileError> error = ReplaceUserFile(output, WiringSheetPdf(sheet))) {
+        errors << "VELMORPE: cannot write " << Shown(output) << ": " << error->reason << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 QString WiringSheetDate() { return QDate::currentDate().toString(Qt::ISODate); }
@@ -63,20 +84,12 @@ void PrintWiringSheet(const Document& document, Prompts& prompts, QWidget* paren
 
 int WriteWiringSheetForFile(const QByteArray& output, const QByteArray& input, QTextStream& errors)
 {
-    const QString inputName = QFile::decodeName(input);
-    const std::variant<LabelledConfig, QString> loaded = LoadConfiguration(inputName, ReadUserFile(input));
-    if (const auto* reason = std::get_if<QString>(&loaded)) {
-        errors << "VELMORPE: cannot read " << Shown(input) << ": " << *reason << "\n";
-        return 1;
-    }
-    const auto& config = std::get<LabelledConfig>(loaded);
-    const WiringSheet sheet =
-        MakeWiringSheet(config.image, config.labels, ShownFileName(inputName), WiringSheetDate().toStdString());
-    if (const std::optional<FileError> error = ReplaceUserFile(output, WiringSheetPdf(sheet))) {
-        errors << "VELMORPE: cannot write " << Shown(output) << ": " << error->reason << "\n";
-        return 1;
-    }
-    return 0;
+    return WriteSheetForFile(output, input, QFile::decodeName(input), errors);
+}
+
+int WriteWiringSheetForFile(const QString& output, const QString& input, QTextStream& errors)
+{
+    return WriteSheetForFile(output, input, input, errors);
 }
 
 }  // namespace vpe::editor

@@ -23,5 +23,8 @@ QString WiringSheetDate();
 // without any window. The names are the bytes the system passed, whatever their encoding.
 // 0 on success; otherwise 1 and the reason on `errors`, names escaped for the terminal.
 int WriteWiringSheetForFile(const QByteArray& output, const QByteArray& input, QTextStream& errors);
+// The same for names as text: Windows passes a program its command line in UTF-16, which the
+// bytes of its narrow argv (the ANSI code page) cannot always spell.
+int WriteWiringSheetForFile(const QString& output, const QString& input, QTextStream& errors);
 
 }  // namespace vpe::editor

@@ -177,10 +177,11 @@ protected:
     std::array<std::uint8_t, VELMORPE_SERIAL_ANSWER_SIZE> answer{};
 };
 
+// The serial's bytes, then zeros to the six bytes of an answer.
 Bytes SerialAnswer(std::string_view serial)
 {
-    Bytes answer(serial.begin(), serial.end());
-    answer.resize(6, 0);
+    Bytes answer(6, 0);
+    std::copy_n(serial.begin(), std::min<std::size_t>(serial.size(), answer.size()), answer.begin());
     return answer;
 }
 

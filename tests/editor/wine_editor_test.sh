@@ -36,6 +36,18 @@ window_named() {
   return 1
 }
 
+# A wine setup of its own, beside the shared one and made on first use: the shared one's server
+# and desktop belong to the display they started on, where the editor's window would never show.
+export WINEPREFIX="${WINEPREFIX:-$HOME/.wine}-xvfb" WINEDLLOVERRIDES="mscoree,mshtml="
+server="$(dirname "$(readlink -f "$(command -v "$wine" || echo "$wine")")")/wineserver"
+[ -x "$server" ] || server=wineserver
+trap 'cleanup; "$server" -k 2>/dev/null || true' EXIT
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  # Made before the editor starts, so that its minute to show a window is its own.
+  "$wine" wineboot -i >/dev/null 2>&1 || true
+  "$server" -w
+fi
+
 cp "$sample" "$work/arcade-Ω.VPE"
 sample_w="$(windows_path "$work/arcade-Ω.VPE")"
 for boards in editor loader; do
@@ -57,8 +69,13 @@ xdotool windowfocus --sync "$main"
 xdotool key --delay 200 alt+f Down Down Down Down Down Return
 done_box="$(window_named '^Programmed$')" || fail "the editor did not say the board was programmed"
 xdotool windowfocus --sync "$done_box" key Return
-xdotool windowfocus --sync "$main" key ctrl+q
-for _ in $(seq 60); do kill -0 "$editor" 2>/dev/null || break; sleep 0.5; done
+# The key can reach the main window before it has its focus back from the box: asked again
+# when the editor is still there a few seconds later.
+for _ in 1 2 3; do
+  xdotool windowfocus --sync "$main" key ctrl+q 2>/dev/null || true
+  for _ in $(seq 20); do kill -0 "$editor" 2>/dev/null || break; sleep 0.5; done
+  kill -0 "$editor" 2>/dev/null || break
+done
 if kill -0 "$editor" 2>/dev/null; then fail "the editor did not end on Ctrl+Q"; fi
 wait "$editor" || fail "the editor ended with status $?: $(cat "$work/editor.out")"
 editor=""

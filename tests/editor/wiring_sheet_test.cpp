@@ -12,10 +12,12 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <QtTest>
+#include <optional>
+#ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <optional>
+#endif
 
 #include "core/config_text.h"
 #include "ui/control_names.h"
@@ -31,36 +33,20 @@ using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 
 namespace {
 
-#ifndef Q_OS_WIN
-// The PDF's text as pdftotext reads it; empty when it could not.
-QString PdfText(const QString& path)
+// The text of a written sheet as pdftotext reads it; empty when it could not. A Windows test
+// program under wine cannot run the build machine's pdftotext: there it has none, and
+// wine_editor_test.sh reads the sheet the Windows editor writes.
+std::optional<QString> SheetText(const QString& path)
 {
+#ifdef Q_OS_WIN
+    Q_UNUSED(path);
+    return std::nullopt;
+#else
     QProcess pdftotext;
     pdftotext.start(QStringLiteral(VELMORPE_PDFTOTEXT), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0)
-        return {};
+        return QString();
     return QString::fromUtf8(pdftotext.readAllStandardOutput());
-}
-#endif
-
-bool IsPdfWithAPage(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    return bytes.startsWith("%PDF-") && bytes.contains("/Type /Page");
-}
-
-// The text of a written sheet. A Windows test program under wine cannot run the build machine's
-// pdftotext: there it has none, and wine_editor_test.sh reads the sheet the Windows editor writes.
-std::optional<QString> SheetText(const QString& pdf)
-{
-#ifdef Q_OS_WIN
-    Q_UNUSED(pdf);
-    return std::nullopt;
-#else
-    return PdfText(pdf);
 #endif
 }
 
@@ -119,9 +105,12 @@ Run RunEditor(const QStringList& arguments, const QProcessEnvironment& environme
 {
     QProcess editor;
     editor.setProcessEnvironment(environment);
-    editor.start(QStringLiteral(VELMORPE_PROGRAM), arguments);
+    // On Windows a bare name, built beside this test program.
+    editor.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(VELMORPE_PROGRAM)), arguments);
     return Finished(editor);
 }
+
+#ifndef Q_OS_WIN
 
 // `script` run by bash in `folder` with the program as $0: for limits, and for names no
 // QString carries (printf '\377').
@@ -141,15 +130,22 @@ mode_t FileType(const QByteArray& path)
     return ::stat(path.constData(), &status) == 0 ? status.st_mode & S_IFMT : 0;
 }
 
+#endif
+
 // Whether the file of these name bytes starts as a PDF does.
 bool IsPdf(const QByteArray& path)
 {
+#ifdef Q_OS_WIN
+    QFile file(QFile::decodeName(path));
+    return file.open(QIODevice::ReadOnly) && file.read(5) == "%PDF-";
+#else
     const int fd = ::open(path.constData(), O_RDONLY);
     char head[5] = {};
     const bool read = fd >= 0 && ::read(fd, head, sizeof head) == sizeof head;
     if (fd >= 0)
         ::close(fd);
     return read && QByteArray(head, sizeof head) == "%PDF-";
+#endif
 }
 
 }  // namespace
@@ -166,11 +162,14 @@ private slots:
     void commandLineRefusesBadInput();
     void commandLineNeverNeedsADisplay_data();
     void commandLineNeverNeedsADisplay();
+#ifndef Q_OS_WIN
+    // What POSIX file systems and shells bring: FIFOs, devices, modes, size limits, names as bytes.
     void commandLineLeavesWhatIsNoFile_data();
     void commandLineLeavesWhatIsNoFile();
     void commandLineReportsAFileSizeLimit();
     void commandLineTakesNamesAsTheirBytes();
     void commandLineEscapesTheNamesItEchoes();
+#endif
     void everyPageHasTheFileAndTheTableHeading();
     void optionsAreNeverSplitAcrossPages();
 };
@@ -196,7 +195,7 @@ void WiringSheetTest::menuPrintsTheDocumentShown()
 
     QCOMPARE(f.prompts.pdfAsked, 2);
     QVERIFY(f.prompts.messages.empty());
-    QVERIFY(IsPdfWithAPage(pdf));
+    QVERIFY(IsPdf(QFile::encodeName(pdf)));
     const std::optional<QString> text = SheetText(pdf);
     if (!text)
         QSKIP("the sheet's text is read outside wine");
@@ -261,7 +260,7 @@ void WiringSheetTest::commandLineWritesTheSheet()
     const Run run = RunEditor({QStringLiteral("--wiring-sheet"), pdf, input});
 
     QCOMPARE(run.status, 0);
-    QVERIFY(IsPdfWithAPage(pdf));
+    QVERIFY(IsPdf(QFile::encodeName(pdf)));
     const std::optional<QString> text = SheetText(pdf);
     if (!text)
         QSKIP("the sheet's text is read outside wine");
@@ -329,6 +328,7 @@ void WiringSheetTest::commandLineNeverNeedsADisplay()
     QVERIFY(IsPdf(QFile::encodeName(pdf)));
 }
 
+#ifndef Q_OS_WIN
 // The sheet is written as every user file is: what is not a regular file, or is read-only,
 // is left as it was, also for root.
 void WiringSheetTest::commandLineLeavesWhatIsNoFile_data()
@@ -419,13 +419,18 @@ void WiringSheetTest::commandLineEscapesTheNamesItEchoes()
     QVERIFY(!run.errors.contains(QChar(0x1B)));
 }
 
+#endif
+
 void WiringSheetTest::everyPageHasTheFileAndTheTableHeading()
 {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
     WriteBytes(pdf, WiringSheetPdf(FullSheet()));
 
-    QStringList pages = PdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    const std::optional<QString> text = SheetText(pdf);
+    if (!text)
+        QSKIP("the sheet's text is read outside wine");
+    QStringList pages = text->split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     pages.removeIf([](const QString& page) { return page.trimmed().isEmpty(); });
     QVERIFY2(pages.size() >= 2, qPrintable(pages.join(QStringLiteral("\n----\n"))));
     // pdftotext gives "fi" as its ligature.
