@@ -32,7 +32,7 @@ DeviceResult WriteRegisters(HidLibrary& lib, DeviceHandle& handle, const ConfigI
 }
 
 DeviceResult WriteDevice(HidLibrary& lib, int unit, const ConfigImage& image,
-                         const ProgressSink& progress, const Yield& yield)
+                         const ProgressSink& progress, const Yield& yield, const AfterSuccess& afterSuccess)
 {
     DeviceHandle handle{};
     if (lib.Open(kProductId, handle, unit) != 0)
@@ -44,12 +44,14 @@ DeviceResult WriteDevice(HidLibrary& lib, int unit, const ConfigImage& image,
     std::array<std::uint8_t, VELMORPE_REPORT_SIZE> answer{};
     if (result == DeviceResult::Success && lib.Exchange(handle, ClosingReport(), answer) != 0)
         result = DeviceResult::IoError;
+    if (result == DeviceResult::Success && afterSuccess)
+        afterSuccess(handle);
     lib.Close(handle);
     return result;
 }
 
 DeviceResult ReadDevice(HidLibrary& lib, int unit, ConfigImage& image,
-                        const ProgressSink& progress, const Yield& yield)
+                        const ProgressSink& progress, const Yield& yield, const AfterSuccess& afterSuccess)
 {
     DeviceHandle handle{};
     if (lib.Open(kProductId, handle, unit) != 0)
@@ -70,6 +72,8 @@ DeviceResult ReadDevice(HidLibrary& lib, int unit, ConfigImage& image,
             read[static_cast<std::size_t>(reg)] = answer[4];
         yield();
     }
+    if (result == DeviceResult::Success && afterSuccess)
+        afterSuccess(handle);
     lib.Close(handle);
     if (result == DeviceResult::Success)
         image = read;

@@ -13,6 +13,8 @@ namespace vpe {
 using ProgressSink = std::function<void(const std::string& text)>;
 // Lets pending window events run.
 using Yield = std::function<void()>;
+// Runs on the still open unit once a transfer has succeeded, before it is closed.
+using AfterSuccess = std::function<void(DeviceHandle& handle)>;
 
 // "Writing configuration - 11%" for register 10: r * 100 / 94 rounded to nearest.
 std::string ProgressText(const char* prefix, int reg);
@@ -25,11 +27,11 @@ DeviceResult WriteRegisters(HidLibrary& lib, DeviceHandle& handle, const ConfigI
 
 // The editor's write: 94 register reports with progress, then the closing report.
 DeviceResult WriteDevice(HidLibrary& lib, int unit, const ConfigImage& image,
-                         const ProgressSink& progress, const Yield& yield);
+                         const ProgressSink& progress, const Yield& yield, const AfterSuccess& afterSuccess = {});
 
 // The editor's read: on Success `image` holds tag 65 and registers 1..93; on failure it
 // is left untouched.
 DeviceResult ReadDevice(HidLibrary& lib, int unit, ConfigImage& image,
-                        const ProgressSink& progress, const Yield& yield);
+                        const ProgressSink& progress, const Yield& yield, const AfterSuccess& afterSuccess = {});
 
 }  // namespace vpe

@@ -11,7 +11,7 @@ namespace vpe::editor {
 
 QString NamingTheBoard(const QString& text, const TransferOutcome& outcome)
 {
-    // With several boards plugged in, which one it was, as the unit choice named it.
+    // Which board it was, by the serial number its unit button shows, when it is known.
     if (outcome.unitText.empty())
         return text;
     return text + QStringLiteral("\n\nBoard: Unit ") + QString::fromStdString(outcome.unitText);

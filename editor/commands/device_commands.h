@@ -14,7 +14,7 @@ class Document;
 class Prompts;
 class SavePrompt;
 
-// A success message with the board's serial number after it when the unit choice named one.
+// A success message with the board's serial number after it, when the session learnt it.
 QString NamingTheBoard(const QString& text, const TransferOutcome& outcome);
 
 // "Write To VELMORPE" and "Read From VELMORPE": move the document to a board and back through

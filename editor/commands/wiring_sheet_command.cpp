@@ -2,6 +2,7 @@
 #include "editor/commands/wiring_sheet_command.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <variant>
@@ -70,6 +71,11 @@ int WriteSheetForFile(const Name& output, const Name& input, const QString& inpu
 
 QString WiringSheetDate() { return QDate::currentDate().toString(Qt::ISODate); }
 
+QString WiringSheetWrittenMessage(const QString& path)
+{
+    return QStringLiteral("The wiring sheet was written to\n%1").arg(QDir::toNativeSeparators(path));
+}
+
 void PrintWiringSheet(const Document& document, Prompts& prompts, QWidget* parent)
 {
     const QString path = TakeDialogName(prompts.PdfFileName(parent));
@@ -79,7 +85,12 @@ void PrintWiringSheet(const Document& document, Prompts& prompts, QWidget* paren
                                               WiringSheetDate().toStdString());
     if (const std::optional<FileError> error = ReplaceUserFile(path, WiringSheetPdf(sheet)))
         prompts.Message(parent, CannotWriteFileMessage(path, error->reason), QStringLiteral("Print Wiring Sheet"),
-                                Prompts::Icon::Exclamation);
+                        Prompts::Icon::Exclamation);
+    else
+        // The file dialog has gone and nothing else shows the PDF: without this the user would
+        // not know the sheet was made, nor where to find it.
+        prompts.Message(parent, WiringSheetWrittenMessage(path), QStringLiteral("Print Wiring Sheet"),
+                        Prompts::Icon::Information);
 }
 
 int WriteWiringSheetForFile(const QByteArray& output, const QByteArray& input, QTextStream& errors)

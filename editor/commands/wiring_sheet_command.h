@@ -13,8 +13,12 @@ class Document;
 class Prompts;
 
 // "Print Wiring Sheet...": asks for a PDF file name and writes the sheet of the document,
-// labels included. A failure is reported in a message box and leaves no file behind.
+// labels included. A message box says where the sheet went; a failure is reported the same
+// way and leaves no file behind.
 void PrintWiringSheet(const Document& document, Prompts& prompts, QWidget* parent);
+
+// What "Print Wiring Sheet..." says once it has written the sheet to `path`.
+QString WiringSheetWrittenMessage(const QString& path);
 
 // The sheet's title line date, as printed: today in ISO form.
 QString WiringSheetDate();

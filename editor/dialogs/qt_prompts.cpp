@@ -112,11 +112,13 @@ void QtPrompts::ShowReport(QWidget* parent, const Report& report)
 
 const FileType kConfigurationFiles{QStringLiteral("Configuration Files (*.VPE)"), QStringLiteral("VPE")};
 const FileType kReadableFiles{QStringLiteral("Readable Configurations (*.json)"), QStringLiteral("json")};
+// Open shows every file it can read at once; a name typed bare still means a .VPE file.
+const FileType kEveryConfiguration{QStringLiteral("Configuration files (*.VPE *.json)"), QStringLiteral("VPE")};
 
 QString QtPrompts::OpenFileName(QWidget* parent)
 {
     return AskFileName(parent, QStringLiteral("Open Configuration File"), QFileDialog::AcceptOpen,
-                       {kConfigurationFiles, kReadableFiles, {QStringLiteral("All Files (*.*)"), {}}});
+                       {kEveryConfiguration, kConfigurationFiles, kReadableFiles, {QStringLiteral("All Files (*.*)"), {}}});
 }
 
 QString QtPrompts::SaveFileName(QWidget* parent, const QString& startName)

@@ -53,17 +53,19 @@ bool DeviceSession::Busy() const { return gate_.Busy(); }
 
 void DeviceSession::Write(std::int32_t productId, const ConfigImage& image, Done done)
 {
-    Run(productId, UnitUse::Write, [this, image](int unit) { runner_.StartWrite(unit, image); }, std::move(done));
+    Run(productId, UnitUse::Write, [this, image](int unit) { runner_.StartWrite(unit, image, unitText_.empty()); },
+        std::move(done));
 }
 
 void DeviceSession::Read(std::int32_t productId, Done done)
 {
-    Run(productId, UnitUse::Read, [this](int unit) { runner_.StartRead(unit); }, std::move(done));
+    Run(productId, UnitUse::Read, [this](int unit) { runner_.StartRead(unit, unitText_.empty()); }, std::move(done));
 }
 
 void DeviceSession::ReadForVerify(std::int32_t productId, Done done)
 {
-    Run(productId, UnitUse::Verify, [this](int unit) { runner_.StartRead(unit); }, std::move(done));
+    Run(productId, UnitUse::Verify, [this](int unit) { runner_.StartRead(unit, unitText_.empty()); },
+        std::move(done));
 }
 
 void DeviceSession::Run(std::int32_t productId, UnitUse use, const std::function<void(int unit)>& start, Done done)
@@ -97,8 +99,11 @@ void DeviceSession::TransferEnded(const TransferOutcome& outcome)
         prompts_.Message(status_.get(), use_ == UnitUse::Write ? FailedWriteMessage() : QStringLiteral("Device I/O Error"),
                          QStringLiteral("Error"), Prompts::Icon::Exclamation);
     status_.reset();
+    // The serial number the unit choice already showed; else the one the board told after the
+    // transfer, which saves a second question.
     TransferOutcome told = outcome;
-    told.unitText = unitText_;
+    if (!unitText_.empty())
+        told.unitText = unitText_;
     if (const Done done = std::exchange(done_, nullptr))
         done(told);
     End();

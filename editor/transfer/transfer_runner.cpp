@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "device/hid_library.h"
+#include "device/units.h"
 
 namespace vpe::editor {
 
@@ -20,21 +21,32 @@ TransferRunner::~TransferRunner()
         thread_.join();
 }
 
-bool TransferRunner::StartWrite(int unit, const ConfigImage& image)
+AfterSuccess TransferRunner::SerialInto(TransferOutcome& outcome, bool askSerial)
 {
-    return Start([this, unit, image](const ProgressSink& progress) {
+    if (!askSerial)
+        return {};
+    // A query that fails costs the message its serial number, never the transfer its success.
+    return [this, &outcome](DeviceHandle& handle) {
+        if (const std::optional<SerialBytes> serial = QuerySerialNumber(hid_, handle))
+            outcome.unitText = SerialNumberText(*serial);
+    };
+}
+
+bool TransferRunner::StartWrite(int unit, const ConfigImage& image, bool askSerial)
+{
+    return Start([this, unit, image, askSerial](const ProgressSink& progress) {
         TransferOutcome outcome;
-        outcome.result = WriteDevice(hid_, unit, image, progress, [] {});
+        outcome.result = WriteDevice(hid_, unit, image, progress, [] {}, SerialInto(outcome, askSerial));
         outcome.image = image;
         return outcome;
     });
 }
 
-bool TransferRunner::StartRead(int unit)
+bool TransferRunner::StartRead(int unit, bool askSerial)
 {
-    return Start([this, unit](const ProgressSink& progress) {
+    return Start([this, unit, askSerial](const ProgressSink& progress) {
         TransferOutcome outcome;
-        outcome.result = ReadDevice(hid_, unit, outcome.image, progress, [] {});
+        outcome.result = ReadDevice(hid_, unit, outcome.image, progress, [] {}, SerialInto(outcome, askSerial));
         return outcome;
     });
 }

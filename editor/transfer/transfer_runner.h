@@ -24,8 +24,8 @@ struct TransferOutcome {
     DeviceResult result = DeviceResult::Success;
     ConfigImage image{};
     std::optional<std::int32_t> openFailure;
-    // The board's serial number as the unit choice showed it ("10012"); empty when there was
-    // only one board and so no choice.
+    // The board's serial number as its unit button shows it ("10012"); empty when the board
+    // would not tell it.
     std::string unitText;
 };
 
@@ -44,9 +44,10 @@ public:
 
     bool Running() const { return thread_.joinable(); }
 
-    // Writes `image` to `unit`; false, and nothing started, while another transfer runs.
-    bool StartWrite(int unit, const ConfigImage& image);
-    bool StartRead(int unit);
+    // Writes `image` to `unit`; false, and nothing started, while another transfer runs. With
+    // `askSerial`, a transfer that succeeded asks the board its serial number before closing it.
+    bool StartWrite(int unit, const ConfigImage& image, bool askSerial);
+    bool StartRead(int unit, bool askSerial);
 
 signals:
     void progress(const QString& text);
@@ -56,6 +57,7 @@ signals:
 
 private:
     bool Start(std::function<TransferOutcome(const ProgressSink&)> work);
+    AfterSuccess SerialInto(TransferOutcome& outcome, bool askSerial);
     void Finish();
 
     HidLibrary& hid_;

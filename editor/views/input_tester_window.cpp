@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <optional>
 
@@ -17,6 +18,7 @@
 #include "core/scan_codes.h"
 #include "core/windows_scan_codes.h"
 #include "editor/document/document.h"
+#include "editor/views/layout_rules.h"
 #include "editor/views/main_window.h"
 
 namespace vpe::editor {
@@ -62,6 +64,26 @@ QString QtKeyName(const QKeyEvent& event)
 }
 
 void NoFocus(QWidget* widget) { widget->setFocusPolicy(Qt::NoFocus); }
+
+layout::Rect AsRect(const QRect& rect)
+{
+    return {static_cast<double>(rect.x()), static_cast<double>(rect.y()), static_cast<double>(rect.width()),
+            static_cast<double>(rect.height())};
+}
+
+// Beside the grid rather than over the rows a press lights up.
+void PlaceBesideTheGrid(InputTesterWindow& tester, MainWindow& window)
+{
+    const auto* panel = window.findChild<QWidget*>(QString::fromLatin1(names::kInputPanel));
+    const QScreen* screen = window.screen();
+    if (panel == nullptr || screen == nullptr)
+        return;
+    const QRect grid(panel->mapToGlobal(QPoint(0, 0)), panel->size());
+    const QSize frame = tester.frameGeometry().size();
+    const layout::Rect place = layout::TesterPlacement(AsRect(window.frameGeometry()), AsRect(grid), frame.width(),
+                                                       frame.height(), AsRect(screen->availableGeometry()));
+    tester.move(static_cast<int>(place.left), static_cast<int>(place.top));
+}
 
 }  // namespace
 
@@ -228,8 +250,11 @@ InputTesterWindow* ShowInputTester(MainWindow& window)
 {
     auto* tester = window.findChild<InputTesterWindow*>(QString::fromLatin1(names::kTesterWindow),
                                                       Qt::FindDirectChildrenOnly);
-    if (tester == nullptr)
+    if (tester == nullptr) {
         tester = new InputTesterWindow(window);
+        // Only when first made: a window the user has moved stays where it was put.
+        PlaceBesideTheGrid(*tester, window);
+    }
     tester->show();
     tester->raise();
     tester->activateWindow();

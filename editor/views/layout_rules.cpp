@@ -34,4 +34,16 @@ MainLayout ComputeMainLayout(double clientWidth, double clientHeight, double inp
     return out;
 }
 
+Rect TesterPlacement(const Rect& window, const Rect& gridPanel, double width, double height, const Rect& available)
+{
+    double left = window.right();
+    if (left + width > available.right())
+        left = gridPanel.right();
+    if (left + width > available.right() && gridPanel.left - width >= available.left)
+        left = gridPanel.left - width;
+    left = std::max(std::min(left, available.right() - width), available.left);
+    const double top = std::max(std::min(gridPanel.top, available.bottom() - height), available.top);
+    return {left, top, width, height};
+}
+
 }  // namespace vpe::editor::layout

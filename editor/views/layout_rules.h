@@ -61,4 +61,10 @@ MainLayout ComputeMainLayout(double clientWidth, double clientHeight, double inp
 // Where the AUX rows' panel goes, in client coordinates, for the options frame's rectangle.
 constexpr Rect AuxRowsOrigin(const Rect& optionsFrame) { return {optionsFrame.left + 10, optionsFrame.bottom() + 29, 0, 0}; }
 
+// Where the input tester's frame of `width` x `height` goes, in screen coordinates, so that it
+// covers none of the rows it highlights: right of the whole main window `window` when the
+// screen's `available` area has room there, else right of the input grid's `gridPanel`, else
+// left of it; always pulled inside `available`, top level with the panel where it can be.
+Rect TesterPlacement(const Rect& window, const Rect& gridPanel, double width, double height, const Rect& available);
+
 }  // namespace vpe::editor::layout

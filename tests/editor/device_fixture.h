@@ -201,13 +201,33 @@ struct DeviceFixture {
     }
 };
 
-// The lines a board logs for the editor's write of `image`: 94 registers, then the closing report.
-inline std::vector<std::string> WriteLog(const vpe::ConfigImage& image)
+// Whether a transfer that went through asks the board its serial number for the success
+// message: it does unless the unit choice already showed it.
+enum class SerialAsked { Yes, No };
+
+// The lines a board logs for the editor's write of `image`: 94 registers, the closing report,
+// then the serial-number query when it is asked.
+inline std::vector<std::string> WriteLog(const vpe::ConfigImage& image, SerialAsked asked = SerialAsked::Yes)
 {
     std::vector<std::string> lines{"open"};
     for (int reg = vpe::kFirstRegister; reg <= vpe::kLastRegister; ++reg)
         lines.push_back(vpe::test::WriteLine(reg, vpe::RegisterValue(image, reg)));
     lines.push_back("02 81 00 fe 9a 00");
+    if (asked == SerialAsked::Yes)
+        lines.push_back(vpe::test::SerialQueryLine());
+    lines.push_back("close");
+    return lines;
+}
+
+// The board's log of a read that went through: every register once, nothing written, then the
+// serial-number query when it is asked.
+inline std::vector<std::string> ReadLog(SerialAsked asked = SerialAsked::Yes)
+{
+    std::vector<std::string> lines{"open"};
+    for (int reg = vpe::kFirstRegister; reg <= vpe::kLastRegister; ++reg)
+        lines.push_back(vpe::test::ReadLine(reg));
+    if (asked == SerialAsked::Yes)
+        lines.push_back(vpe::test::SerialQueryLine());
     lines.push_back("close");
     return lines;
 }

@@ -57,7 +57,7 @@ void DeviceHoldOffTest::menuItemsRunTheCommands()
 
     QCOMPARE(f.prompts.shown.size(), 1U);
     QCOMPARE(f.prompts.shown[0].title, title);
-    QCOMPARE(f.sim.LogLines(1).size(), read ? 96U : 97U);
+    QCOMPARE(f.sim.LogLines(1).size(), read ? 97U : 98U);
 }
 
 void DeviceHoldOffTest::secondCommandDuringATransfer_data()
@@ -98,7 +98,7 @@ void DeviceHoldOffTest::secondCommandDuringATransfer()
     const auto log = f.sim.LogLines(1);
     QCOMPARE(Count(log, "open"), 1);
     QCOMPARE(Count(log, "close"), 1);
-    QCOMPARE(log.size(), read ? 96U : 97U);
+    QCOMPARE(log.size(), read ? 97U : 98U);
 }
 
 // The unit choice waits for the user while the menus stay live: a second command then is
@@ -176,7 +176,7 @@ void DeviceHoldOffTest::documentCommandsWaitForTheTransfer()
     QCOMPARE(f.window->Doc().Image(), SampleImage());
     QCOMPARE(f.watcher.shown, 1);
     QCOMPARE(Count(f.sim.LogLines(1), "open"), 1);
-    QCOMPARE(f.sim.LogLines(1).size(), 97U);
+    QCOMPARE(f.sim.LogLines(1).size(), 98U);
     QVERIFY(!f.window->isVisible());
     for (QAction* item : menu.fileMenu->actions())
         QVERIFY(item->isEnabled());

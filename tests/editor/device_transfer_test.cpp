@@ -34,6 +34,8 @@ private slots:
     void writeThenReadGivesTheImageBack();
     void readSavePrompt_data();
     void readSavePrompt();
+    void successNamesTheOnlyBoard_data();
+    void successNamesTheOnlyBoard();
 };
 
 // The default configuration goes out as 94 register reports and the closing report; the
@@ -49,13 +51,13 @@ void DeviceTransferTest::writeSendsTheImageThenTheClosingReport()
 
     const auto log = f.sim.LogLines(1);
     QCOMPARE(Join(log), Join(WriteLog(vpe::DefaultImage())));
-    QCOMPARE(log.size(), 97U);
+    QCOMPARE(log.size(), 98U);
     QCOMPARE(log[1], WriteLine(1, 8));
     QCOMPARE(log[94], WriteLine(94, 0));
     QVERIFY(f.sim.LogLines(2).empty());  // the probe of unit 2 found nothing to open
 
     QCOMPARE(f.prompts.shown.size(), 1U);
-    QCOMPARE(f.prompts.shown[0].text, QStringLiteral("VELMOR-PE Programmed Successfully"));
+    QCOMPARE(f.prompts.shown[0].text, QStringLiteral("VELMOR-PE Programmed Successfully\n\nBoard: Unit 10012"));
     QCOMPARE(f.prompts.shown[0].title, QStringLiteral("Programmed"));
     QCOMPARE(f.prompts.shown[0].icon, Prompts::Icon::Information);
     QVERIFY(!f.prompts.shown[0].statusUp);
@@ -105,7 +107,7 @@ void DeviceTransferTest::writeFailure_data()
     QTest::addColumn<QString>("log");
 
     const auto image = vpe::DefaultImage();
-    auto closingFails = WriteLog(image);
+    auto closingFails = WriteLog(image, SerialAsked::No);
     closingFails[95] += " fail";
     QTest::newRow("no board") << false << 0 << "Device Not Found" << 0 << QString();
     QTest::newRow("register 1 fails") << true << 1 << FailedWriteMessage() << 1
@@ -232,7 +234,7 @@ void DeviceTransferTest::readOfTheDefaultBoard()
     QCOMPARE(f.window->Doc().Image(), vpe::DefaultImage());
     QCOMPARE(f.prompts.shown.size(), 1U);
     QCOMPARE(f.prompts.shown[0].text,
-             QStringLiteral("Configuration File Read Successfully From The VELMORPE Device"));
+             QStringLiteral("Configuration File Read Successfully From The VELMORPE Device\n\nBoard: Unit 10012"));
     QCOMPARE(f.prompts.shown[0].title, QStringLiteral("Successful Read"));
     QCOMPARE(f.prompts.shown[0].icon, Prompts::Icon::Information);
     QVERIFY(!f.prompts.shown[0].statusUp);
@@ -242,8 +244,7 @@ void DeviceTransferTest::readOfTheDefaultBoard()
     QVERIFY(f.window->Doc().FileName().isEmpty());
     // Reads only: the board keeps what it held.
     const auto log = f.sim.LogLines(1);
-    QCOMPARE(log.size(), 96U);
-    QCOMPARE(log[94], ReadLine(94));
+    QCOMPARE(Join(log), Join(ReadLog()));
 }
 
 void DeviceTransferTest::writeThenReadGivesTheImageBack()
@@ -319,6 +320,52 @@ void DeviceTransferTest::readSavePrompt()
         QVERIFY(f.window->Doc().FileName().isEmpty());
         QVERIFY(f.window->Doc().Modified());
     }
+}
+
+void DeviceTransferTest::successNamesTheOnlyBoard_data()
+{
+    QTest::addColumn<int>("command");  // 0 write, 1 read, 2 verify
+    QTest::addColumn<bool>("serialFails");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("write") << 0 << false << "VELMOR-PE Programmed Successfully\n\nBoard: Unit 10012";
+    QTest::newRow("read") << 1 << false
+                          << "Configuration File Read Successfully From The VELMORPE Device\n\nBoard: Unit 10012";
+    QTest::newRow("verify") << 2 << false << "The VELMOR-PE holds exactly this configuration.\n\nBoard: Unit 10012";
+    // The transfer did succeed: only the board's name is missing.
+    QTest::newRow("write, serial query fails") << 0 << true << "VELMOR-PE Programmed Successfully";
+    QTest::newRow("read, serial query fails") << 1 << true
+                                              << "Configuration File Read Successfully From The VELMORPE Device";
+}
+
+// With one board there is no unit choice to name it: the board is asked its serial number
+// once, in the same open after the transfer went through, never before it.
+void DeviceTransferTest::successNamesTheOnlyBoard()
+{
+    QFETCH(int, command);
+    QFETCH(bool, serialFails);
+    QFETCH(QString, message);
+    DeviceFixture f;
+    auto board = SimBoard::WithSerial("1001");
+    const vpe::ConfigImage image = f.document->Image();
+    board.registers.assign(image.begin(), image.end());
+    board.registers[0] = 0;
+    board.failSerialQuery = serialFails;
+    f.Plug(1, board);
+
+    f.RunToEnd([&] {
+        if (command == 0)
+            f.editor->Devices().Write(vpe::kProductId);
+        else if (command == 1)
+            f.editor->Devices().Read(vpe::kProductId);
+        else
+            f.editor->Verify().Verify(vpe::kProductId);
+    });
+
+    QCOMPARE(f.prompts.shown.size(), 1U);
+    QCOMPARE(f.prompts.shown[0].text, message);
+    std::vector<std::string> expected = command == 0 ? WriteLog(image) : ReadLog();
+    expected[expected.size() - 2] = vpe::test::SerialQueryLine(serialFails);
+    QCOMPARE(Join(f.sim.LogLines(1)), Join(expected));
 }
 
 QTEST_MAIN(DeviceTransferTest)

@@ -125,7 +125,8 @@ void DeviceUnitsTest::oneBoardIsUsedWithoutAsking()
     QVERIFY(f.prompts.realUnits != nullptr);
     QVERIFY(!f.prompts.realUnits->isVisible());
     QCOMPARE(f.prompts.realUnits->windowTitle(), QStringLiteral("Detecting Multiple Units..."));
-    QCOMPARE(f.sim.LogLines(1).size(), 97U);  // no serial-number query, straight to the write
+    // No serial-number query before the write: one after it, for the success message.
+    QCOMPARE(Join(f.sim.LogLines(1)), Join(WriteLog(vpe::DefaultImage())));
     QCOMPARE(f.prompts.shown.back().title, QStringLiteral("Programmed"));
 }
 
@@ -193,7 +194,8 @@ void DeviceUnitsTest::unitChoice()
         if (probed)
             expected = {"open", vpe::test::SerialQueryLine(), "close"};
         if (written) {
-            const auto write = WriteLog(vpe::DefaultImage());
+            // The unit button showed the serial number: the board is not asked it again.
+            const auto write = WriteLog(vpe::DefaultImage(), SerialAsked::No);
             expected.insert(expected.end(), write.begin(), write.end());
         }
         QCOMPARE(Join(log), Join(expected));

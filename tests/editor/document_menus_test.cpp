@@ -255,7 +255,8 @@ void DocumentMenusTest::realFileDialog()
 #endif
     QCOMPARE(title, save ? QStringLiteral("Save Configuration File") : QStringLiteral("Open Configuration File"));
     const QStringList types{"Configuration Files (*.VPE)", "Readable Configurations (*.json)"};
-    QCOMPARE(filters, save ? types : types + QStringList{"All Files (*.*)"});
+    QCOMPARE(filters, save ? types
+                           : QStringList{"Configuration files (*.VPE *.json)"} + types + QStringList{"All Files (*.*)"});
     QCOMPARE(selectedFilter, filters.value(0));
     QCOMPARE(folder, QDir(dir.path()).absolutePath());
     QCOMPARE(suffix, QStringLiteral("VPE"));
@@ -266,19 +267,20 @@ void DocumentMenusTest::realFileDialog()
 void DocumentMenusTest::configurationFilterIgnoresCase()
 {
     QTemporaryDir dir;
-    for (const char* name : {"upper.VPE", "lower.vpe", "mixed.Vpe", "notes.txt"})
+    for (const char* name : {"upper.VPE", "lower.vpe", "mixed.Vpe", "readable.JSON", "notes.txt"})
         WriteBytes(dir.filePath(QString::fromLatin1(name)), "x");
     const InFolder in(dir.path());
     QtPrompts prompts;
     QStringList listed;
     WhenModal<QFileDialog>([&](QFileDialog* dialog) {
         // The list fills from a worker thread; wait for it, then leave.
-        QTRY_COMPARE_WITH_TIMEOUT(ListedNames(dialog).size(), 3, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(ListedNames(dialog).size(), 4, 5000);
         listed = ListedNames(dialog);
         dialog->reject();
     });
     QCOMPARE(prompts.OpenFileName(nullptr), QString());
-    QCOMPARE(listed, (QStringList{"lower.vpe", "mixed.Vpe", "upper.VPE"}));
+    // Open's first filter lists both kinds of configuration file together.
+    QCOMPARE(listed, (QStringList{"lower.vpe", "mixed.Vpe", "readable.JSON", "upper.VPE"}));
 }
 
 QTEST_MAIN(DocumentMenusTest)

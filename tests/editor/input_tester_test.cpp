@@ -15,11 +15,14 @@
 #include "editor/widgets/border_panel.h"
 #include "editor/widgets/drawing_panel.h"
 #include "editor/views/input_tester_window.h"
+#include "editor/views/layout_rules.h"
 #include "editor/views/menus.h"
 #include "editor/widgets/row_label.h"
 #include "tester_fixture.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
+
+Q_DECLARE_METATYPE(layout::Rect)
 
 class InputTesterTest final : public QObject {
     Q_OBJECT
@@ -36,6 +39,8 @@ private slots:
     void highlightedRowScrollsIntoView();
     void editsCountAtOnce();
     void hiddenAuxRowsStayPlain();
+    void placementBesideTheGrid_data();
+    void placementBesideTheGrid();
 };
 
 // "Test Inputs" in Tools, after Edit, with Ctrl+T; one non-modal window, brought back when open.
@@ -279,6 +284,41 @@ void InputTesterTest::hiddenAuxRowsStayPlain()
     QCOMPARE(f.Highlighted(), QList<int>{6});
     f.PressKey(kScanA, Qt::Key_A);
     QCOMPARE(f.tester->LastText(), QStringLiteral("Input7 \u2014 A"));
+}
+
+void InputTesterTest::placementBesideTheGrid_data()
+{
+    using layout::Rect;
+    QTest::addColumn<Rect>("available");
+    QTest::addColumn<Rect>("window");
+    QTest::addColumn<Rect>("grid");
+    QTest::addColumn<Rect>("expected");  // the tester is 560 x 420
+    QTest::newRow("room right of the window: covers nothing")
+        << Rect{0, 0, 1920, 1040} << Rect{0, 0, 1000, 700} << Rect{5, 60, 420, 600} << Rect{1000, 60, 560, 420};
+    QTest::newRow("a second screen to the right")
+        << Rect{1920, 0, 1920, 1040} << Rect{2020, 50, 900, 700} << Rect{2025, 110, 420, 600}
+        << Rect{2920, 110, 560, 420};
+    QTest::newRow("window fills the screen: right of the grid")
+        << Rect{0, 0, 1024, 740} << Rect{0, 0, 1024, 740} << Rect{5, 60, 420, 650} << Rect{425, 60, 560, 420};
+    QTest::newRow("grid near the right edge: left of it")
+        << Rect{0, 0, 1920, 1040} << Rect{1200, 0, 720, 700} << Rect{1205, 60, 420, 600} << Rect{645, 60, 560, 420};
+    QTest::newRow("no room beside: inside the screen")
+        << Rect{0, 0, 800, 600} << Rect{0, 0, 800, 600} << Rect{5, 60, 420, 500} << Rect{240, 60, 560, 420};
+    QTest::newRow("grid low on the screen: pulled up")
+        << Rect{0, 0, 1920, 1040} << Rect{0, 500, 1000, 540} << Rect{5, 800, 420, 200} << Rect{1000, 620, 560, 420};
+}
+
+// The tester opens where the rows it highlights stay in sight, never off the screen.
+void InputTesterTest::placementBesideTheGrid()
+{
+    QFETCH(layout::Rect, available);
+    QFETCH(layout::Rect, window);
+    QFETCH(layout::Rect, grid);
+    QFETCH(layout::Rect, expected);
+    const layout::Rect placed = layout::TesterPlacement(window, grid, 560, 420, available);
+    // As QRectF, which a failure prints.
+    QCOMPARE(QRectF(placed.left, placed.top, placed.width, placed.height),
+             QRectF(expected.left, expected.top, expected.width, expected.height));
 }
 
 QTEST_MAIN(InputTesterTest)

@@ -143,14 +143,19 @@ void QtPromptsTest::fileDialogs_data()
 {
     QTest::addColumn<bool>("save");
     QTest::addColumn<QString>("title");
-    QTest::newRow("open") << false << "Open Configuration File";
-    QTest::newRow("save") << true << "Save Configuration File";
+    QTest::addColumn<QStringList>("filters");  // the first one chosen
+    const QStringList types{"Configuration Files (*.VPE)", "Readable Configurations (*.json)"};
+    // Open lists both kinds the editor reads at once; Save picks the kind it writes.
+    QTest::newRow("open") << false << "Open Configuration File"
+                          << QStringList{"Configuration files (*.VPE *.json)"} + types + QStringList{"All Files (*.*)"};
+    QTest::newRow("save") << true << "Save Configuration File" << types;
 }
 
 void QtPromptsTest::fileDialogs()
 {
     QFETCH(bool, save);
     QFETCH(QString, title);
+    QFETCH(QStringList, filters);
     QtPrompts prompts;
     QString seenTitle;
     QStringList seenFilters;
@@ -172,9 +177,8 @@ void QtPromptsTest::fileDialogs()
 
     QVERIFY(chosen.isEmpty());
     QCOMPARE(seenTitle, title);
-    const QStringList types{"Configuration Files (*.VPE)", "Readable Configurations (*.json)"};
-    QCOMPARE(seenFilters, save ? types : types + QStringList{"All Files (*.*)"});
-    QCOMPARE(seenFilter, QStringLiteral("Configuration Files (*.VPE)"));
+    QCOMPARE(seenFilters, filters);
+    QCOMPARE(seenFilter, filters.first());
     QCOMPARE(seenSuffix, QStringLiteral("VPE"));
     QCOMPARE(seenDirectory, QDir::currentPath());
     // Large enough for readable columns: 800 x 500 at 96 dpi, where these tests run.

@@ -15,16 +15,6 @@ using vpe::test::SimBoard;
 
 namespace {
 
-// The board's log of a read that went through: every register once, nothing written.
-std::vector<std::string> ReadLog()
-{
-    std::vector<std::string> lines{"open"};
-    for (int reg = vpe::kFirstRegister; reg <= vpe::kLastRegister; ++reg)
-        lines.push_back(ReadLine(reg));
-    lines.push_back("close");
-    return lines;
-}
-
 // The device fixture with the verify command, and the document as a user left it: a
 // sample configuration, a file name, modified.
 struct VerifyFixture : DeviceFixture {
@@ -80,7 +70,7 @@ void VerifyCommandTest::equalBoard()
     f.Verify();
 
     QCOMPARE(f.prompts.shown.size(), 1U);
-    QCOMPARE(f.prompts.shown[0].text, QStringLiteral("The VELMOR-PE holds exactly this configuration."));
+    QCOMPARE(f.prompts.shown[0].text, QStringLiteral("The VELMOR-PE holds exactly this configuration.\n\nBoard: Unit 10012"));
     QCOMPARE(f.prompts.shown[0].title, QStringLiteral("Verify"));
     QCOMPARE(f.prompts.shown[0].icon, Prompts::Icon::Information);
     QCOMPARE(f.prompts.shown[0].buttons, Prompts::Buttons::Ok);
@@ -258,7 +248,7 @@ void VerifyCommandTest::menuItemRunsIt()
 
     QCOMPARE(f.prompts.shown.size(), 1U);
     QCOMPARE(f.prompts.shown[0].title, QStringLiteral("Verify"));
-    QCOMPARE(f.sim.LogLines(1).size(), 96U);
+    QCOMPARE(f.sim.LogLines(1).size(), 97U);
 }
 
 QTEST_MAIN(VerifyCommandTest)

@@ -200,7 +200,13 @@ void WiringSheetTest::menuPrintsTheDocumentShown()
     menu.wiringSheetAction->trigger();
 
     QCOMPARE(f.prompts.pdfAsked, 2);
-    QVERIFY(f.prompts.messages.empty());
+    // Only the written sheet is told, naming the file.
+    QCOMPARE(f.prompts.messages.size(), std::size_t{1});
+    QCOMPARE(f.prompts.messages.front().text,
+             QStringLiteral("The wiring sheet was written to\n") + QDir::toNativeSeparators(pdf));
+    QCOMPARE(f.prompts.messages.front().title, QStringLiteral("Print Wiring Sheet"));
+    QCOMPARE(f.prompts.messages.front().icon, Prompts::Icon::Information);
+    QCOMPARE(f.prompts.messages.front().parent, static_cast<QWidget*>(f.window));
     QVERIFY(IsPdfWithAPage(pdf));
     const std::optional<QString> text = SheetText(pdf);
     if (!text)
