@@ -6,6 +6,7 @@
 namespace vpe {
 namespace {
 
+// clang-format off
 constexpr std::array<DialogKey, kDialogKeyCount> kKeys{{
     {"Esc", 41, "Esc"},        {"F1", 58, "F1"},         {"F2", 59, "F2"},
     {"F3", 60, "F3"},          {"F4", 61, "F4"},         {"F5", 62, "F5"},
@@ -58,6 +59,7 @@ constexpr std::array<DialogKey, kDialogKeyCount> kKeys{{
     {"L", 232, "Left Mouse"},  {"M", 233, "Middle Mouse"}, {"R", 234, "Right Mouse"},
     {"Not Used", 0, "Not Used"}, {"Cancel", kCancelCode, ""},
 }};
+// clang-format on
 
 // Code -> dialog index, built once; -1 where no key carries the code.
 constexpr std::array<short, 256> BuildCodeIndex()

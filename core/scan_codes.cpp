@@ -13,6 +13,7 @@ struct ScanCode {
 };
 
 // Every key of the on-screen keyboard and the three mouse buttons, by evdev code.
+// clang-format off
 constexpr std::array<ScanCode, 107> kScanCodes{{
     {1, 41},    {2, 30},    {3, 31},    {4, 32},    {5, 33},    {6, 34},    {7, 35},
     {8, 36},    {9, 37},    {10, 38},   {11, 39},   {12, 45},   {13, 46},   {14, 42},
@@ -32,6 +33,7 @@ constexpr std::array<ScanCode, 107> kScanCodes{{
     // BTN_LEFT, BTN_RIGHT, BTN_MIDDLE
     {0x110, 232}, {0x111, 234}, {0x112, 233},
 }};
+// clang-format on
 
 constexpr int kLargestEvdev = 0x112;
 

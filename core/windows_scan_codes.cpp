@@ -15,6 +15,7 @@ constexpr int kE0 = kWindowsExtendedKey;
 
 // Every key of the on-screen keyboard, by the code Windows reports. Windows gives Num Lock the
 // extended flag and Pause none (the keyboard's own codes are the other way round).
+// clang-format off
 constexpr std::array<ScanCode, 104> kScanCodes{{
     {0x01, 41},       {0x02, 30},       {0x03, 31},       {0x04, 32},       {0x05, 33},
     {0x06, 34},       {0x07, 35},       {0x08, 36},       {0x09, 37},       {0x0A, 38},
@@ -38,6 +39,7 @@ constexpr std::array<ScanCode, 104> kScanCodes{{
     {kE0 | 0x4D, 79}, {kE0 | 0x4F, 77}, {kE0 | 0x50, 81}, {kE0 | 0x51, 78}, {kE0 | 0x52, 73},
     {kE0 | 0x53, 76}, {kE0 | 0x5B, 227}, {kE0 | 0x5C, 231}, {kE0 | 0x5D, 101},
 }};
+// clang-format on
 
 // The same two keys pressed with a modifier: Alt+Print Screen reports SysRq, Control+Pause
 // reports Break. The board sends them that way when an input carries those modifiers.

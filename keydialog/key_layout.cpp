@@ -11,6 +11,7 @@ namespace vpe {
 namespace {
 
 // One row per dialog key, in dialog key index order: X, Y, W, H in grid units.
+// clang-format off
 constexpr std::array<GridPlace, kDialogKeyCount> kKeyPlaces{{
     {0, 0, 1, 1},  //   0 Esc
     {2, 0, 1, 1},  //   1 F1
@@ -122,6 +123,7 @@ constexpr std::array<GridPlace, kDialogKeyCount> kKeyPlaces{{
     {5, 7, 5, 1},  // 107 Not Used
     {17, 7, 5, 1},  // 108 Cancel
 }};
+// clang-format on
 
 constexpr double kColumnUnits = kGridColumns;
 constexpr double kRowUnits = kGridRows;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "hid_descriptors.h"
 
+// clang-format off
 namespace vpe::lab {
 namespace {
 
@@ -53,3 +54,4 @@ Bytes ConfigurationDescriptor(Framing framing)
 Bytes KeyboardDescriptor() { return KeyboardCollection(false); }
 
 }  // namespace vpe::lab
+// clang-format on
