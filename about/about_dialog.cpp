@@ -17,7 +17,6 @@ namespace vpe {
 
 namespace {
 
-
 constexpr int kClientWidth = 5310;
 constexpr int kClientHeight = 3135;
 
@@ -31,12 +30,11 @@ QFont LabelFont(bool bold)
     return font;
 }
 
-} // namespace
+}  // namespace
 
 AboutDialog::AboutDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
-                          | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QString::fromLatin1(names::kAboutBox));
     setWindowTitle("About VELMOR-PE Programmer");
@@ -46,8 +44,8 @@ AboutDialog::AboutDialog(QWidget* parent)
     const TwipsPerPixel dpiX = TwipsPerPixel::ForDpi(logicalDpiX());
     const TwipsPerPixel dpiY = TwipsPerPixel::ForDpi(logicalDpiY());
     const auto place = [&](QWidget* widget, TwipsRect r) {
-        widget->setGeometry(TwipsToPixels(r.left, dpiX), TwipsToPixels(r.top, dpiY),
-                            TwipsToPixels(r.width, dpiX), TwipsToPixels(r.height, dpiY));
+        widget->setGeometry(TwipsToPixels(r.left, dpiX), TwipsToPixels(r.top, dpiY), TwipsToPixels(r.width, dpiX),
+                            TwipsToPixels(r.height, dpiY));
     };
     setFixedSize(TwipsToPixels(kClientWidth, dpiX), TwipsToPixels(kClientHeight, dpiY));
 
@@ -75,8 +73,7 @@ AboutDialog::AboutDialog(QWidget* parent)
     companyLabel_ = label(names::kAboutCompany, "Orvane Electronics, Inc.", true, {2040, 360, 2655, 255});
     programLabel_ = label(names::kAboutProgram, "VELMOR-PE Programmer", true, {2040, 660, 2775, 255});
     versionLabel_ = label(names::kAboutVersion, " Version 30790W", true, {2040, 1560, 2775, 255});
-    licenceLabel_ = label(names::kAboutLicence, "Free software under the MIT licence.", false,
-                   {120, 2640, 3375, 255});
+    licenceLabel_ = label(names::kAboutLicence, "Free software under the MIT licence.", false, {120, 2640, 3375, 255});
 
     rule_ = new QFrame(this);
     rule_->setObjectName(QString::fromLatin1(names::kAboutRule));

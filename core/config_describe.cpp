@@ -67,17 +67,14 @@ std::string DescribeModifiers(std::uint8_t flags)
 
 std::string DescribeAssignment(std::uint8_t flags, std::uint8_t key)
 {
-    std::string text = DisplayKeyName(key) + ", " + DescribeModifiers(flags) + ", " +
-                       ((flags & kNoRepeat) ? "no repeat" : "repeat");
+    std::string text =
+        DisplayKeyName(key) + ", " + DescribeModifiers(flags) + ", " + ((flags & kNoRepeat) ? "no repeat" : "repeat");
     if (const std::uint8_t extra = flags & ~kKnownFlagBits)
         text += ", extra flag bits " + HexByte(extra);
     return text;
 }
 
-std::string DescribeOption(std::uint8_t options, int option)
-{
-    return (options >> option) & 1 ? "on" : "off";
-}
+std::string DescribeOption(std::uint8_t options, int option) { return (options >> option) & 1 ? "on" : "off"; }
 
 std::vector<std::string> DescribeStrayBits(const ConfigImage& image)
 {
@@ -96,8 +93,8 @@ std::string DescribeConfig(const ConfigImage& image)
     constexpr std::size_t kKeyWidth = 15;
     constexpr std::size_t kModifierWidth = 15;
     constexpr std::size_t kOptionWidth = 18;
-    std::string text = Padded("Entry", kLabelWidth) + Padded("Key", kKeyWidth) +
-                       Padded("Modifiers", kModifierWidth) + "Repeat\n";
+    std::string text =
+        Padded("Entry", kLabelWidth) + Padded("Key", kKeyWidth) + Padded("Modifiers", kModifierWidth) + "Repeat\n";
     for (int e = 0; e < kEntryCount; ++e) {
         const std::uint8_t flags = image[FlagsOffset(e)];
         const std::string modifiers = JoinedModifiers(flags, kModifierShortNames);

@@ -22,8 +22,8 @@ inline constexpr std::uint8_t kModifierBits[3] = {kCtrl, kShift, kAlt};
 inline constexpr std::uint8_t kKnownFlagBits = kCtrl | kShift | kAlt | kNoRepeat;
 
 // The five option captions, in bit order (bit 0 first).
-inline constexpr const char* kOptionNames[5] = {"Reverse X Axis", "Reverse Y Axis", "Active High",
-                                                "Rotary-5 on AUX", "Relay-8 on AUX"};
+inline constexpr const char* kOptionNames[5] = {"Reverse X Axis", "Reverse Y Axis", "Active High", "Rotary-5 on AUX",
+                                                "Relay-8 on AUX"};
 inline constexpr std::uint8_t kKnownOptionBits = 31;
 
 // Key name for people: "&&7" reads "&7", a code the table lacks reads "code N".

@@ -15,21 +15,19 @@ std::vector<ConfigDifference> DiffImages(const ConfigImage& left, const ConfigIm
         const std::size_t k = KeyOffset(e);
         if (left[f] == right[f] && left[k] == right[k])
             continue;
-        differences.push_back({ConfigDifference::Kind::Entry, e, EntryName(e),
-                               DescribeAssignment(left[f], left[k]),
+        differences.push_back({ConfigDifference::Kind::Entry, e, EntryName(e), DescribeAssignment(left[f], left[k]),
                                DescribeAssignment(right[f], right[k])});
     }
     const std::uint8_t a = left[kOptionsOffset];
     const std::uint8_t b = right[kOptionsOffset];
     for (int i = 0; i < 5; ++i) {
         if (((a ^ b) >> i) & 1)
-            differences.push_back({ConfigDifference::Kind::Option, i, kOptionNames[i],
-                                   DescribeOption(a, i), DescribeOption(b, i)});
+            differences.push_back(
+                {ConfigDifference::Kind::Option, i, kOptionNames[i], DescribeOption(a, i), DescribeOption(b, i)});
     }
     if ((a ^ b) & ~kKnownOptionBits) {
         const auto extra = [](std::uint8_t v) { return HexByte(v & ~kKnownOptionBits & 0xFF); };
-        differences.push_back({ConfigDifference::Kind::ExtraOptionBits, 0, "Extra option bits",
-                               extra(a), extra(b)});
+        differences.push_back({ConfigDifference::Kind::ExtraOptionBits, 0, "Extra option bits", extra(a), extra(b)});
     }
     return differences;
 }

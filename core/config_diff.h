@@ -13,9 +13,9 @@ namespace vpe {
 struct ConfigDifference {
     enum class Kind { Entry, Option, ExtraOptionBits };
     Kind kind = Kind::Entry;
-    int index = 0;      // entry 0..45, option bit 0..4; 0 for the extra option bits
-    std::string item;   // "Input3", "Rotary 1A", "Reverse X Axis", "Extra option bits"
-    std::string left;   // as DescribeAssignment / "on" / "off" / "0x00" words it
+    int index = 0;  // entry 0..45, option bit 0..4; 0 for the extra option bits
+    std::string item;  // "Input3", "Rotary 1A", "Reverse X Axis", "Extra option bits"
+    std::string left;  // as DescribeAssignment / "on" / "off" / "0x00" words it
     std::string right;
 
     // "Input3: A, no modifiers, repeat -> B, Control, no repeat"

@@ -93,7 +93,8 @@ Check OnlyMembers(const json& object, const std::string& pointer, const std::set
 {
     for (const auto& [name, value] : object.items())
         if (!allowed.contains(name))
-            return where.Error(pointer + "/" + EscapePointerToken(name), "unknown field \"" + PrintableText(name) + "\"");
+            return where.Error(pointer + "/" + EscapePointerToken(name),
+                               "unknown field \"" + PrintableText(name) + "\"");
     return std::nullopt;
 }
 
@@ -121,8 +122,8 @@ Check ReadLabel(const json& entry, const std::string& pointer, std::string& labe
         return std::nullopt;
     const json& value = entry["label"];
     if (!value.is_string())
-        return where.Error(pointer + "/label", "expected a text of at most " + std::to_string(kMaxEntryLabelLength) +
-                                                   " characters");
+        return where.Error(pointer + "/label",
+                           "expected a text of at most " + std::to_string(kMaxEntryLabelLength) + " characters");
     if (auto problem = LabelProblem(value.get_ref<const std::string&>()))
         return where.Error(pointer + "/label", *problem);
     label = value.get<std::string>();
@@ -176,8 +177,8 @@ Check ReadAssignment(const json& entry, const std::string& pointer, const char* 
 
     if (entry.contains("extra_bits")) {
         std::uint8_t extra = 0;
-        if (auto bad = ExtraBits(entry["extra_bits"], pointer + "/extra_bits", 0xF0, "4 to 7 (16, 32, 64, 128)",
-                                 extra, where))
+        if (auto bad =
+                ExtraBits(entry["extra_bits"], pointer + "/extra_bits", 0xF0, "4 to 7 (16, 32, 64, 128)", extra, where))
             return bad;
         flags |= extra;
     }
@@ -247,8 +248,8 @@ Check ReadOptions(const json& root, ConfigImage& image, const Locator& where)
     }
     if (options.contains("extra_bits")) {
         std::uint8_t extra = 0;
-        if (auto bad = ExtraBits(options["extra_bits"], pointer + "/extra_bits", 0xE0, "5 to 7 (32, 64, 128)", extra,
-                                 where))
+        if (auto bad =
+                ExtraBits(options["extra_bits"], pointer + "/extra_bits", 0xE0, "5 to 7 (32, 64, 128)", extra, where))
             return bad;
         value |= extra;
     }
@@ -269,8 +270,7 @@ Check ReadDocument(const json& root, LabelledConfig& config, const Locator& wher
         return where.Error("/format", "expected \"" + std::string(kTextFormatName) + "\"");
     if (root["version"] != kTextFormatVersion)
         return where.Error("/version", "unsupported version " + PrintableText(root["version"].dump()) +
-                                           "; this program reads version " +
-                                           std::to_string(kTextFormatVersion));
+                                           "; this program reads version " + std::to_string(kTextFormatVersion));
 
     auto inputOf = [](const json& id) {
         if (!id.is_number_integer())
@@ -285,8 +285,8 @@ Check ReadDocument(const json& root, LabelledConfig& config, const Locator& wher
                     return e;
         return -1;
     };
-    if (auto bad = ReadEntries(root, "inputs", "input", "an input number from 1 to 36", 0, kInputCount, inputOf,
-                               config, where))
+    if (auto bad = ReadEntries(root, "inputs", "input", "an input number from 1 to 36", 0, kInputCount, inputOf, config,
+                               where))
         return bad;
     if (auto bad = ReadEntries(root, "rotary", "entry", "\"Rotary 1A\" to \"Rotary 5B\"", kInputCount, kAuxCount,
                                rotaryOf, config, where))
@@ -325,13 +325,14 @@ public:
     bool start_array(std::size_t) override { return true; }
     bool end_array() override { return true; }
 
-    bool parse_error(std::size_t position, const std::string& lastToken, const nlohmann::detail::exception& error) override
+    bool parse_error(std::size_t position, const std::string& lastToken,
+                     const nlohmann::detail::exception& error) override
     {
         // `position` counts the characters read. A parse error names the last one read; a
         // number out of range is named where it starts.
         const bool outOfRange = error.id >= 400 && error.id < 500;
         offset_ = outOfRange && position >= lastToken.size() ? position - lastToken.size()
-                                                              : (position > 0 ? position - 1 : 0);
+                                                             : (position > 0 ? position - 1 : 0);
         reason_ = ParseReason(error.what());
         return false;
     }

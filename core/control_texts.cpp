@@ -28,9 +28,15 @@ std::string_view RowBoxCaption(RowBox box)
     return {};
 }
 
-std::string RowBoxName(int entry, RowBox box) { return std::string(EntryName(entry)) + ' ' + std::string(RowBoxCaption(box)); }
+std::string RowBoxName(int entry, RowBox box)
+{
+    return std::string(EntryName(entry)) + ' ' + std::string(RowBoxCaption(box));
+}
 
-std::string RowKeyName(int entry, int keyCode) { return std::string(EntryName(entry)) + " key: " + SpokenKeyName(keyCode); }
+std::string RowKeyName(int entry, int keyCode)
+{
+    return std::string(EntryName(entry)) + " key: " + SpokenKeyName(keyCode);
+}
 
 std::string RowLabelName(std::string_view entryName, std::string_view label)
 {

@@ -73,8 +73,7 @@ std::string PressText(const PressedKey& press)
     return text + KeyText(press.keyCode);
 }
 
-std::string PressReport(const PressedKey& press, const PressMatch& match,
-                        const EntryLabels& labels)
+std::string PressReport(const PressedKey& press, const PressMatch& match, const EntryLabels& labels)
 {
     const std::string key = PressText(press);
     if (!match.entries.empty())

@@ -201,7 +201,8 @@ private:
         const std::size_t self = layout_.values_.size();
         layout_.values_.push_back({Here(), parent, std::move(token)});
         if (parent != kNoParent &&
-            !layout_.children_.emplace(std::pair{parent, std::string_view(layout_.values_.back().token)}, self).second &&
+            !layout_.children_.emplace(std::pair{parent, std::string_view(layout_.values_.back().token)}, self)
+                 .second &&
             !layout_.firstDuplicate_)
             layout_.firstDuplicate_ = layout_.PointerOf(self);
         const char c = Peek();

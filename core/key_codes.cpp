@@ -86,10 +86,7 @@ std::string_view KeyCap(int index) { return DialogKeyAt(index).cap; }
 
 int KeyCodeForIndex(int index) { return DialogKeyAt(index).code; }
 
-int DialogIndexForCode(int code)
-{
-    return code >= 0 && code < 256 ? kCodeIndex[static_cast<std::size_t>(code)] : -1;
-}
+int DialogIndexForCode(int code) { return code >= 0 && code < 256 ? kCodeIndex[static_cast<std::size_t>(code)] : -1; }
 
 std::string_view KeyName(int code)
 {

@@ -14,8 +14,8 @@ inline constexpr int kCancelCode = -1;
 
 // Captions use '&' as the mnemonic marker, so code 36 is spelled "&&7" in caps and names.
 struct DialogKey {
-    std::string_view cap;   // text printed on the key
-    int code;               // KeyCode it picks; -1 for Cancel
+    std::string_view cap;  // text printed on the key
+    int code;  // KeyCode it picks; -1 for Cancel
     std::string_view name;  // long name; empty for Cancel
 };
 

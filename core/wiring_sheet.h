@@ -13,17 +13,17 @@ namespace vpe {
 // What a printed wiring sheet says about one configuration, ready to be laid out on paper.
 struct WiringSheet {
     struct Row {
-        std::string entry;      // "Input7", "Rotary 3B"
-        std::string label;      // what the input is wired to; may be empty
-        std::string key;        // "Up Arrow", "Not Used"
+        std::string entry;  // "Input7", "Rotary 3B"
+        std::string label;  // what the input is wired to; may be empty
+        std::string key;  // "Up Arrow", "Not Used"
         std::string modifiers;  // "Control+Alt", or empty
-        std::string repeat;     // "yes" / "no"
+        std::string repeat;  // "yes" / "no"
     };
     std::string title;  // "VELMOR-PE wiring sheet"
-    std::string file;   // the file name, "cab.json (changed since saved)", or "(unsaved)"
+    std::string file;  // the file name, "cab.json (changed since saved)", or "(unsaved)"
     std::string date;
     std::vector<Row> rows;  // entries in use or labelled, in entry order
-    std::string unused;     // "Input3, Input5-Input9, Rotary 1A-Rotary 5B"; empty when none
+    std::string unused;  // "Input3, Input5-Input9, Rotary 1A-Rotary 5B"; empty when none
     std::vector<std::pair<std::string, std::string>> options;  // caption, "on"/"off"
 };
 

@@ -55,7 +55,7 @@ void PaintLogoUnits(QPainter& painter)
     }
 }
 
-} // namespace
+}  // namespace
 
 void PaintLogo(QPainter& painter, const QRectF& square)
 {

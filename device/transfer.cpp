@@ -31,16 +31,19 @@ DeviceResult WriteRegisters(HidLibrary& lib, DeviceHandle& handle, const ConfigI
     return DeviceResult::Success;
 }
 
-DeviceResult WriteDevice(HidLibrary& lib, int unit, const ConfigImage& image,
-                         const ProgressSink& progress, const Yield& yield, const AfterSuccess& afterSuccess)
+DeviceResult WriteDevice(HidLibrary& lib, int unit, const ConfigImage& image, const ProgressSink& progress,
+                         const Yield& yield, const AfterSuccess& afterSuccess)
 {
     DeviceHandle handle{};
     if (lib.Open(kProductId, handle, unit) != 0)
         return DeviceResult::NotFound;
-    DeviceResult result = WriteRegisters(lib, handle, image, [&](int reg) {
-        progress(ProgressText(kWriting, reg));
-        yield();
-    }, yield);
+    DeviceResult result = WriteRegisters(
+        lib, handle, image,
+        [&](int reg) {
+            progress(ProgressText(kWriting, reg));
+            yield();
+        },
+        yield);
     std::array<std::uint8_t, VELMORPE_REPORT_SIZE> answer{};
     if (result == DeviceResult::Success && lib.Exchange(handle, ClosingReport(), answer) != 0)
         result = DeviceResult::IoError;
@@ -50,8 +53,8 @@ DeviceResult WriteDevice(HidLibrary& lib, int unit, const ConfigImage& image,
     return result;
 }
 
-DeviceResult ReadDevice(HidLibrary& lib, int unit, ConfigImage& image,
-                        const ProgressSink& progress, const Yield& yield, const AfterSuccess& afterSuccess)
+DeviceResult ReadDevice(HidLibrary& lib, int unit, ConfigImage& image, const ProgressSink& progress, const Yield& yield,
+                        const AfterSuccess& afterSuccess)
 {
     DeviceHandle handle{};
     if (lib.Open(kProductId, handle, unit) != 0)

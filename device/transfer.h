@@ -22,16 +22,15 @@ std::string ProgressText(const char* prefix, int reg);
 // The 94 write-register reports of a write, on an open unit, stopping at the first failure.
 // `beforeReport(reg)` and `afterReport()` run around each report; the loader passes neither.
 DeviceResult WriteRegisters(HidLibrary& lib, DeviceHandle& handle, const ConfigImage& image,
-                            const std::function<void(int reg)>& beforeReport = {},
-                            const Yield& afterReport = {});
+                            const std::function<void(int reg)>& beforeReport = {}, const Yield& afterReport = {});
 
 // The editor's write: 94 register reports with progress, then the closing report.
-DeviceResult WriteDevice(HidLibrary& lib, int unit, const ConfigImage& image,
-                         const ProgressSink& progress, const Yield& yield, const AfterSuccess& afterSuccess = {});
+DeviceResult WriteDevice(HidLibrary& lib, int unit, const ConfigImage& image, const ProgressSink& progress,
+                         const Yield& yield, const AfterSuccess& afterSuccess = {});
 
 // The editor's read: on Success `image` holds tag 65 and registers 1..93; on failure it
 // is left untouched.
-DeviceResult ReadDevice(HidLibrary& lib, int unit, ConfigImage& image,
-                        const ProgressSink& progress, const Yield& yield, const AfterSuccess& afterSuccess = {});
+DeviceResult ReadDevice(HidLibrary& lib, int unit, ConfigImage& image, const ProgressSink& progress, const Yield& yield,
+                        const AfterSuccess& afterSuccess = {});
 
 }  // namespace vpe

@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const LabelledConfig& config = std::get<LabelledConfig>(content);
-    const DocumentContent saved = ReadDocumentContent(ExportConfigText(config.image, config.labels), DocumentKind::ReadableText);
+    const DocumentContent saved =
+        ReadDocumentContent(ExportConfigText(config.image, config.labels), DocumentKind::ReadableText);
     const auto* same = std::get_if<LabelledConfig>(&saved);
     FUZZ_REQUIRE(same != nullptr && *same == config);
     const WiringSheet sheet = MakeWiringSheet(config.image, config.labels, "fuzz.json", "2026-12-15");

@@ -165,8 +165,8 @@ PixelRect ToPixelsIn(const GridPlace& place, const PixelRect& area)
     return rect;
 }
 
-std::optional<double> KeyTextPointSize(int index, std::string_view caption, double keyWidthPx,
-                                       double clientWidth, double clientHeight)
+std::optional<double> KeyTextPointSize(int index, std::string_view caption, double keyWidthPx, double clientWidth,
+                                       double clientHeight)
 {
     if (caption.empty()) {
         return std::nullopt;
@@ -191,8 +191,7 @@ std::optional<double> KeyTextPointSize(int index, std::string_view caption, doub
     return std::max(1.0, static_cast<double>(static_cast<float>(size)));
 }
 
-std::optional<double> KeyTextPointSize(int index, std::string_view caption, double clientWidth,
-                                       double clientHeight)
+std::optional<double> KeyTextPointSize(int index, std::string_view caption, double clientWidth, double clientHeight)
 {
     const double keyWidthPx = KeyPlaceAt(index).w * clientWidth / kColumnUnits;
     return KeyTextPointSize(index, caption, keyWidthPx, clientWidth, clientHeight);
@@ -209,8 +208,7 @@ PixelRect DialogOuterRect(const PixelRect& screen)
 MouseOutline MouseOutlineFor(int clientWidth, int clientHeight)
 {
     const PixelRect label = ToPixels(kLabelPlace, clientWidth, clientHeight);
-    const PixelRect firstMouseKey =
-        ToPixels(KeyPlaceAt(kFirstMouseKeyIndex), clientWidth, clientHeight);
+    const PixelRect firstMouseKey = ToPixels(KeyPlaceAt(kFirstMouseKeyIndex), clientWidth, clientHeight);
     const double r = std::max(0, label.width - 4);
     return {label.left + label.width / 2.0, static_cast<double>(firstMouseKey.Bottom()), r / 2, r};
 }
@@ -224,8 +222,8 @@ int NeighbourKey(int index, KeyDirection direction)
     double bestOffset = 0;
     for (int i = 0; i < kDialogKeyCount; ++i) {
         const GridPlace& to = KeyPlaceAt(i);
-        const bool inLine = across ? to.y < from.y + from.h && from.y < to.y + to.h
-                                   : to.x < from.x + from.w && from.x < to.x + to.w;
+        const bool inLine =
+            across ? to.y < from.y + from.h && from.y < to.y + to.h : to.x < from.x + from.w && from.x < to.x + to.w;
         if (i == index || !inLine)
             continue;
         double gap = 0;

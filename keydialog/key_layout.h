@@ -54,12 +54,11 @@ PixelRect ToPixelsIn(const GridPlace& place, const PixelRect& area);
 // Point size of the caption of key `index` whose width is `keyWidthPx` pixels, in a client
 // area of `clientWidth` x `clientHeight`. An empty caption (the key is held down) has no
 // size of its own: the caller keeps the previous one. Never below 1 point.
-std::optional<double> KeyTextPointSize(int index, std::string_view caption, double keyWidthPx,
-                                       double clientWidth, double clientHeight);
+std::optional<double> KeyTextPointSize(int index, std::string_view caption, double keyWidthPx, double clientWidth,
+                                       double clientHeight);
 
 // Same, with the key's width taken from its grid place.
-std::optional<double> KeyTextPointSize(int index, std::string_view caption, double clientWidth,
-                                       double clientHeight);
+std::optional<double> KeyTextPointSize(int index, std::string_view caption, double clientWidth, double clientHeight);
 
 // The dialog's outer frame on a screen whose available area is given: as wide as the
 // screen, 8/27 of that high, at the left edge, centred vertically.

@@ -119,8 +119,8 @@ KeySelectionDialog::KeySelectionDialog(QWidget* parent) : QDialog(parent)
     setObjectName(QString::fromLatin1(names::kKeyDialog));
     setWindowTitle(QStringLiteral("Key Selection"));
     setWindowIcon(AppIcon());
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
 
     QFont keyFont;
@@ -195,8 +195,8 @@ void KeySelectionDialog::ApplyWindowGeometry()
         return;
     }
     const QRect available = screen->availableGeometry();
-    const vpe::PixelRect outer = vpe::DialogOuterRect(
-        {available.x(), available.y(), available.width(), available.height()});
+    const vpe::PixelRect outer =
+        vpe::DialogOuterRect({available.x(), available.y(), available.width(), available.height()});
     // Zero until a window manager has framed the window; moveEvent refits once it has.
     frameExtra_ = frameGeometry().size() - geometry().size();
     setFixedSize(outer.width - frameExtra_.width(), outer.height - frameExtra_.height());
@@ -233,11 +233,12 @@ void KeySelectionDialog::PlaceKey(int index, const vpe::GridPlace& place)
 
     const double keyWidthPx = place.w * area.width / vpe::kGridColumns;
     const QByteArray caption = key->text().toUtf8();
-    const std::optional<double> size = vpe::KeyTextPointSize(
-        index, std::string_view(caption.constData(), static_cast<std::size_t>(caption.size())),
-        keyWidthPx, area.width, area.height);
+    const std::optional<double> size =
+        vpe::KeyTextPointSize(index, std::string_view(caption.constData(), static_cast<std::size_t>(caption.size())),
+                              keyWidthPx, area.width, area.height);
     if (size) {
-        const double legible = std::max(*size, LargestFittingSize(key->font(), key->text(), rect.width, rect.height, *size));
+        const double legible =
+            std::max(*size, LargestFittingSize(key->font(), key->text(), rect.width, rect.height, *size));
         const double inside = SizeInsideKey(key->font(), key->text(), rect.width, rect.height, legible);
         if (key->font().pointSizeF() != inside) {
             QFont font = key->font();
@@ -470,8 +471,8 @@ void KeySelectionDialog::paintEvent(QPaintEvent* event)
     outline.centreY += area.top;
     QPainter painter(this);
     painter.setPen(QPen(palette().color(QPalette::WindowText), 1));
-    const QRectF box(outline.centreX - outline.radiusX, outline.centreY - outline.radiusY,
-                     2 * outline.radiusX, 2 * outline.radiusY);
+    const QRectF box(outline.centreX - outline.radiusX, outline.centreY - outline.radiusY, 2 * outline.radiusX,
+                     2 * outline.radiusY);
     // Qt angles run counter-clockwise from three o'clock in 1/16 degree: from nine o'clock
     // through six o'clock to three o'clock is the lower half.
     painter.drawArc(box, 180 * 16, 180 * 16);

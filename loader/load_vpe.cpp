@@ -99,8 +99,7 @@ int RunLoader(int argc, const char* const* argv, HidLibrary& lib, std::string& o
     std::optional<int> unit = 1;
     if (boardId != 0)
         unit = FindUnitBySerial(lib, kProductId, std::to_string(boardId));
-    const DeviceResult result =
-        unit ? ProgramDevice(lib, kProductId, *image, *unit) : DeviceResult::NotFound;
+    const DeviceResult result = unit ? ProgramDevice(lib, kProductId, *image, *unit) : DeviceResult::NotFound;
     switch (result) {
     case DeviceResult::Success:
         out += "\nVELMORPE programmed successfully\n\n";

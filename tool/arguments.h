@@ -12,7 +12,7 @@
 namespace vpe {
 
 struct OptionSpec {
-    std::string name;       // "--output"
+    std::string name;  // "--output"
     std::string shortName;  // "-o", or empty
     bool takesValue = false;
     bool required = false;
@@ -28,7 +28,7 @@ struct CommandSyntax {
 struct Arguments {
     std::vector<std::string> positionals;
     std::map<std::string, std::string> values;  // by long name
-    std::set<std::string> flags;                // by long name
+    std::set<std::string> flags;  // by long name
     bool help = false;
 
     bool Has(const std::string& flag) const { return flags.contains(flag); }

@@ -76,7 +76,8 @@ Outcome<ConfigImage> LoadFileToWrite(const std::string& path, bool force)
         return *failure;
     const LoadedFile& file = std::get<LoadedFile>(loaded);
     if (std::holds_alternative<EarlierFormat>(file.content))
-        return Failure{PrintableText(path) + " is an earlier-format file; open it in VELMORPE and save it to convert it"};
+        return Failure{PrintableText(path) +
+                       " is an earlier-format file; open it in VELMORPE and save it to convert it"};
     if (file.size != kFormatASize)
         return Failure{PrintableText(path) + " holds " + std::to_string(file.size) +
                        " bytes; a configuration file holds exactly 94"};
@@ -165,15 +166,16 @@ int RunWrite(const Arguments& args, ToolContext& context)
         result = ReadDevice(context.lib, std::get<int>(unit), readBack, printer.Sink(), NoYield);
     }
     if (result != DeviceResult::Success) {
-        Complain(context, "write", result == DeviceResult::NotFound
-                                       ? "written, but the board could not be opened again to verify it"
-                                       : "written, but a device I/O error stopped the read-back");
+        Complain(context, "write",
+                 result == DeviceResult::NotFound ? "written, but the board could not be opened again to verify it"
+                                                  : "written, but a device I/O error stopped the read-back");
         return kExitFailure;
     }
     const auto differences = DiffImages(image, readBack);
     if (differences.empty())
         return kExitOk;
-    Complain(context, "write", "verify failed: the board differs from " + PrintableText(path) + " (written -> read back):");
+    Complain(context, "write",
+             "verify failed: the board differs from " + PrintableText(path) + " (written -> read back):");
     for (const ConfigDifference& difference : differences)
         context.err << "  " << difference.Text() << '\n';
     return kExitVerifyMismatch;
@@ -188,49 +190,53 @@ const OptionSpec kRequiredOutput{"--output", "-o", true, true};
 const Command& ListCommand()
 {
     static const Command command{
-        "list", "list the connected boards: unit index and serial number",
+        "list",
+        "list the connected boards: unit index and serial number",
         "Usage: velmorpe-tool list\n"
         "\n"
         "Prints one line per connected board: its unit index (1 to 4) and its serial number,\n"
         "the number the editor shows after \"Unit \". Prints nothing when no board is connected.\n"
         "A board that does not answer the serial-number query is listed as \"unknown\", with a\n"
         "warning, and the exit status is 1.\n",
-        {{}, 0, 0}, RunList};
+        {{}, 0, 0},
+        RunList};
     return command;
 }
 
 const Command& ReadCommand()
 {
-    static const Command command{
-        "read", "save a board's configuration as a .VPE file",
-        "Usage: velmorpe-tool read [--serial SERIAL] [--progress] -o FILE\n"
-        "\n"
-        "Reads the configuration of the first board (or of the board with serial number\n"
-        "SERIAL) and saves it in FILE as a configuration file. FILE is replaced only once\n"
-        "the whole configuration has been read and written.\n"
-        "\n"
-        "  -o, --output FILE   the configuration file to write ('-': standard output)\n"
-        "  --serial SERIAL     the board to read, by serial number (see 'list')\n"
-        "  --progress          show the transfer's progress on standard error\n",
-        {{kRequiredOutput, kSerial, kProgress}, 0, 0}, RunRead};
+    static const Command command{"read",
+                                 "save a board's configuration as a .VPE file",
+                                 "Usage: velmorpe-tool read [--serial SERIAL] [--progress] -o FILE\n"
+                                 "\n"
+                                 "Reads the configuration of the first board (or of the board with serial number\n"
+                                 "SERIAL) and saves it in FILE as a configuration file. FILE is replaced only once\n"
+                                 "the whole configuration has been read and written.\n"
+                                 "\n"
+                                 "  -o, --output FILE   the configuration file to write ('-': standard output)\n"
+                                 "  --serial SERIAL     the board to read, by serial number (see 'list')\n"
+                                 "  --progress          show the transfer's progress on standard error\n",
+                                 {{kRequiredOutput, kSerial, kProgress}, 0, 0},
+                                 RunRead};
     return command;
 }
 
 const Command& WriteCommand()
 {
-    static const Command command{
-        "write", "write a .VPE file into a board",
-        "Usage: velmorpe-tool write FILE [--serial SERIAL] [--verify] [--force] [--progress]\n"
-        "\n"
-        "Writes the configuration file FILE (94 bytes, the format VELMORPE saves) into the\n"
-        "first board, or into the board with serial number SERIAL, as the editor does.\n"
-        "\n"
-        "  --serial SERIAL     the board to write, by serial number (see 'list')\n"
-        "  --verify            read the board back afterwards and list every entry and\n"
-        "                      option it does not hold as written (exit status 3)\n"
-        "  --force             write a file LoadVPE refuses (input flags above 15) anyway\n"
-        "  --progress          show the transfer's progress on standard error\n",
-        {{kSerial, kProgress, {"--verify", "", false}, {"--force", "", false}}, 1, 1}, RunWrite};
+    static const Command command{"write",
+                                 "write a .VPE file into a board",
+                                 "Usage: velmorpe-tool write FILE [--serial SERIAL] [--verify] [--force] [--progress]\n"
+                                 "\n"
+                                 "Writes the configuration file FILE (94 bytes, the format VELMORPE saves) into the\n"
+                                 "first board, or into the board with serial number SERIAL, as the editor does.\n"
+                                 "\n"
+                                 "  --serial SERIAL     the board to write, by serial number (see 'list')\n"
+                                 "  --verify            read the board back afterwards and list every entry and\n"
+                                 "                      option it does not hold as written (exit status 3)\n"
+                                 "  --force             write a file LoadVPE refuses (input flags above 15) anyway\n"
+                                 "  --progress          show the transfer's progress on standard error\n",
+                                 {{kSerial, kProgress, {"--verify", "", false}, {"--force", "", false}}, 1, 1},
+                                 RunWrite};
     return command;
 }
 

@@ -37,7 +37,7 @@ struct ToolContext {
 struct Command {
     const char* name;
     const char* summary;  // one line for the overall help
-    const char* help;     // the text of "COMMAND --help"
+    const char* help;  // the text of "COMMAND --help"
     CommandSyntax syntax;
     int (*run)(const Arguments&, ToolContext&);
     int usageExit = kExitUsage;

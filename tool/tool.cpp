@@ -10,7 +10,7 @@ namespace {
 
 const Command* const* AllCommands()
 {
-    static const Command* const commands[] = {&ListCommand(),  &ReadCommand(),   &WriteCommand(), &ShowCommand(),
+    static const Command* const commands[] = {&ListCommand(),   &ReadCommand(),   &WriteCommand(), &ShowCommand(),
                                               &ExportCommand(), &ImportCommand(), &DiffCommand(),  nullptr};
     return commands;
 }

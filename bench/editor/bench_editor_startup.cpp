@@ -71,8 +71,8 @@ int main(int argc, char** argv)
     const std::string editor = (here / "bench_editor_shown").string();
 
     // One simulated board with default registers, so the probe finds unit 1.
-    const std::filesystem::path boards = std::filesystem::temp_directory_path() /
-                                         ("bench-editor-" + std::to_string(getpid()));
+    const std::filesystem::path boards =
+        std::filesystem::temp_directory_path() / ("bench-editor-" + std::to_string(getpid()));
     std::filesystem::create_directories(boards);
     std::ofstream(boards / "unit1.json") << R"({"serial":[49,48,48,49],"registers":[0,8,0]})";
     setenv("VELMORPE_SIMULATOR", boards.c_str(), 1);

@@ -69,8 +69,7 @@ protected:
 struct Bench {
     QTemporaryDir boards;
     SilentPrompts prompts;
-    std::unique_ptr<vpe::HidLibrary> hid =
-        vpe::MakeRuntimeHidLibrary(VELMORPE_LIBRARY_FILE, [](const std::string&) {});
+    std::unique_ptr<vpe::HidLibrary> hid = vpe::MakeRuntimeHidLibrary(VELMORPE_LIBRARY_FILE, [](const std::string&) {});
     std::unique_ptr<Editor> editor;
     MainWindow* window = nullptr;
     DeviceCommands* commands = nullptr;
@@ -114,9 +113,8 @@ void Report(benchmark::State& state, const Bench& bench, int reports)
 {
     const double iterations = static_cast<double>(state.iterations());
     state.counters["window paints"] = bench.counter.paints / iterations;
-    state.counters["per report"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * reports,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per report"] = benchmark::Counter(static_cast<double>(state.iterations()) * reports,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_EditorWrite(benchmark::State& state)
@@ -168,7 +166,8 @@ void BM_BareWrite(benchmark::State& state)
     Bench bench(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const vpe::ConfigImage image = vpe::DefaultImage();
     for (auto _ : state) {
-        if (vpe::WriteDevice(*bench.hid, 1, image, [](const std::string&) {}, [] {}) != vpe::DeviceResult::Success) {
+        if (vpe::WriteDevice(
+                *bench.hid, 1, image, [](const std::string&) {}, [] {}) != vpe::DeviceResult::Success) {
             state.SkipWithError("the write failed");
             break;
         }
@@ -181,7 +180,8 @@ void BM_BareRead(benchmark::State& state)
     Bench bench(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
         vpe::ConfigImage image{};
-        if (vpe::ReadDevice(*bench.hid, 1, image, [](const std::string&) {}, [] {}) != vpe::DeviceResult::Success) {
+        if (vpe::ReadDevice(
+                *bench.hid, 1, image, [](const std::string&) {}, [] {}) != vpe::DeviceResult::Success) {
             state.SkipWithError("the read failed");
             break;
         }

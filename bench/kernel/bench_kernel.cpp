@@ -97,7 +97,7 @@ void Exchanges(const vpe::lab::BoardKind& kind, int rounds)
         return;
     }
     std::vector<double> library;
-    std::vector<double> raw[2];    // rounds of even and odd number: how far raw differs from itself
+    std::vector<double> raw[2];  // rounds of even and odd number: how far raw differs from itself
     std::vector<double> rawLoops;  // 94 raw round trips, as LoadVPE makes them
     // Both open all along, so that the kernel does the same for either: each gets the other's
     // answers too, and drops them before its own round.
@@ -167,13 +167,15 @@ void OwnWork()
     std::array<std::uint8_t, 64> input{};
     constexpr int kCalls = 20000;
     const double call = Time([&] {
-        for (int i = 0; i < kCalls; ++i)
-            WriteHidDevice(&closed, report, answer.data());
-    }) / kCalls;
+                            for (int i = 0; i < kCalls; ++i)
+                                WriteHidDevice(&closed, report, answer.data());
+                        }) /
+                        kCalls;
     const double look = Time([&] {
-        for (int i = 0; i < kCalls; ++i)
-            hid_read_timeout(direct.device, input.data(), input.size(), 0);
-    }) / kCalls;
+                            for (int i = 0; i < kCalls; ++i)
+                                hid_read_timeout(direct.device, input.data(), input.size(), 0);
+                        }) /
+                        kCalls;
     std::printf("The library's own work per report: %.2f us for the call, %.2f us for the look for a late answer\n",
                 call, look);
 }
@@ -186,8 +188,8 @@ int main(int argc, char** argv)
     hid_init();
     std::printf("Per report: median of %d round trips (a register read); LoadVPE: median of %d runs\n",
                 rounds * kReportsPerRound, kLoaderRuns);
-    std::printf("%-18s %10s %10s %11s %11s %12s %12s\n", "board", "library us", "hidapi us", "overhead",
-                "raw vs raw", "LoadVPE ms", "94 raw ms");
+    std::printf("%-18s %10s %10s %11s %11s %12s %12s\n", "board", "library us", "hidapi us", "overhead", "raw vs raw",
+                "LoadVPE ms", "94 raw ms");
     for (const vpe::lab::BoardKind& kind : vpe::lab::kEveryBoardKind)
         Exchanges(kind, rounds);
     OwnWork();

@@ -80,8 +80,8 @@ void BM_ProgramDevice(benchmark::State& state)
         board.ClearLog();
         state.ResumeTiming();
     }
-    state.counters["reports/s"] = benchmark::Counter(94.0 * static_cast<double>(state.iterations()),
-                                                     benchmark::Counter::kIsRate);
+    state.counters["reports/s"] =
+        benchmark::Counter(94.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ProgramDevice)->Unit(benchmark::kMillisecond);
 

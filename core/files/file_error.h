@@ -7,15 +7,15 @@ namespace vpe::files {
 
 // What went wrong with a file a program reads or writes for the user.
 enum class FileProblem {
-    Missing,        // no such file
-    Folder,         // a folder where a file was expected
-    NotRegular,     // a FIFO, device or socket
-    TooLarge,       // more than kReadLimit bytes
-    ReadOnly,       // an existing file whose permissions forbid writing
-    CannotFollow,   // a chain of links that does not end
+    Missing,  // no such file
+    Folder,  // a folder where a file was expected
+    NotRegular,  // a FIFO, device or socket
+    TooLarge,  // more than kReadLimit bytes
+    ReadOnly,  // an existing file whose permissions forbid writing
+    CannotFollow,  // a chain of links that does not end
     CannotOpen,
     CannotRead,
-    CannotCreate,   // the new file beside the target
+    CannotCreate,  // the new file beside the target
     CannotWrite,
     CannotReplace,
 };

@@ -11,8 +11,8 @@ namespace vpe::lib {
 
 // How reports travel to and from an interface, as hidapi frames them.
 enum class Framing {
-    Unknown,     // no descriptor: reports go as they are (byte 0 = id 2), answers come as they are
-    Numbered,    // reports go as they are; input reports arrive with their report id in byte 0
+    Unknown,  // no descriptor: reports go as they are (byte 0 = id 2), answers come as they are
+    Numbered,  // reports go as they are; input reports arrive with their report id in byte 0
     Unnumbered,  // hidapi wants a 0 in front of a report; input reports arrive without an id
 };
 

@@ -208,8 +208,9 @@ std::vector<HidDeviceInfo> HidBackend::Boards(const std::vector<HidDeviceInfo>& 
         if (RankOf(*d) <= needed)
             boards.push_back(*d);
     std::sort(boards.begin(), boards.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
-    boards.erase(std::unique(boards.begin(), boards.end(), [](const auto& a, const auto& b) { return a.path == b.path; }),
-                 boards.end());
+    boards.erase(
+        std::unique(boards.begin(), boards.end(), [](const auto& a, const auto& b) { return a.path == b.path; }),
+        boards.end());
     return boards;
 }
 

@@ -30,10 +30,10 @@ public:
     // else one on a vendor-defined usage page, else the lowest interface number. An interface
     // whose descriptor shows it cannot take the reports never counts, and when any board is
     // known by its descriptor or a vendor-defined page, boards known by neither do not count.
-    static std::vector<HidDeviceInfo> Boards(const std::vector<HidDeviceInfo>& devices,
-                                             std::uint16_t productId, std::uint16_t vendorId);
-    static std::vector<std::string> BoardPaths(const std::vector<HidDeviceInfo>& devices,
-                                               std::uint16_t productId, std::uint16_t vendorId);
+    static std::vector<HidDeviceInfo> Boards(const std::vector<HidDeviceInfo>& devices, std::uint16_t productId,
+                                             std::uint16_t vendorId);
+    static std::vector<std::string> BoardPaths(const std::vector<HidDeviceInfo>& devices, std::uint16_t productId,
+                                               std::uint16_t vendorId);
 
     // The order of units among `boards` (each with its serial number), as indexes into it.
     using SerialBytes = std::array<std::uint8_t, 4>;

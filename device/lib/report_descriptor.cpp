@@ -27,8 +27,8 @@ struct Globals {
 
 bool HidReportLayout::TakesBoardReports() const
 {
-    const std::pair<std::uint8_t, std::size_t> board = numbered ? std::pair<std::uint8_t, std::size_t>{2, 5}
-                                                                : std::pair<std::uint8_t, std::size_t>{0, 6};
+    const std::pair<std::uint8_t, std::size_t> board =
+        numbered ? std::pair<std::uint8_t, std::size_t>{2, 5} : std::pair<std::uint8_t, std::size_t>{0, 6};
     return std::find(outputs.begin(), outputs.end(), board) != outputs.end();
 }
 

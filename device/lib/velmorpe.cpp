@@ -62,9 +62,8 @@ HandleTable& Handles()
 
 HidBackend& UsbBoards()
 {
-    return Immortal<HidBackend>([] {
-        return HidBackend(MakeHidApi(), static_cast<std::uint16_t>(VELMORPE_VENDOR_ID), kAnswerTimeout);
-    });
+    return Immortal<HidBackend>(
+        [] { return HidBackend(MakeHidApi(), static_cast<std::uint16_t>(VELMORPE_VENDOR_ID), kAnswerTimeout); });
 }
 
 Opened<OpenUnit> OpenUnitOf(std::int32_t productId, int unit)
@@ -86,8 +85,8 @@ using namespace vpe::lib;
 
 extern "C" {
 
-VELMORPE_API int32_t OpenHidDevice(int32_t product_id, int32_t input_size, int32_t output_size,
-                                   DeviceHandle* handle, int32_t unit)
+VELMORPE_API int32_t OpenHidDevice(int32_t product_id, int32_t input_size, int32_t output_size, DeviceHandle* handle,
+                                   int32_t unit)
 {
     try {
         if (!handle || input_size != VELMORPE_REPORT_SIZE || output_size != VELMORPE_REPORT_SIZE)

@@ -28,17 +28,16 @@ std::string Shown(const fs::path& path) { return vpe::PrintableText(path.string(
 constexpr int kUsageError = 2;
 constexpr int kFailure = 1;
 
-constexpr const char* kUsage =
-    "Usage: velmorpe-sim init DIR [--units N] [--force]\n"
-    "       velmorpe-sim show DIR UNIT\n"
-    "\n"
-    "init   creates N simulated boards (default 1, at most 4) in DIR as unit1.json ...,\n"
-    "       with serial numbers 1001, 1002, ... and the default configuration.\n"
-    "       Existing board files are kept unless --force is given.\n"
-    "show   prints the configuration board UNIT (1-4) in DIR holds.\n"
-    "\n"
-    "Programs use the boards in DIR instead of USB when VELMORPE_SIMULATOR=DIR; DIR must\n"
-    "belong to you and not be writable by others.\n";
+constexpr const char* kUsage = "Usage: velmorpe-sim init DIR [--units N] [--force]\n"
+                               "       velmorpe-sim show DIR UNIT\n"
+                               "\n"
+                               "init   creates N simulated boards (default 1, at most 4) in DIR as unit1.json ...,\n"
+                               "       with serial numbers 1001, 1002, ... and the default configuration.\n"
+                               "       Existing board files are kept unless --force is given.\n"
+                               "show   prints the configuration board UNIT (1-4) in DIR holds.\n"
+                               "\n"
+                               "Programs use the boards in DIR instead of USB when VELMORPE_SIMULATOR=DIR; DIR must\n"
+                               "belong to you and not be writable by others.\n";
 
 // How `show` names the reason a simulated open fails for; an I/O error needs no note.
 std::string OpenFailureNote(vpe::lib::Error error)
@@ -57,7 +56,8 @@ std::string OpenFailureNote(vpe::lib::Error error)
 
 int UsageError(const std::string& message)
 {
-    std::cerr << "velmorpe-sim: " << message << "\n" << "Try 'velmorpe-sim --help'.\n";
+    std::cerr << "velmorpe-sim: " << message << "\n"
+              << "Try 'velmorpe-sim --help'.\n";
     return kUsageError;
 }
 
@@ -119,10 +119,10 @@ int Init(const std::vector<std::string_view>& args)
         const vpe::SerialBytes serial{'1', '0', '0', static_cast<std::uint8_t>('0' + unit)};
         const fs::path file = vpe::lib::BoardFilePath(*dir, unit);
         // A board file is a file the user asked for: written as every user file is.
-        if (const auto failure = vpe::files::ReplaceRegularFile(file, vpe::lib::BoardFile::Make(serial, registers).Text()))
+        if (const auto failure =
+                vpe::files::ReplaceRegularFile(file, vpe::lib::BoardFile::Make(serial, registers).Text()))
             return Failure(Shown(file) + " " + failure->Phrase() + "; nothing was written");
-        std::cout << Shown(file) << ": board " << unit << ", serial number "
-                  << vpe::SerialNumberText(serial) << "\n";
+        std::cout << Shown(file) << ": board " << unit << ", serial number " << vpe::SerialNumberText(serial) << "\n";
     }
     return 0;
 }

@@ -22,7 +22,7 @@ int RunEditor(QApplication& app, const CommandLineFile& commandLineFile, bool no
                                            [&bindFailures](const std::string& what) { bindFailures.Report(what); });
 
     const std::unique_ptr<Editor> editor = StartEditor(prompts, *hid, bindFailures, SystemEnvironment(),
-                                                             noBoard ? BoardAtStart::NotNeeded : BoardAtStart::Required);
+                                                       noBoard ? BoardAtStart::NotNeeded : BoardAtStart::Required);
     if (!editor)
         return 1;
     bindFailures.endProgram = [](int status) { std::exit(status); };

@@ -9,15 +9,15 @@ namespace vpe::editor {
 // What `VELMORPE [ARGUMENTS]` asks for.
 struct EditorCommand {
     enum class Kind {
-        Edit,         // the editor, with `file` open when it is not empty
-        Help,         // print the usage and end
-        Version,      // print the version and end
+        Edit,  // the editor, with `file` open when it is not empty
+        Help,  // print the usage and end
+        Version,  // print the version and end
         WiringSheet,  // write the sheet of `file` to `output` without any window
-        Wrong,        // a usage error, said by `error`
+        Wrong,  // a usage error, said by `error`
     };
     Kind kind = Kind::Edit;
     bool noBoard = false;  // edit without looking for a board
-    std::string file;      // the name's bytes as the system passed them
+    std::string file;  // the name's bytes as the system passed them
     std::string output;
     std::string error;
 };

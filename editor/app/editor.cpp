@@ -10,9 +10,7 @@
 namespace vpe::editor {
 
 Editor::Editor(Prompts& prompts, HidLibrary& hid)
-    : prompts_(prompts),
-      window_(document_),
-      session_(hid, prompts, gate_, window_),
+    : prompts_(prompts), window_(document_), session_(hid, prompts, gate_, window_),
       documents_(document_, prompts, gate_, window_),
       devices_(document_, session_, documents_.AskToSave(), prompts, window_),
       verify_(document_, session_, prompts, window_)

@@ -43,7 +43,10 @@ QString RootVolumeLabel(const QString& directory)
     return volume.name();
 }
 
-bool IsDistributionCdLabel(const QString& label) { return label.contains(QStringLiteral("VELMORPE"), Qt::CaseSensitive); }
+bool IsDistributionCdLabel(const QString& label)
+{
+    return label.contains(QStringLiteral("VELMORPE"), Qt::CaseSensitive);
+}
 
 StartupEnvironment SystemEnvironment() { return {QDir::currentPath(), &RootVolumeLabel}; }
 
@@ -60,9 +63,10 @@ void BindFailures::Report(const std::string& what)
     }
     if (!failed_) {
         failed_ = true;
-        prompts_.Message(nullptr,
-                         QStringLiteral("The VELMOR-PE device library cannot be used:\n%1").arg(QString::fromStdString(what)),
-                         QString::fromLatin1(kAppTitle), Prompts::Icon::Exclamation);
+        prompts_.Message(
+            nullptr,
+            QStringLiteral("The VELMOR-PE device library cannot be used:\n%1").arg(QString::fromStdString(what)),
+            QString::fromLatin1(kAppTitle), Prompts::Icon::Exclamation);
     }
     if (endProgram)
         endProgram(1);
@@ -118,8 +122,8 @@ std::unique_ptr<Editor> StartEditor(Prompts& prompts, HidLibrary& hid, BindFailu
     // now, before any edit could be lost to it.
     if (!board.present && boardAtStart == BoardAtStart::Required) {
         const bool refused = board.failure == VELMORPE_ERROR_NO_PERMISSION;
-        if (prompts.Message(nullptr, refused ? NoPermissionMessage() : NoBoardMessage(),
-                            QString::fromLatin1(kAppTitle), Prompts::Icon::Exclamation,
+        if (prompts.Message(nullptr, refused ? NoPermissionMessage() : NoBoardMessage(), QString::fromLatin1(kAppTitle),
+                            Prompts::Icon::Exclamation,
                             Prompts::Buttons::OkOrEditWithoutBoard) != Prompts::Answer::EditWithoutBoard)
             return nullptr;
     }

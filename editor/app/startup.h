@@ -65,7 +65,7 @@ private:
 // How the editor was asked to start.
 enum class BoardAtStart {
     Required,  // without a board the user is told so, and may still choose to edit
-    NotNeeded, // `--no-board`: straight to the editor, whether a board is there or not
+    NotNeeded,  // `--no-board`: straight to the editor, whether a board is there or not
 };
 
 // The editor's start-up: builds the editor hidden while it proves that unit 1 opens, shows the
@@ -74,7 +74,6 @@ enum class BoardAtStart {
 // board is found. Returns the editor with its window shown, or nothing when the editor must
 // end (OK to the no-board message, or the board library could not be bound).
 std::unique_ptr<Editor> StartEditor(Prompts& prompts, HidLibrary& hid, BindFailures& bindFailures,
-                                    const StartupEnvironment& environment,
-                                    BoardAtStart board = BoardAtStart::Required);
+                                    const StartupEnvironment& environment, BoardAtStart board = BoardAtStart::Required);
 
 }  // namespace vpe::editor

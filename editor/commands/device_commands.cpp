@@ -28,8 +28,7 @@ void DeviceCommands::Write(std::int32_t productId)
     session_.Write(productId, document_.Image(), [this](const TransferOutcome& outcome) {
         if (outcome.result == DeviceResult::Success)
             prompts_.Message(&owner_, NamingTheBoard(QStringLiteral("VELMOR-PE Programmed Successfully"), outcome),
-                             QStringLiteral("Programmed"),
-                             Prompts::Icon::Information);
+                             QStringLiteral("Programmed"), Prompts::Icon::Information);
     });
 }
 
@@ -41,10 +40,11 @@ void DeviceCommands::Read(std::int32_t productId)
     session_.Read(productId, [this](const TransferOutcome& outcome) {
         if (outcome.result == DeviceResult::Success) {
             document_.Replace(outcome.image);
-            prompts_.Message(&owner_,
-                             NamingTheBoard(QStringLiteral("Configuration File Read Successfully From The VELMORPE Device"),
-                                            outcome),
-                             QStringLiteral("Successful Read"), Prompts::Icon::Information);
+            prompts_.Message(
+                &owner_,
+                NamingTheBoard(QStringLiteral("Configuration File Read Successfully From The VELMORPE Device"),
+                               outcome),
+                QStringLiteral("Successful Read"), Prompts::Icon::Information);
         }
         // Also after a failure: the document is a new one, held by no file.
         document_.MarkUnsaved();

@@ -45,9 +45,8 @@ QString CannotWriteFileMessage(const QString& path, const QString& reason)
 
 QString VpeHoldsNoLabelsMessage()
 {
-    return QStringLiteral(
-        "A .VPE file holds no labels. The labels stay in the editor, and the document counts as "
-        "changed until it is saved as a Readable Configuration (.json), which keeps them.");
+    return QStringLiteral("A .VPE file holds no labels. The labels stay in the editor, and the document counts as "
+                          "changed until it is saved as a Readable Configuration (.json), which keeps them.");
 }
 
 bool IsReadableFileName(const QString& path) { return path.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive); }
@@ -171,20 +170,20 @@ bool DocumentCommands::ApplyFileContent(const QString& path, const FileContent& 
 {
     if (file.error) {
         prompts_.Message(&window_, CannotReadFileMessage(path, file.error->reason), QStringLiteral("Open File"),
-                                Prompts::Icon::Exclamation);
+                         Prompts::Icon::Exclamation);
         return false;
     }
-    const vpe::DocumentContent content =
-        vpe::ReadDocumentContent(std::string_view(file.bytes.constData(), static_cast<std::size_t>(file.bytes.size())),
-                                 IsReadableFileName(path) ? vpe::DocumentKind::ReadableText : vpe::DocumentKind::ConfigFile);
+    const vpe::DocumentContent content = vpe::ReadDocumentContent(
+        std::string_view(file.bytes.constData(), static_cast<std::size_t>(file.bytes.size())),
+        IsReadableFileName(path) ? vpe::DocumentKind::ReadableText : vpe::DocumentKind::ConfigFile);
     if (std::holds_alternative<vpe::RefusedFile>(content)) {
         prompts_.Message(&window_, CannotOpenFileTypeMessage(), QStringLiteral("Open File"),
-                                Prompts::Icon::Exclamation);
+                         Prompts::Icon::Exclamation);
         return false;
     }
     if (const auto* error = std::get_if<vpe::TextError>(&content)) {
-        prompts_.Message(&window_, CannotReadFileMessage(path, TextErrorReason(*error)),
-                                QStringLiteral("Open File"), Prompts::Icon::Exclamation);
+        prompts_.Message(&window_, CannotReadFileMessage(path, TextErrorReason(*error)), QStringLiteral("Open File"),
+                         Prompts::Icon::Exclamation);
         return false;
     }
     const auto& config = std::get<vpe::LabelledConfig>(content);
@@ -206,14 +205,13 @@ bool DocumentCommands::WriteConfigFile(const QString& path)
     const std::optional<FileError> error = ReplaceUserFile(path, content);
     if (error) {
         prompts_.Message(&window_, CannotWriteFileMessage(path, error->reason), QStringLiteral("Save File"),
-                                Prompts::Icon::Exclamation);
+                         Prompts::Icon::Exclamation);
         return false;
     }
     const bool labelled = std::ranges::any_of(document_.Labels(), [](const std::string& l) { return !l.empty(); });
     if (!readable && labelled && !labelsNoticeGiven_) {
         labelsNoticeGiven_ = true;
-        prompts_.Message(&window_, VpeHoldsNoLabelsMessage(), QStringLiteral("Save File"),
-                                Prompts::Icon::Information);
+        prompts_.Message(&window_, VpeHoldsNoLabelsMessage(), QStringLiteral("Save File"), Prompts::Icon::Information);
     }
     return true;
 }

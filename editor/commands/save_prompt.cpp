@@ -25,8 +25,8 @@ bool SavePrompt::Allows() const
     if (document_.LabelsNotInFile())
         text += QStringLiteral("\n\nThe labels are not saved: a .VPE file holds no labels. Yes asks for a Readable "
                                "Configuration (.json) to keep them in; No lets them go.");
-    switch (prompts_.Message(&owner_, text, QStringLiteral("Save File?"),
-                             Prompts::Icon::Question, Prompts::Buttons::YesNoCancel)) {
+    switch (prompts_.Message(&owner_, text, QStringLiteral("Save File?"), Prompts::Icon::Question,
+                             Prompts::Buttons::YesNoCancel)) {
     case Prompts::Answer::Yes:
         save_();
         return !document_.Modified();

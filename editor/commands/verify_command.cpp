@@ -15,10 +15,10 @@ Prompts::Report VerifyDifferencesReport(const std::vector<vpe::ConfigDifference>
 {
     Prompts::Report report;
     report.title = QStringLiteral("Verify");
-    report.summary = differences.size() == 1
-                         ? QStringLiteral("The VELMOR-PE differs from this configuration in one place.")
-                         : QStringLiteral("The VELMOR-PE differs from this configuration in %1 places.")
-                               .arg(differences.size());
+    report.summary =
+        differences.size() == 1
+            ? QStringLiteral("The VELMOR-PE differs from this configuration in one place.")
+            : QStringLiteral("The VELMOR-PE differs from this configuration in %1 places.").arg(differences.size());
     report.headings = {QStringLiteral("Item"), QStringLiteral("This configuration"), QStringLiteral("The VELMOR-PE")};
     for (const vpe::ConfigDifference& difference : differences)
         report.rows.push_back({QString::fromStdString(difference.item), QString::fromStdString(difference.left),

@@ -43,7 +43,8 @@ std::variant<LabelledConfig, QString> LoadConfiguration(const QString& name, con
 // A name from the command line as the terminal may show it.
 QString Shown(const QByteArray& name)
 {
-    return QString::fromStdString(PrintableText(std::string_view(name.constData(), static_cast<std::size_t>(name.size()))));
+    return QString::fromStdString(
+        PrintableText(std::string_view(name.constData(), static_cast<std::size_t>(name.size()))));
 }
 
 QString Shown(const QString& name) { return Shown(name.toUtf8()); }

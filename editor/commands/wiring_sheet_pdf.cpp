@@ -58,10 +58,10 @@ int PageAt(double y, double pageHeight) { return static_cast<int>(y / pageHeight
 
 QString WiringSheetHtml(const WiringSheet& sheet)
 {
-    QString html = QStringLiteral(
-        "<html><body style=\"font-family: 'DejaVu Sans', Verdana, sans-serif; font-size: 10pt;\">"
-        "<h2>%1</h2><p>%2 &#8212; %3</p>")
-                       .arg(Html(sheet.title), Html(sheet.file), Html(sheet.date));
+    QString html =
+        QStringLiteral("<html><body style=\"font-family: 'DejaVu Sans', Verdana, sans-serif; font-size: 10pt;\">"
+                       "<h2>%1</h2><p>%2 &#8212; %3</p>")
+            .arg(Html(sheet.title), Html(sheet.file), Html(sheet.date));
     html += QStringLiteral(
         "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\""
         " style=\"border-collapse: collapse; border-color: #808080;\">"
@@ -77,7 +77,8 @@ QString WiringSheetHtml(const WiringSheet& sheet)
         html += QStringLiteral("<p><b>Not used:</b> %1</p>").arg(Html(sheet.unused));
     html += QStringLiteral("<h3>Options</h3><table cellspacing=\"0\" cellpadding=\"2\">");
     for (const auto& [caption, state] : sheet.options)
-        html += QStringLiteral("<tr><td style=\"padding-right: 16px;\">%1</td><td>%2</td></tr>").arg(Html(caption), Html(state));
+        html += QStringLiteral("<tr><td style=\"padding-right: 16px;\">%1</td><td>%2</td></tr>")
+                    .arg(Html(caption), Html(state));
     html += QStringLiteral("</table></body></html>");
     return html;
 }
@@ -111,8 +112,8 @@ QByteArray WiringSheetPdf(const WiringSheet& sheet)
         QPdfWriter pdf(&buffer);
         pdf.setTitle(QString::fromStdString(sheet.title + " - " + sheet.file));
         pdf.setCreator(QStringLiteral("VELMORPE"));
-        pdf.setPageLayout(QPageLayout(PaperForLocale(), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
-                                      QPageLayout::Millimeter));
+        pdf.setPageLayout(
+            QPageLayout(PaperForLocale(), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
         QPainter painter(&pdf);
         const QRectF page(QPointF(0, 0), QSizeF(pdf.width(), pdf.height()));
         const QFont headerFont(HeaderFont(), &pdf);
@@ -130,7 +131,8 @@ QByteArray WiringSheetPdf(const WiringSheet& sheet)
             painter.setPen(Qt::darkGray);
             const QRectF line(0, 0, page.width(), headerHeight / 2);
             painter.drawText(line, Qt::AlignLeft | Qt::AlignTop, heading);
-            painter.drawText(line, Qt::AlignRight | Qt::AlignTop, QStringLiteral("Page %1 of %2").arg(index + 1).arg(pages));
+            painter.drawText(line, Qt::AlignRight | Qt::AlignTop,
+                             QStringLiteral("Page %1 of %2").arg(index + 1).arg(pages));
             painter.save();
             painter.translate(0, headerHeight - index * body.height());
             document.drawContents(&painter, QRectF(QPointF(0, index * body.height()), body));

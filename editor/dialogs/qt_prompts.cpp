@@ -23,8 +23,8 @@ struct FileType {
     QString suffix;
 };
 
-QString AskFileName(QWidget* parent, const QString& title, QFileDialog::AcceptMode mode,
-                    const QList<FileType>& types, const QString& startName = {})
+QString AskFileName(QWidget* parent, const QString& title, QFileDialog::AcceptMode mode, const QList<FileType>& types,
+                    const QString& startName = {})
 {
     QFileDialog dialog(parent, title, QDir::currentPath());
     // Qt's own dialog everywhere: the same filters, suffix and confirmation on every desktop.
@@ -117,8 +117,9 @@ const FileType kEveryConfiguration{QStringLiteral("Configuration files (*.VPE *.
 
 QString QtPrompts::OpenFileName(QWidget* parent)
 {
-    return AskFileName(parent, QStringLiteral("Open Configuration File"), QFileDialog::AcceptOpen,
-                       {kEveryConfiguration, kConfigurationFiles, kReadableFiles, {QStringLiteral("All Files (*.*)"), {}}});
+    return AskFileName(
+        parent, QStringLiteral("Open Configuration File"), QFileDialog::AcceptOpen,
+        {kEveryConfiguration, kConfigurationFiles, kReadableFiles, {QStringLiteral("All Files (*.*)"), {}}});
 }
 
 QString QtPrompts::SaveFileName(QWidget* parent, const QString& startName)

@@ -121,7 +121,8 @@ void ReportDialog::FitToRows(QTreeWidget& table, int chromeHeight)
         table.setMinimumWidth(wanted.width());
     if (!scrollsDown)
         table.setMinimumHeight(wanted.height());
-    const int width = std::max(layout()->minimumSize().width(), std::min(wanted.width(), maxTableWidth) + margins.left() + margins.right());
+    const int width = std::max(layout()->minimumSize().width(),
+                               std::min(wanted.width(), maxTableWidth) + margins.left() + margins.right());
     resize(width, std::min(wanted.height(), maxTableHeight) + chromeHeight);
 }
 

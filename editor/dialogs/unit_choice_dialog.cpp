@@ -13,7 +13,6 @@ namespace vpe::editor {
 
 namespace {
 
-
 // Two rows of two, units 1 and 2 above, 3 and 4 below, the label between the rows.
 constexpr std::array<TwipsRect, kMaxUnits> kUnitButtons{{
     {360, 360, 1455, 495},
@@ -27,7 +26,6 @@ constexpr TwipsRect kPrompt{1440, 1080, 1815, 255};
 constexpr TwipsRect kCancel{2880, 2100, 1215, 375};
 constexpr int kClientWidth = 4320;
 constexpr int kClientHeight = 2355 + 360;
-
 
 QRect Place(const TwipsRect& r, TwipsPerPixel ratio)
 {
@@ -98,7 +96,7 @@ int UnitChoiceDialog::Choose(const std::array<std::string, kMaxUnits>& texts, in
 {
     for (int unit = 1; unit <= kMaxUnits; ++unit)
         UnitButton(unit)->setText(QStringLiteral("Unit ") +
-                                QString::fromLatin1(texts.at(static_cast<std::size_t>(unit - 1))));
+                                  QString::fromLatin1(texts.at(static_cast<std::size_t>(unit - 1))));
     prompt_->setText(UnitChoicePrompt(use));
     return ChooseAmong(found);
 }

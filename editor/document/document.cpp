@@ -42,10 +42,7 @@ ConfigImage Normalized(const ConfigImage& image)
     return out;
 }
 
-Document::Document(QObject* parent) : QObject(parent), image_(BlankImage()), history_(State())
-{
-    history_.MarkSaved();
-}
+Document::Document(QObject* parent) : QObject(parent), image_(BlankImage()), history_(State()) { history_.MarkSaved(); }
 
 RowFlags Document::EntryFlags(int entry) const { return DecodeFlags(image_[FlagsOffset(entry)]); }
 

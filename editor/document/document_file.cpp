@@ -60,8 +60,8 @@ FileContent Read(const std::filesystem::path& file)
 
 std::optional<FileError> Replace(const std::filesystem::path& file, const QByteArray& bytes)
 {
-    const std::optional<files::FileError> error = files::ReplaceRegularFile(
-        file, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    const std::optional<files::FileError> error =
+        files::ReplaceRegularFile(file, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (error)
         return Worded(*error);
     return std::nullopt;

@@ -53,19 +53,21 @@ bool DeviceSession::Busy() const { return gate_.Busy(); }
 
 void DeviceSession::Write(std::int32_t productId, const ConfigImage& image, Done done)
 {
-    Run(productId, UnitUse::Write, [this, image](int unit) { runner_.StartWrite(unit, image, unitText_.empty()); },
+    Run(
+        productId, UnitUse::Write, [this, image](int unit) { runner_.StartWrite(unit, image, unitText_.empty()); },
         std::move(done));
 }
 
 void DeviceSession::Read(std::int32_t productId, Done done)
 {
-    Run(productId, UnitUse::Read, [this](int unit) { runner_.StartRead(unit, unitText_.empty()); }, std::move(done));
+    Run(
+        productId, UnitUse::Read, [this](int unit) { runner_.StartRead(unit, unitText_.empty()); }, std::move(done));
 }
 
 void DeviceSession::ReadForVerify(std::int32_t productId, Done done)
 {
-    Run(productId, UnitUse::Verify, [this](int unit) { runner_.StartRead(unit, unitText_.empty()); },
-        std::move(done));
+    Run(
+        productId, UnitUse::Verify, [this](int unit) { runner_.StartRead(unit, unitText_.empty()); }, std::move(done));
 }
 
 void DeviceSession::Run(std::int32_t productId, UnitUse use, const std::function<void(int unit)>& start, Done done)
@@ -92,11 +94,13 @@ void DeviceSession::TransferEnded(const TransferOutcome& outcome)
 {
     if (outcome.result == DeviceResult::NotFound)
         prompts_.Message(status_.get(),
-                         outcome.openFailure == VELMORPE_ERROR_NO_PERMISSION ? QString::fromStdString(NoPermissionHelp())
-                                                                             : QStringLiteral("Device Not Found"),
+                         outcome.openFailure == VELMORPE_ERROR_NO_PERMISSION
+                             ? QString::fromStdString(NoPermissionHelp())
+                             : QStringLiteral("Device Not Found"),
                          QStringLiteral("Error"), Prompts::Icon::Exclamation);
     else if (outcome.result == DeviceResult::IoError)
-        prompts_.Message(status_.get(), use_ == UnitUse::Write ? FailedWriteMessage() : QStringLiteral("Device I/O Error"),
+        prompts_.Message(status_.get(),
+                         use_ == UnitUse::Write ? FailedWriteMessage() : QStringLiteral("Device I/O Error"),
                          QStringLiteral("Error"), Prompts::Icon::Exclamation);
     status_.reset();
     // The serial number the unit choice already showed; else the one the board told after the

@@ -36,7 +36,8 @@ bool TransferRunner::StartWrite(int unit, const ConfigImage& image, bool askSeri
 {
     return Start([this, unit, image, askSerial](const ProgressSink& progress) {
         TransferOutcome outcome;
-        outcome.result = WriteDevice(hid_, unit, image, progress, [] {}, SerialInto(outcome, askSerial));
+        outcome.result = WriteDevice(
+            hid_, unit, image, progress, [] {}, SerialInto(outcome, askSerial));
         outcome.image = image;
         return outcome;
     });
@@ -46,7 +47,8 @@ bool TransferRunner::StartRead(int unit, bool askSerial)
 {
     return Start([this, unit, askSerial](const ProgressSink& progress) {
         TransferOutcome outcome;
-        outcome.result = ReadDevice(hid_, unit, outcome.image, progress, [] {}, SerialInto(outcome, askSerial));
+        outcome.result = ReadDevice(
+            hid_, unit, outcome.image, progress, [] {}, SerialInto(outcome, askSerial));
         return outcome;
     });
 }
@@ -57,9 +59,7 @@ bool TransferRunner::Start(std::function<TransferOutcome(const ProgressSink&)> w
         return false;
     // Emitted on the transfer's thread; the receivers live on the windows' thread, so
     // every text reaches them queued, in order.
-    const ProgressSink progressSink = [this](const std::string& text) {
-        emit progress(QString::fromStdString(text));
-    };
+    const ProgressSink progressSink = [this](const std::string& text) { emit progress(QString::fromStdString(text)); };
     thread_ = std::thread([this, work = std::move(work), progressSink] {
         outcome_ = work(progressSink);
         // The reason belongs to the thread whose open failed: this one.

@@ -72,7 +72,8 @@ TransferStatusWindow::TransferStatusWindow(TwipsPerPixel ratio, QWidget* owner)
     cannotStopNote_->setWordWrap(true);
     cannotStopNote_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     const int noteTop = progressBar_->geometry().bottom() + 1 + margin;
-    cannotStopNote_->setGeometry(margin, noteTop, width - 2 * margin, cannotStopNote_->heightForWidth(width - 2 * margin));
+    cannotStopNote_->setGeometry(margin, noteTop, width - 2 * margin,
+                                 cannotStopNote_->heightForWidth(width - 2 * margin));
     cannotStopNote_->hide();
 
     setFixedSize(width, progressBar_->geometry().bottom() + 1 + margin);

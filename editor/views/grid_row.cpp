@@ -46,8 +46,7 @@ GridRow GridRow::Create(QWidget* parent, int index, bool aux)
     row.label->setObjectName(QString::fromStdString(prefix + names::Indexed(names::kLabel, index)));
     row.label->resize(row.label->width(), TwipsToPixelsY(255));
     row.key = new KeyButton(parent);
-    row.key->setObjectName(
-        QString::fromStdString(names::Indexed(aux ? names::kAuxKey : names::kInputKey, index)));
+    row.key->setObjectName(QString::fromStdString(names::Indexed(aux ? names::kAuxKey : names::kInputKey, index)));
     return row;
 }
 

@@ -27,7 +27,8 @@ GridView::GridView(QWidget* parent, Document& document, EntryRange entries, cons
         if (rotary)
             shown.repeat->setEnabled(false);
         else
-            connect(shown.repeat, &QCheckBox::toggled, this, [this, entry](bool on) { document_.SetRepeat(entry, on); });
+            connect(shown.repeat, &QCheckBox::toggled, this,
+                    [this, entry](bool on) { document_.SetRepeat(entry, on); });
         connect(shown.ctrl, &QCheckBox::toggled, this,
                 [this, entry](bool on) { document_.SetModifier(entry, {.ctrl = true}, on); });
         connect(shown.alt, &QCheckBox::toggled, this,

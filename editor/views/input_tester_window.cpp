@@ -248,8 +248,8 @@ void InputTesterWindow::Report(const QString& text, const std::vector<int>& entr
 
 InputTesterWindow* ShowInputTester(MainWindow& window)
 {
-    auto* tester = window.findChild<InputTesterWindow*>(QString::fromLatin1(names::kTesterWindow),
-                                                      Qt::FindDirectChildrenOnly);
+    auto* tester =
+        window.findChild<InputTesterWindow*>(QString::fromLatin1(names::kTesterWindow), Qt::FindDirectChildrenOnly);
     if (tester == nullptr) {
         tester = new InputTesterWindow(window);
         // Only when first made: a window the user has moved stays where it was put.

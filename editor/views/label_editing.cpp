@@ -37,8 +37,7 @@ void LabelEditing::StartEditing()
     editor_->setObjectName(QStringLiteral("LabelEditor"));
     editor_->setMaxLength(static_cast<int>(kMaxEntryLabelLength));
     // Control characters cannot be typed or pasted in; the document checks again on Enter.
-    editor_->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^\\p{Cc}]*")), editor_));
+    editor_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^\\p{Cc}]*")), editor_));
     editor_->setText(label_->UserLabel());
     editor_->selectAll();
     editor_->setGeometry(label_->x(), label_->y() - 2, label_->width(), label_->height() + 4);

@@ -13,8 +13,8 @@ ScrollRange ScrollRangeFor(int outerHeight, int innerHeight)
     return {kRowCount - rows, rows == 0 ? 1 : rows};
 }
 
-MainLayout ComputeMainLayout(double clientWidth, double clientHeight, double inputRowWidth,
-                             double auxRowWidth, double optionsWidth, double optionsHeight)
+MainLayout ComputeMainLayout(double clientWidth, double clientHeight, double inputRowWidth, double auxRowWidth,
+                             double optionsWidth, double optionsHeight)
 {
     MainLayout out;
     out.inputPanel = {5, 1, inputRowWidth, std::max(clientHeight, 1.0) - 1};

@@ -55,11 +55,14 @@ struct MainLayout {
 
 // Placement of the four regions in a client area of w x h pixels. The banner keeps its
 // 454:141 height unless that would push the AUX area out of a client tall enough to hold it.
-MainLayout ComputeMainLayout(double clientWidth, double clientHeight, double inputRowWidth,
-                             double auxRowWidth, double optionsWidth, double optionsHeight);
+MainLayout ComputeMainLayout(double clientWidth, double clientHeight, double inputRowWidth, double auxRowWidth,
+                             double optionsWidth, double optionsHeight);
 
 // Where the AUX rows' panel goes, in client coordinates, for the options frame's rectangle.
-constexpr Rect AuxRowsOrigin(const Rect& optionsFrame) { return {optionsFrame.left + 10, optionsFrame.bottom() + 29, 0, 0}; }
+constexpr Rect AuxRowsOrigin(const Rect& optionsFrame)
+{
+    return {optionsFrame.left + 10, optionsFrame.bottom() + 29, 0, 0};
+}
 
 // Where the input tester's frame of `width` x `height` goes, in screen coordinates, so that it
 // covers none of the rows it highlights: right of the whole main window `window` when the

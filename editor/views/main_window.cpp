@@ -184,9 +184,9 @@ void MainWindow::ApplyLayout()
 void MainWindow::PlaceAuxRows()
 {
     const QRect options = options_->Frame()->geometry();
-    const layout::Rect origin = layout::AuxRowsOrigin({static_cast<double>(options.x()), static_cast<double>(options.y()),
-                                                       static_cast<double>(options.width()),
-                                                       static_cast<double>(options.height())});
+    const layout::Rect origin =
+        layout::AuxRowsOrigin({static_cast<double>(options.x()), static_cast<double>(options.y()),
+                               static_cast<double>(options.width()), static_cast<double>(options.height())});
     auxGrid_->RowsPanel()->move(static_cast<int>(origin.left), static_cast<int>(origin.top));
 }
 

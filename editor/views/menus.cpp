@@ -33,7 +33,8 @@ MainMenu CreateMainMenu(QMenuBar& bar)
     menu.fileMenu = bar.addMenu(QStringLiteral("&File"));
     menu.fileMenu->setObjectName(QString::fromLatin1(names::kFileMenu));
     menu.newAction = AddItem(menu.fileMenu, names::kNew, QStringLiteral("New"), QKeySequence(Qt::CTRL | Qt::Key_N));
-    menu.openAction = AddItem(menu.fileMenu, names::kOpen, QStringLiteral("Open..."), QKeySequence(Qt::CTRL | Qt::Key_O));
+    menu.openAction =
+        AddItem(menu.fileMenu, names::kOpen, QStringLiteral("Open..."), QKeySequence(Qt::CTRL | Qt::Key_O));
     menu.saveAction = AddItem(menu.fileMenu, names::kSave, QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
     menu.saveAsAction = AddItem(menu.fileMenu, names::kSaveAs, QStringLiteral("Save As..."));
     menu.wiringSheetAction = AddItem(menu.fileMenu, names::kWiringSheet, QStringLiteral("Print Wiring Sheet..."));
@@ -48,14 +49,16 @@ MainMenu CreateMainMenu(QMenuBar& bar)
     menu.editMenu = bar.addMenu(QStringLiteral("&Edit"));
     menu.editMenu->setObjectName(QString::fromLatin1(names::kEditMenu));
     menu.undoAction = AddItem(menu.editMenu, names::kUndo, QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    menu.redoAction = AddItem(menu.editMenu, names::kRedo, QStringLiteral("Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    menu.redoAction =
+        AddItem(menu.editMenu, names::kRedo, QStringLiteral("Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     menu.redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     menu.undoAction->setEnabled(false);
     menu.redoAction->setEnabled(false);
 
     menu.toolsMenu = bar.addMenu(QStringLiteral("&Tools"));
     menu.toolsMenu->setObjectName(QString::fromLatin1(names::kToolsMenu));
-    menu.testInputsAction = AddItem(menu.toolsMenu, names::kTestInputs, QStringLiteral("Test Inputs"), QKeySequence(Qt::CTRL | Qt::Key_T));
+    menu.testInputsAction =
+        AddItem(menu.toolsMenu, names::kTestInputs, QStringLiteral("Test Inputs"), QKeySequence(Qt::CTRL | Qt::Key_T));
 
     menu.aboutMenu = bar.addMenu(QStringLiteral("&About"));
     menu.aboutMenu->setObjectName(QString::fromLatin1(names::kAboutMenu));

@@ -34,8 +34,7 @@ RowScroller::RowScroller(BorderPanel& panel, const GridView& grid)
 bool RowScroller::eventFilter(QObject* watched, QEvent* event)
 {
     const auto* widget = qobject_cast<const QWidget*>(watched);
-    if (event->type() == QEvent::Wheel && widget != nullptr &&
-        (widget == rows_ || widget->parentWidget() == rows_)) {
+    if (event->type() == QEvent::Wheel && widget != nullptr && (widget == rows_ || widget->parentWidget() == rows_)) {
         QCoreApplication::sendEvent(scrollBar_, event);
         return true;
     }

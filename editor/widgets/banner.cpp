@@ -23,7 +23,7 @@ int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value))
 // anything beyond it is left unpainted.
 constexpr int kMaxDeviceSide = 8192;
 
-} // namespace
+}  // namespace
 
 BannerLayout LayoutBanner(int h)
 {
@@ -84,8 +84,7 @@ void Banner::Render() const
     drawing.fill(palette().color(backgroundRole()));
 
     QPainter painter(&drawing);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
-                           | QPainter::SmoothPixmapTransform);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     painter.setPen(palette().color(foregroundRole()));
     // Points become pixels at this window's dpi, even if the pixmap reports another one.
     const double dpiScale = static_cast<double>(logicalDpiY()) / drawing.logicalDpiY();

@@ -18,10 +18,10 @@ struct BannerLayout {
     struct Text {
         QString text;
         double pointSize = 0.0;
-        QPoint topLeft; // top of the text's line box, not its baseline
+        QPoint topLeft;  // top of the text's line box, not its baseline
     };
     std::array<Text, 3> texts;
-    QRectF logo;       // the exact square, side 0.8 * h
+    QRectF logo;  // the exact square, side 0.8 * h
     QRect logoPixels;  // the same square with its corners rounded
 };
 

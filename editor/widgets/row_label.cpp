@@ -16,7 +16,8 @@ namespace {
 // Read as text, as a label is, rather than as an empty panel.
 QAccessibleInterface* RowLabelAccessible(const QString& className, QObject* object)
 {
-    if (className == QLatin1String(RowLabel::staticMetaObject.className()) && object != nullptr && object->isWidgetType())
+    if (className == QLatin1String(RowLabel::staticMetaObject.className()) && object != nullptr &&
+        object->isWidgetType())
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StaticText);
     return nullptr;
 }

@@ -31,7 +31,7 @@ int ExecWhile(AboutDialog& dialog, std::function<void()> step)
     return dialog.exec();
 }
 
-} // namespace
+}  // namespace
 
 class AboutDialogTest final : public QObject {
     Q_OBJECT
@@ -78,10 +78,14 @@ void AboutDialogTest::labels_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("bold");
-    QTest::newRow("maker") << "Label1" << "Orvane Electronics, Inc." << true;
-    QTest::newRow("program") << "Label2" << "VELMOR-PE Programmer" << true;
-    QTest::newRow("version keeps its leading space") << "Label3" << " Version 30790W" << true;
-    QTest::newRow("notice") << "Label4" << "Free software under the MIT licence." << false;
+    QTest::newRow("maker") << "Label1"
+                           << "Orvane Electronics, Inc." << true;
+    QTest::newRow("program") << "Label2"
+                             << "VELMOR-PE Programmer" << true;
+    QTest::newRow("version keeps its leading space") << "Label3"
+                                                     << " Version 30790W" << true;
+    QTest::newRow("notice") << "Label4"
+                            << "Free software under the MIT licence." << false;
 }
 
 void AboutDialogTest::labels()
@@ -98,8 +102,7 @@ void AboutDialogTest::labels()
     // Whatever face stands in for the design font, the text must not be cut off.
     const QFontMetrics metrics(label->font(), label);
     QVERIFY2(metrics.horizontalAdvance(text) <= label->width(),
-             qPrintable(QString("%1 px of text in %2 px").arg(metrics.horizontalAdvance(text))
-                            .arg(label->width())));
+             qPrintable(QString("%1 px of text in %2 px").arg(metrics.horizontalAdvance(text)).arg(label->width())));
     QVERIFY(metrics.height() <= label->height());
 }
 
@@ -167,10 +170,11 @@ void AboutDialogTest::closesThrough()
     QFETCH(int, result);
     AboutDialog dialog;
     bool ran = false;
-    QCOMPARE(ExecWhile(dialog, [&] {
-                 ran = true;
-                 close(dialog);
-             }),
+    QCOMPARE(ExecWhile(dialog,
+                       [&] {
+                           ran = true;
+                           close(dialog);
+                       }),
              result);
     QVERIFY(ran);
     QVERIFY(!dialog.isVisible());

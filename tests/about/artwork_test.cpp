@@ -25,7 +25,7 @@ int OpaquePixels(const QImage& image, const QRect& area)
     return count;
 }
 
-} // namespace
+}  // namespace
 
 class ArtworkTest final : public QObject {
     Q_OBJECT

@@ -88,9 +88,9 @@ TEST(DescribeStrayBits, NamesOnlyBitsTheEditorNeverSets)
     image[FlagsOffset(3)] = 0x18;
     image[FlagsOffset(40)] = 0xFF;
     image[kOptionsOffset] = 0xFF;
-    EXPECT_EQ(DescribeStrayBits(image), (std::vector<std::string>{"Input4: extra flag bits 0x10",
-                                                                   "Rotary 3A: extra flag bits 0xF0",
-                                                                   "Extra option bits: 0xE0"}));
+    EXPECT_EQ(DescribeStrayBits(image),
+              (std::vector<std::string>{"Input4: extra flag bits 0x10", "Rotary 3A: extra flag bits 0xF0",
+                                        "Extra option bits: 0xE0"}));
 }
 
 TEST(DescribeAssignment, ReadsAsAPersonSaysIt)
@@ -135,22 +135,26 @@ TEST_P(DescribeEntry, ShowsKeyModifiersAndRepeat)
     EXPECT_EQ(words, c.words);
 }
 
-INSTANTIATE_TEST_SUITE_P(, DescribeEntry, ::testing::Values(
-    EntryCase{"NotUsed", 0, kNoRepeat, 0, {"Not", "Used", "-", "no"}},
-    EntryCase{"RepeatingLetter", 1, 0, 4, {"A", "-", "yes"}},
-    EntryCase{"AllModifiers", 35, kCtrl | kShift | kAlt | kNoRepeat, 58, {"F1", "Ctrl+Shift+Alt", "no"}},
-    EntryCase{"AltOnly", 2, kAlt | kNoRepeat, 44, {"Space", "Alt", "no"}},
-    EntryCase{"AmpersandShownOnce", 3, kShift | kNoRepeat, 36, {"&7", "Shift", "no"}},
-    EntryCase{"UnknownCode", 4, kNoRepeat, 200, {"code", "200", "-", "no"}},
-    EntryCase{"MouseButtonOnRotary", 45, kNoRepeat, 232, {"Left", "Mouse", "-", "no"}},
-    EntryCase{"FirstRotary", 36, kCtrl | kNoRepeat, 80, {"Left", "Arrow", "Ctrl", "no"}}),
+INSTANTIATE_TEST_SUITE_P(
+    , DescribeEntry,
+    ::testing::Values(EntryCase{"NotUsed", 0, kNoRepeat, 0, {"Not", "Used", "-", "no"}},
+                      EntryCase{"RepeatingLetter", 1, 0, 4, {"A", "-", "yes"}},
+                      EntryCase{
+                          "AllModifiers", 35, kCtrl | kShift | kAlt | kNoRepeat, 58, {"F1", "Ctrl+Shift+Alt", "no"}},
+                      EntryCase{"AltOnly", 2, kAlt | kNoRepeat, 44, {"Space", "Alt", "no"}},
+                      EntryCase{"AmpersandShownOnce", 3, kShift | kNoRepeat, 36, {"&7", "Shift", "no"}},
+                      EntryCase{"UnknownCode", 4, kNoRepeat, 200, {"code", "200", "-", "no"}},
+                      EntryCase{"MouseButtonOnRotary", 45, kNoRepeat, 232, {"Left", "Mouse", "-", "no"}},
+                      EntryCase{"FirstRotary", 36, kCtrl | kNoRepeat, 80, {"Left", "Arrow", "Ctrl", "no"}}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST(DescribeConfig, EachOptionBitTurnsOnItsOwnCaption)
 {
-    const std::vector<std::pair<std::uint8_t, std::string>> options{
-        {kReverseX, "Reverse X Axis"}, {kReverseY, "Reverse Y Axis"}, {kActiveHigh, "Active High"},
-        {kRotary5OnAux, "Rotary-5 on AUX"}, {kRelay8OnAux, "Relay-8 on AUX"}};
+    const std::vector<std::pair<std::uint8_t, std::string>> options{{kReverseX, "Reverse X Axis"},
+                                                                    {kReverseY, "Reverse Y Axis"},
+                                                                    {kActiveHigh, "Active High"},
+                                                                    {kRotary5OnAux, "Rotary-5 on AUX"},
+                                                                    {kRelay8OnAux, "Relay-8 on AUX"}};
     for (const auto& [bit, caption] : options) {
         ConfigImage image = DefaultImage();
         image[kOptionsOffset] = bit;

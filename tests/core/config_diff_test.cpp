@@ -36,8 +36,7 @@ std::vector<DiffCase> Cases()
          [](ConfigImage& i) { i[KeyOffset(36)] = 100; },
          {"Rotary 1A: Left Mouse, no modifiers, repeat -> code 100, no modifiers, repeat"}},
         {"one_option", [](ConfigImage& i) { i[kOptionsOffset] ^= kActiveHigh; }, {"Active High: off -> on"}},
-        {"stray_option_bits", [](ConfigImage& i) { i[kOptionsOffset] |= 0xC0; },
-         {"Extra option bits: 0x00 -> 0xC0"}},
+        {"stray_option_bits", [](ConfigImage& i) { i[kOptionsOffset] |= 0xC0; }, {"Extra option bits: 0x00 -> 0xC0"}},
         {"several_in_order",
          [](ConfigImage& i) {
              i[kOptionsOffset] = kReverseY | kRelay8OnAux;
@@ -45,8 +44,8 @@ std::vector<DiffCase> Cases()
              i[KeyOffset(0)] = 0;
          },
          {"Input1: Esc, no modifiers, repeat -> Not Used, no modifiers, repeat",
-          "Rotary 1B: Right Mouse, Control, repeat -> Not Used, Control, repeat",
-          "Reverse X Axis: on -> off", "Relay-8 on AUX: off -> on"}},
+          "Rotary 1B: Right Mouse, Control, repeat -> Not Used, Control, repeat", "Reverse X Axis: on -> off",
+          "Relay-8 on AUX: off -> on"}},
     };
 }
 

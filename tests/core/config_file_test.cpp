@@ -77,11 +77,10 @@ TEST(ConfigFile, DecodeRefusesUnknownTagsAndShortFiles)
     std::vector<std::uint8_t> shortO = EarlierFile({});
     shortO.resize(73);
     const std::vector<std::vector<std::uint8_t>> cases = {
-        {}, unknown, {static_cast<std::uint8_t>('Z' ^ kFileScramble)}, shortA, shortO,
-        std::vector<std::uint8_t>(94, 0)};
+        {},     unknown, {static_cast<std::uint8_t>('Z' ^ kFileScramble)},
+        shortA, shortO,  std::vector<std::uint8_t>(94, 0)};
     for (const auto& bytes : cases)
-        EXPECT_TRUE(std::holds_alternative<RefusedFile>(DecodeConfigFile(bytes)))
-            << "size " << bytes.size();
+        EXPECT_TRUE(std::holds_alternative<RefusedFile>(DecodeConfigFile(bytes))) << "size " << bytes.size();
 }
 
 TEST(ConfigFile, DecodeAcceptsLongerFilesAndFlagsAbove15)
@@ -124,7 +123,11 @@ std::vector<LoaderCase> LoaderCases()
         {"input 36 flags 16", with([](ConfigImage& i) { i[FlagsOffset(35)] = 16; }), false},
         {"input 36 flags 15", with([](ConfigImage& i) { i[FlagsOffset(35)] = 15; }), true},
         {"aux 1 flags 16", with([](ConfigImage& i) { i[FlagsOffset(36)] = 16; }), true},
-        {"any key codes", with([](ConfigImage& i) { for (int e = 0; e < kEntryCount; ++e) i[KeyOffset(e)] = 255; }), true},
+        {"any key codes", with([](ConfigImage& i) {
+             for (int e = 0; e < kEntryCount; ++e)
+                 i[KeyOffset(e)] = 255;
+         }),
+         true},
         {"options 255", with([](ConfigImage& i) { i[kOptionsOffset] = 255; }), true},
     };
 }
@@ -151,8 +154,8 @@ TEST(ConfigFile, EarlierFormatOpensOntoTheDefaultConfiguration)
         std::uint8_t reverse;
         std::uint8_t options;
     };
-    for (const Case c : {Case{0, 0}, Case{1, kReverseX}, Case{2, kReverseY}, Case{3, kReverseX | kReverseY},
-                         Case{4, 0}, Case{255, 0}}) {
+    for (const Case c : {Case{0, 0}, Case{1, kReverseX}, Case{2, kReverseY}, Case{3, kReverseX | kReverseY}, Case{4, 0},
+                         Case{255, 0}}) {
         earlier.reverse = c.reverse;
         ConfigImage expected = DefaultImage();
         expected[FlagsOffset(4)] = kCtrl | kNoRepeat;

@@ -168,9 +168,8 @@ INSTANTIATE_TEST_SUITE_P(, KeyNames,
                          ::testing::Values(NameCase{"&7", 36}, NameCase{"&&7", 36}, NameCase{"Up Arrow", 82},
                                            NameCase{"up arrow", 82}, NameCase{"KEYPAD ENTER", 88},
                                            NameCase{"Not Used", 0}, NameCase{"\" '", 52}, NameCase{"|\\", 49},
-                                           NameCase{"Left Mouse", 232}, NameCase{"Cancel", -1},
-                                           NameCase{"", -1}, NameCase{"Up  Arrow", -1}, NameCase{"7", -1},
-                                           NameCase{"&&&7", -1}));
+                                           NameCase{"Left Mouse", 232}, NameCase{"Cancel", -1}, NameCase{"", -1},
+                                           NameCase{"Up  Arrow", -1}, NameCase{"7", -1}, NameCase{"&&&7", -1}));
 
 TEST(TextImport, AcceptsAnyOrderCommentsNumbersAndEitherAmpersandSpelling)
 {
@@ -184,7 +183,10 @@ TEST(TextImport, AcceptsAnyOrderCommentsNumbersAndEitherAmpersandSpelling)
                 (e > kInputCount ? "," : "");
     text += "],\n  /* all inputs */ \"inputs\": [";
     for (int n = kInputCount; n >= 1; --n)
-        text += "{\"input\": " + std::to_string(n) + R"(, "key": ")" + (n == 1 ? "&&7" : n == 2 ? "&7" : "a") +
+        text += "{\"input\": " + std::to_string(n) + R"(, "key": ")" +
+                (n == 1   ? "&&7"
+                 : n == 2 ? "&7"
+                          : "a") +
                 R"(", "modifiers": ["alt", "Control"], "repeat": false})" + (n > 1 ? "," : "");
     text += "],\n  \"version\": 1, \"format\": \"velmorpe-config\"}";
 
@@ -207,10 +209,10 @@ EntryLabels SampleLabels()
     labels[0] = "P1 Up";
     labels[6] = "Coin 1";
     labels[7] = "Big \"red\" switch \\ panel";
-    labels[8] = "Gro\xC3\x9F\xC3\xA9r Knopf \xE2\x98\x85";   // 16 characters, 20 bytes
-    labels[9] = std::string(40, 'x');                          // the longest allowed
+    labels[8] = "Gro\xC3\x9F\xC3\xA9r Knopf \xE2\x98\x85";  // 16 characters, 20 bytes
+    labels[9] = std::string(40, 'x');  // the longest allowed
     for (int i = 0; i < 40; ++i)
-        labels[10] += "\xE2\x98\x85";                         // 40 characters, 120 bytes
+        labels[10] += "\xE2\x98\x85";  // 40 characters, 120 bytes
     labels[36] = "Spinner left";
     labels[45] = "Rotary B, \"fast\"";
     return labels;

@@ -11,8 +11,8 @@ using PressMatching = test::AssignedImage;
 
 TEST_F(PressMatching, SameKeyAndModifiersMatchRepeatDoesNotMatter)
 {
-    Assign(6, 4, kNoRepeat);          // Input7: A
-    Assign(8, 4, 0);                  // Input9: A, repeating
+    Assign(6, 4, kNoRepeat);  // Input7: A
+    Assign(8, 4, 0);  // Input9: A, repeating
     Assign(2, 4, kCtrl | kNoRepeat);  // Input3: Control+A
     const PressMatch match = MatchPress(image, {4, 0});
     EXPECT_EQ(match.entries, (std::vector<int>{6, 8}));

@@ -26,10 +26,14 @@ TEST(PrintableText, EscapesControlsAndInvalidUtf8AndNothingElse)
         {"end\\", "end\\"},
         // Valid UTF-8 stays readable; C1 controls (a CSI is C2 9B) do not.
         {"B\xC3\xBCro \xE2\x82\xAC \xF0\x9F\x8E\xAE", "B\xC3\xBCro \xE2\x82\xAC \xF0\x9F\x8E\xAE"},
-        {"\xC2\x9B" "2J", "\\xC2\\x9B2J"},
+        {"\xC2\x9B"
+         "2J",
+         "\\xC2\\x9B2J"},
         {"\xC2\xA0", "\xC2\xA0"},
         // Not UTF-8: a lone CSI byte, a cut sequence, an overlong slash, a surrogate, past U+10FFFF.
-        {"\x9B" "2J", "\\x9B2J"},
+        {"\x9B"
+         "2J",
+         "\\x9B2J"},
         {"s\xFF.pdf", "s\\xFF.pdf"},
         {"\xE2\x82", "\\xE2\\x82"},
         {"\xC0\xAF", "\\xC0\\xAF"},

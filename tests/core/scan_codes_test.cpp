@@ -28,10 +28,17 @@ TEST(ScanCodes, KnownCodesFromTheKernelTable)
         const char* name;
     };
     // A few from each block of linux/input-event-codes.h, spelled as the key table names them.
-    const Case cases[] = {{1, "Esc"},          {30, "A"},           {28, "Enter"},
-                          {96, "Keypad Enter"}, {99, "Print Screen"}, {119, "Pause"},
-                          {125, "Left Windows"}, {127, "Apps"},      {0x110, "Left Mouse"},
-                          {0x111, "Right Mouse"}, {0x112, "Middle Mouse"}};
+    const Case cases[] = {{1, "Esc"},
+                          {30, "A"},
+                          {28, "Enter"},
+                          {96, "Keypad Enter"},
+                          {99, "Print Screen"},
+                          {119, "Pause"},
+                          {125, "Left Windows"},
+                          {127, "Apps"},
+                          {0x110, "Left Mouse"},
+                          {0x111, "Right Mouse"},
+                          {0x112, "Middle Mouse"}};
     for (const Case& c : cases) {
         const std::optional<int> code = KeyCodeForEvdev(c.evdev);
         ASSERT_TRUE(code) << c.name;

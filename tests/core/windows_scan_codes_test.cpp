@@ -51,15 +51,19 @@ TEST(WindowsScanCodes, KnownCodes)
         const char* name;
     };
     const Case cases[] = {
-        {0x01, "Esc"},           {0x1E, "A"},              {0x1C, "Enter"},
-        {0x11C, "Keypad Enter"}, {0x1D, "Left Control"},   {0x11D, "Right Control"},
-        {0x138, "Right Alt"},    {0x135, "Keypad /"},      {0x37, "Keypad *"},
-        {0x137, "Print Screen"}, {0x54, "Print Screen"},   // Alt+Print Screen
-        {0x45, "Pause"},         {0x146, "Pause"},         // Control+Pause
-        {0x145, "Num Lock"},     {0x46, "Scroll Lock"},    {0x47, "Keypad 7"},
-        {0x147, "Home"},         {0x14B, "Left Arrow"},    {0x153, "Delete"},
-        {0x57, "F11"},           {0x58, "F12"},            {0x15B, "Left Windows"},
-        {0x15C, "Right Windows"}, {0x15D, "Apps"},
+        {0x01, "Esc"},           {0x1E, "A"},
+        {0x1C, "Enter"},         {0x11C, "Keypad Enter"},
+        {0x1D, "Left Control"},  {0x11D, "Right Control"},
+        {0x138, "Right Alt"},    {0x135, "Keypad /"},
+        {0x37, "Keypad *"},      {0x137, "Print Screen"},
+        {0x54, "Print Screen"},  // Alt+Print Screen
+        {0x45, "Pause"},         {0x146, "Pause"},  // Control+Pause
+        {0x145, "Num Lock"},     {0x46, "Scroll Lock"},
+        {0x47, "Keypad 7"},      {0x147, "Home"},
+        {0x14B, "Left Arrow"},   {0x153, "Delete"},
+        {0x57, "F11"},           {0x58, "F12"},
+        {0x15B, "Left Windows"}, {0x15C, "Right Windows"},
+        {0x15D, "Apps"},
     };
     for (const Case& c : cases) {
         const std::optional<int> code = KeyCodeForWindowsScanCode(c.scan);

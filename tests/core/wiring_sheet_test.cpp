@@ -11,11 +11,11 @@ using WiringSheetTest = test::AssignedImage;
 
 TEST_F(WiringSheetTest, RowsForEntriesThatSendAKeyOrCarryALabel)
 {
-    Assign(0, 82, kNoRepeat);                 // Input1: Up Arrow
-    Assign(6, 4, kCtrl | kAlt | kNoRepeat);   // Input7: Control+Alt+A
-    Assign(10, 232, 0);                       // Input11: left mouse, repeating
+    Assign(0, 82, kNoRepeat);  // Input1: Up Arrow
+    Assign(6, 4, kCtrl | kAlt | kNoRepeat);  // Input7: Control+Alt+A
+    Assign(10, 232, 0);  // Input11: left mouse, repeating
     labels[0] = "P1 Up";
-    labels[20] = "Spare switch";              // wired but sends nothing yet
+    labels[20] = "Spare switch";  // wired but sends nothing yet
     const WiringSheet sheet = MakeWiringSheet(image, labels, "cab.VPE", "2026-12-15");
     ASSERT_EQ(sheet.rows.size(), 4U);
     EXPECT_EQ(sheet.rows[0].entry, "Input1");
@@ -43,9 +43,10 @@ TEST_F(WiringSheetTest, UnusedEntriesAreListedAsRanges)
         {{}, false, "Input1\u2013Input36, Rotary 1A\u2013Rotary 5B"},
         {{0, 2, 3, 4, 35}, false, "Input2, Input6\u2013Input35, Rotary 1A\u2013Rotary 5B"},
         {{1, 3}, false, "Input1, Input3, Input5\u2013Input36, Rotary 1A\u2013Rotary 5B"},
-        {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26,
-          27, 28, 29, 30, 31, 32, 33, 34, 36, 38},
-         true, "Input36, Rotary 1B, Rotary 2B\u2013Rotary 5B"},
+        {{0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18,
+          19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 36, 38},
+         true,
+         "Input36, Rotary 1B, Rotary 2B\u2013Rotary 5B"},
         {{34, 35}, false, "Input1\u2013Input34, Rotary 1A\u2013Rotary 5B"},
     };
     for (const Case& c : cases) {
@@ -73,9 +74,11 @@ TEST_F(WiringSheetTest, OptionsAndAnUnsavedDocument)
     image[kOptionsOffset] = kReverseY | kRelay8OnAux;
     const WiringSheet sheet = MakeWiringSheet(image, labels, "", "");
     EXPECT_EQ(sheet.file, "(unsaved)");
-    const std::vector<std::pair<std::string, std::string>> expected{
-        {"Reverse X Axis", "off"}, {"Reverse Y Axis", "on"}, {"Active High", "off"},
-        {"Rotary-5 on AUX", "off"}, {"Relay-8 on AUX", "on"}};
+    const std::vector<std::pair<std::string, std::string>> expected{{"Reverse X Axis", "off"},
+                                                                    {"Reverse Y Axis", "on"},
+                                                                    {"Active High", "off"},
+                                                                    {"Rotary-5 on AUX", "off"},
+                                                                    {"Relay-8 on AUX", "on"}};
     EXPECT_EQ(sheet.options, expected);
 }
 

@@ -8,9 +8,6 @@
 namespace vpe::lib {
 
 // Failed expectations name the reason instead of showing its bytes.
-inline void PrintTo(Error error, std::ostream* os)
-{
-    *os << ErrorText(static_cast<std::int32_t>(error));
-}
+inline void PrintTo(Error error, std::ostream* os) { *os << ErrorText(static_cast<std::int32_t>(error)); }
 
 }  // namespace vpe::lib

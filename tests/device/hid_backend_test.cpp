@@ -26,15 +26,15 @@ constexpr RawReport kSerialQuery{2, 0x84, 0, 0, 0, 0};
 struct FakeBoard {
     HidDeviceInfo info;
     std::optional<Error> openFails;  // why hidapi's open fails, when it does
-    Error ioFailure = Error::Io;     // why a Write or ReadTimeout returning -1 failed
+    Error ioFailure = Error::Io;  // why a Write or ReadTimeout returning -1 failed
     std::optional<int> writeResult;  // what Write returns; default: all bytes
-    int readResult = 0;              // used when no answer is queued: 0 = time-out, -1 = error
-    bool answers = true;             // queue an answer after each write
-    Bytes answerTail{0x11, 0x22};    // answer = written bytes + this
-    std::optional<Bytes> reply;      // queued after each write instead, when set
+    int readResult = 0;  // used when no answer is queued: 0 = time-out, -1 = error
+    bool answers = true;  // queue an answer after each write
+    Bytes answerTail{0x11, 0x22};  // answer = written bytes + this
+    std::optional<Bytes> reply;  // queued after each write instead, when set
     std::optional<Bytes> serialReply;  // queued after a serial-number query instead, when set
     std::deque<Bytes> beforeAnswer;  // queued ahead of the next answer: what else the board sends
-    std::deque<Bytes> pending;       // input reports waiting to be read
+    std::deque<Bytes> pending;  // input reports waiting to be read
     std::vector<Bytes> written;
     std::vector<int> readTimeouts;
     int opens = 0;
@@ -257,18 +257,27 @@ HidDeviceInfo AtPort(const std::string& path, const std::string& usbDevice)
     return Interface(path, 1, kPid, 0xff00, usbDevice, 1, kNumbered);
 }
 
-INSTANTIATE_TEST_SUITE_P(, HidUnitOrder, ::testing::Values(
-    OrderCase{"SerialBytesInOrder", {AtPort("/a", ""), AtPort("/b", ""), AtPort("/c", "")},
-              {"1001", "1000", "0999"}, {2, 1, 0}},
-    OrderCase{"EqualSerialsByPort", {AtPort("/dev/hidraw1", "/sys/devices/usb1/1-10"), AtPort("/dev/hidraw7", "/sys/devices/usb1/1-2")},
-              {"1000", "1000"}, {1, 0}},
-    OrderCase{"PortsBehindAHubAfterTheHubsPort", {AtPort("/dev/hidraw1", "/sys/devices/usb1/1-1/1-1.2"),
-                                                  AtPort("/dev/hidraw2", "/sys/devices/usb1/1-1/1-1.1"),
-                                                  AtPort("/dev/hidraw3", "/sys/devices/usb2/2-1")},
-              {"1000", "1000", "1000"}, {1, 0, 2}},
-    OrderCase{"EqualSerialsWithoutPortsByNodeNumber", {AtPort("/dev/hidraw10", ""), AtPort("/dev/hidraw9", "")},
-              {"1000", "1000"}, {1, 0}}),
-    [](const auto& tp) { return std::string(tp.param.name); });
+INSTANTIATE_TEST_SUITE_P(, HidUnitOrder,
+                         ::testing::Values(OrderCase{"SerialBytesInOrder",
+                                                     {AtPort("/a", ""), AtPort("/b", ""), AtPort("/c", "")},
+                                                     {"1001", "1000", "0999"},
+                                                     {2, 1, 0}},
+                                           OrderCase{"EqualSerialsByPort",
+                                                     {AtPort("/dev/hidraw1", "/sys/devices/usb1/1-10"),
+                                                      AtPort("/dev/hidraw7", "/sys/devices/usb1/1-2")},
+                                                     {"1000", "1000"},
+                                                     {1, 0}},
+                                           OrderCase{"PortsBehindAHubAfterTheHubsPort",
+                                                     {AtPort("/dev/hidraw1", "/sys/devices/usb1/1-1/1-1.2"),
+                                                      AtPort("/dev/hidraw2", "/sys/devices/usb1/1-1/1-1.1"),
+                                                      AtPort("/dev/hidraw3", "/sys/devices/usb2/2-1")},
+                                                     {"1000", "1000", "1000"},
+                                                     {1, 0, 2}},
+                                           OrderCase{"EqualSerialsWithoutPortsByNodeNumber",
+                                                     {AtPort("/dev/hidraw10", ""), AtPort("/dev/hidraw9", "")},
+                                                     {"1000", "1000"},
+                                                     {1, 0}}),
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(HidBackendTest, UnitsStopAtFour)
 {
@@ -295,52 +304,77 @@ TEST_P(HidBoardChoice, PicksTheBoards)
     EXPECT_EQ(HidBackend::BoardPaths(c.devices, kPid, c.vendorFilter), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(, HidBoardChoice, ::testing::Values(
-    BoardChoice{"OtherProductsAreNoBoards", 0,
-                {Interface("/a", 0x1209, 0x3651, 0xff00), Interface("/b", 0x1209, kPid, 0xff00)}, {"/b"}},
-    BoardChoice{"AnyVendorWithoutFilter", 0,
-                {Interface("/a", 0x1209, kPid, 0xff00), Interface("/b", 0x16c0, kPid, 0xff00)}, {"/a", "/b"}},
-    BoardChoice{"VendorFilterKeepsItsVendor", 0x16c0,
-                {Interface("/a", 0x1209, kPid, 0xff00), Interface("/b", 0x16c0, kPid, 0xff00)}, {"/b"}},
-    BoardChoice{"VendorFilterWithNoMatch", 0x0001, {Interface("/a", 0x1209, kPid, 0xff00)}, {}},
-    // A board's keyboard (page 1) and its configuration interface (vendor page)
-    BoardChoice{"OnlyVendorPagesWhenThereAreAny", 0,
-                {Interface("/k1", 1, kPid, 0x0001), Interface("/c1", 1, kPid, 0xff00), Interface("/k2", 1, kPid, 0x0001),
-                 Interface("/c2", 1, kPid, 0xffa0)}, {"/c1", "/c2"}},
-    BoardChoice{"EveryInterfaceWhenNoneIsVendorDefined", 0,
-                {Interface("/b", 1, kPid, 0x0001), Interface("/a", 1, kPid, 0x000c)}, {"/a", "/b"}},
-    BoardChoice{"APathListedTwiceIsOneBoard", 0,
-                {Interface("/a", 1, kPid, 0xff00), Interface("/a", 1, kPid, 0xff00)}, {"/a"}},
-    BoardChoice{"NoDevices", 0, {}, {}},
-    // Interfaces of one USB device are one board.
-    BoardChoice{"KeyboardAndMouseOfOneBoardAreOneUnit", 0,
-                {Interface("/m1", 1, kPid, 0x0001, "usb-3", 1), Interface("/k1", 1, kPid, 0x0001, "usb-3", 0),
-                 Interface("/k2", 1, kPid, 0x0001, "usb-4", 0), Interface("/m2", 1, kPid, 0x0001, "usb-4", 1)},
-                {"/k1", "/k2"}},
-    BoardChoice{"TheInterfaceTakingTheReportsIsTheBoard", 0,
-                {Interface("/a", 1, kPid, 0x0001, "usb-3", 0, kKeyboard), Interface("/b", 1, kPid, 0x0001, "usb-3", 1, kNumbered),
-                 Interface("/c", 1, kPid, 0xff00, "usb-3", 2, kKeyboard)},
-                {"/b"}},
-    BoardChoice{"ReportsWithoutIdsTakenToo", 0,
-                {Interface("/a", 1, kPid, 0x0001, "usb-3", 0, kKeyboard), Interface("/b", 1, kPid, 0x0001, "usb-3", 1, kUnnumbered)},
-                {"/b"}},
-    BoardChoice{"DeviceWhoseInterfacesCannotTakeTheReportsIsNoBoard", 0,
-                {Interface("/a", 1, kPid, 0x0001, "usb-3", 0, kKeyboard), Interface("/b", 1, kPid, 0x0001, "usb-4", 1, kNumbered)},
-                {"/b"}},
-    BoardChoice{"VendorPageWinsWithinADevice", 0,
-                {Interface("/a", 1, kPid, 0x0001, "usb-3", 0), Interface("/b", 1, kPid, 0xff00, "usb-3", 1)},
-                {"/b"}},
-    BoardChoice{"SameInterfaceNumberOnTwoBoards", 0,
-                {Interface("/x", 1, kPid, 0x0001, "usb-3", 0), Interface("/y", 1, kPid, 0x0001, "usb-4", 0)},
-                {"/x", "/y"}}),
+INSTANTIATE_TEST_SUITE_P(
+    , HidBoardChoice,
+    ::testing::Values(
+        BoardChoice{"OtherProductsAreNoBoards",
+                    0,
+                    {Interface("/a", 0x1209, 0x3651, 0xff00), Interface("/b", 0x1209, kPid, 0xff00)},
+                    {"/b"}},
+        BoardChoice{"AnyVendorWithoutFilter",
+                    0,
+                    {Interface("/a", 0x1209, kPid, 0xff00), Interface("/b", 0x16c0, kPid, 0xff00)},
+                    {"/a", "/b"}},
+        BoardChoice{"VendorFilterKeepsItsVendor",
+                    0x16c0,
+                    {Interface("/a", 0x1209, kPid, 0xff00), Interface("/b", 0x16c0, kPid, 0xff00)},
+                    {"/b"}},
+        BoardChoice{"VendorFilterWithNoMatch", 0x0001, {Interface("/a", 0x1209, kPid, 0xff00)}, {}},
+        // A board's keyboard (page 1) and its configuration interface (vendor page)
+        BoardChoice{"OnlyVendorPagesWhenThereAreAny",
+                    0,
+                    {Interface("/k1", 1, kPid, 0x0001), Interface("/c1", 1, kPid, 0xff00),
+                     Interface("/k2", 1, kPid, 0x0001), Interface("/c2", 1, kPid, 0xffa0)},
+                    {"/c1", "/c2"}},
+        BoardChoice{"EveryInterfaceWhenNoneIsVendorDefined",
+                    0,
+                    {Interface("/b", 1, kPid, 0x0001), Interface("/a", 1, kPid, 0x000c)},
+                    {"/a", "/b"}},
+        BoardChoice{"APathListedTwiceIsOneBoard",
+                    0,
+                    {Interface("/a", 1, kPid, 0xff00), Interface("/a", 1, kPid, 0xff00)},
+                    {"/a"}},
+        BoardChoice{"NoDevices", 0, {}, {}},
+        // Interfaces of one USB device are one board.
+        BoardChoice{"KeyboardAndMouseOfOneBoardAreOneUnit",
+                    0,
+                    {Interface("/m1", 1, kPid, 0x0001, "usb-3", 1), Interface("/k1", 1, kPid, 0x0001, "usb-3", 0),
+                     Interface("/k2", 1, kPid, 0x0001, "usb-4", 0), Interface("/m2", 1, kPid, 0x0001, "usb-4", 1)},
+                    {"/k1", "/k2"}},
+        BoardChoice{"TheInterfaceTakingTheReportsIsTheBoard",
+                    0,
+                    {Interface("/a", 1, kPid, 0x0001, "usb-3", 0, kKeyboard),
+                     Interface("/b", 1, kPid, 0x0001, "usb-3", 1, kNumbered),
+                     Interface("/c", 1, kPid, 0xff00, "usb-3", 2, kKeyboard)},
+                    {"/b"}},
+        BoardChoice{"ReportsWithoutIdsTakenToo",
+                    0,
+                    {Interface("/a", 1, kPid, 0x0001, "usb-3", 0, kKeyboard),
+                     Interface("/b", 1, kPid, 0x0001, "usb-3", 1, kUnnumbered)},
+                    {"/b"}},
+        BoardChoice{"DeviceWhoseInterfacesCannotTakeTheReportsIsNoBoard",
+                    0,
+                    {Interface("/a", 1, kPid, 0x0001, "usb-3", 0, kKeyboard),
+                     Interface("/b", 1, kPid, 0x0001, "usb-4", 1, kNumbered)},
+                    {"/b"}},
+        BoardChoice{"VendorPageWinsWithinADevice",
+                    0,
+                    {Interface("/a", 1, kPid, 0x0001, "usb-3", 0), Interface("/b", 1, kPid, 0xff00, "usb-3", 1)},
+                    {"/b"}},
+        BoardChoice{"SameInterfaceNumberOnTwoBoards",
+                    0,
+                    {Interface("/x", 1, kPid, 0x0001, "usb-3", 0), Interface("/y", 1, kPid, 0x0001, "usb-4", 0)},
+                    {"/x", "/y"}}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(HidBackendTest, BoardsWithKeyboardAndMouseAreOneUnitEachAndTalkOnTheirConfigurationInterface)
 {
     for (const char* usb : {"usb-1.2", "usb-1.3"}) {
         const std::string n = usb[6] == '2' ? "1" : "2";
-        world.Add("/dev/hidraw" + n + "0").info = Interface("/dev/hidraw" + n + "0", 1, kPid, 0x0001, usb, 0, kKeyboard);
-        world.Add("/dev/hidraw" + n + "1").info = Interface("/dev/hidraw" + n + "1", 1, kPid, 0x0001, usb, 1, kNumbered);
+        world.Add("/dev/hidraw" + n + "0").info =
+            Interface("/dev/hidraw" + n + "0", 1, kPid, 0x0001, usb, 0, kKeyboard);
+        world.Add("/dev/hidraw" + n + "1").info =
+            Interface("/dev/hidraw" + n + "1", 1, kPid, 0x0001, usb, 1, kNumbered);
         world.Add("/dev/hidraw" + n + "2").info = Interface("/dev/hidraw" + n + "2", 1, kPid, 0x0002, usb, 2);
     }
     HidBackend& backend = Backend();
@@ -363,8 +397,8 @@ struct FramingCase {
     std::optional<HidReportLayout> layout;
     RawReport report;
     Bytes written;  // what reaches hidapi
-    Bytes reply;    // what hidapi hands back
-    Bytes answer;   // what the caller finds at the start of its answer
+    Bytes reply;  // what hidapi hands back
+    Bytes answer;  // what the caller finds at the start of its answer
 };
 void PrintTo(const FramingCase& c, std::ostream* os) { *os << c.name; }
 
@@ -387,18 +421,38 @@ TEST_P(HidFraming, ReportAndAnswerKeepTheirPlaces)
         ASSERT_EQ(answer[i], 0) << "byte " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(, HidFraming, ::testing::Values(
-    FramingCase{"SerialWithReportId", kNumbered, kSerialQuery, {2, 0x84, 0, 0, 0, 0},
-                {2, '1', '2', '3', '4', 0}, {'1', '2', '3', '4'}},
-    FramingCase{"SerialWithoutReportId", kUnnumbered, kSerialQuery, {0, 2, 0x84, 0, 0, 0, 0},
-                {'1', '2', '3', '4', 0, 0}, {'1', '2', '3', '4'}},
-    FramingCase{"RegisterWithReportId", kNumbered, RawReport{2, 0x82, 0, 5, 0, 0}, {2, 0x82, 0, 5, 0, 0},
-                {2, 0x82, 0, 5, 0x77, 0}, {2, 0x82, 0, 5, 0x77, 0}},
-    FramingCase{"RegisterWithoutReportId", kUnnumbered, RawReport{2, 0x82, 0, 5, 0, 0}, {0, 2, 0x82, 0, 5, 0, 0},
-                {2, 0x82, 0, 5, 0x77, 0}, {2, 0x82, 0, 5, 0x77, 0}},
-    FramingCase{"UndescribedInterfaceAsItComes", std::nullopt, kSerialQuery, {2, 0x84, 0, 0, 0, 0},
-                {'1', '2', '3', '4'}, {'1', '2', '3', '4'}}),
-    [](const auto& tp) { return std::string(tp.param.name); });
+INSTANTIATE_TEST_SUITE_P(, HidFraming,
+                         ::testing::Values(FramingCase{"SerialWithReportId",
+                                                       kNumbered,
+                                                       kSerialQuery,
+                                                       {2, 0x84, 0, 0, 0, 0},
+                                                       {2, '1', '2', '3', '4', 0},
+                                                       {'1', '2', '3', '4'}},
+                                           FramingCase{"SerialWithoutReportId",
+                                                       kUnnumbered,
+                                                       kSerialQuery,
+                                                       {0, 2, 0x84, 0, 0, 0, 0},
+                                                       {'1', '2', '3', '4', 0, 0},
+                                                       {'1', '2', '3', '4'}},
+                                           FramingCase{"RegisterWithReportId",
+                                                       kNumbered,
+                                                       RawReport{2, 0x82, 0, 5, 0, 0},
+                                                       {2, 0x82, 0, 5, 0, 0},
+                                                       {2, 0x82, 0, 5, 0x77, 0},
+                                                       {2, 0x82, 0, 5, 0x77, 0}},
+                                           FramingCase{"RegisterWithoutReportId",
+                                                       kUnnumbered,
+                                                       RawReport{2, 0x82, 0, 5, 0, 0},
+                                                       {0, 2, 0x82, 0, 5, 0, 0},
+                                                       {2, 0x82, 0, 5, 0x77, 0},
+                                                       {2, 0x82, 0, 5, 0x77, 0}},
+                                           FramingCase{"UndescribedInterfaceAsItComes",
+                                                       std::nullopt,
+                                                       kSerialQuery,
+                                                       {2, 0x84, 0, 0, 0, 0},
+                                                       {'1', '2', '3', '4'},
+                                                       {'1', '2', '3', '4'}}),
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(HidBackendTest, VendorFilterAppliesToOpens)
 {
@@ -472,8 +526,8 @@ struct OtherReportCase {
     std::optional<HidReportLayout> layout;
     RawReport report;
     std::vector<Bytes> before;  // input reports ahead of the answer
-    Bytes reply;                // the answer
-    Bytes expected;             // what the caller finds at the start of its answer
+    Bytes reply;  // the answer
+    Bytes expected;  // what the caller finds at the start of its answer
 };
 void PrintTo(const OtherReportCase& c, std::ostream* os) { *os << c.name; }
 
@@ -496,17 +550,32 @@ const RawReport kRead5{2, 0x82, 0, 5, 0, 0};
 const Bytes kKeyDown{1, 0, 0, 4, 0, 0, 0, 0, 0};
 const Bytes kAnswer5{2, 0x82, 0, 5, 0x77, 0};
 
-INSTANTIATE_TEST_SUITE_P(, HidOtherReports, ::testing::Values(
-    OtherReportCase{"KeyBeforeARegisterAnswer", kNumbered, kRead5, {kKeyDown}, kAnswer5, kAnswer5},
-    OtherReportCase{"KeyBeforeTheSerialNumber", kNumbered, kSerialQuery, {kKeyDown}, {2, '1', '2', '3', '4', 0},
-                    {'1', '2', '3', '4'}},
-    OtherReportCase{"AnswerForAnotherRegister", kNumbered, kRead5, {{2, 0x82, 0, 4, 0x66, 0}}, kAnswer5, kAnswer5},
-    OtherReportCase{"AnswerToAnotherCommand", kUnnumbered, kWrite5, {{2, 0x82, 0, 5, 0x66, 0}}, {2, 0x81, 0, 5, 9, 0},
-                    {2, 0x81, 0, 5, 9, 0}},
-    OtherReportCase{"RegisterAnswerBeforeTheSerialNumber", kUnnumbered, kSerialQuery, {{2, 0x82, 0, 93, 0x11, 0}},
-                    {'1', '2', '3', '4', 0, 0}, {'1', '2', '3', '4'}},
-    OtherReportCase{"ShortReportBeforeTheAnswer", kNumbered, kRead5, {{2, 0x82, 0}}, kAnswer5, kAnswer5},
-    OtherReportCase{"AnswerWithoutEchoCounts", kNumbered, kRead5, {}, {2, 0, 0, 0, 0x77, 0}, {2, 0, 0, 0, 0x77, 0}}),
+INSTANTIATE_TEST_SUITE_P(
+    , HidOtherReports,
+    ::testing::Values(
+        OtherReportCase{"KeyBeforeARegisterAnswer", kNumbered, kRead5, {kKeyDown}, kAnswer5, kAnswer5},
+        OtherReportCase{"KeyBeforeTheSerialNumber",
+                        kNumbered,
+                        kSerialQuery,
+                        {kKeyDown},
+                        {2, '1', '2', '3', '4', 0},
+                        {'1', '2', '3', '4'}},
+        OtherReportCase{"AnswerForAnotherRegister", kNumbered, kRead5, {{2, 0x82, 0, 4, 0x66, 0}}, kAnswer5, kAnswer5},
+        OtherReportCase{"AnswerToAnotherCommand",
+                        kUnnumbered,
+                        kWrite5,
+                        {{2, 0x82, 0, 5, 0x66, 0}},
+                        {2, 0x81, 0, 5, 9, 0},
+                        {2, 0x81, 0, 5, 9, 0}},
+        OtherReportCase{"RegisterAnswerBeforeTheSerialNumber",
+                        kUnnumbered,
+                        kSerialQuery,
+                        {{2, 0x82, 0, 93, 0x11, 0}},
+                        {'1', '2', '3', '4', 0, 0},
+                        {'1', '2', '3', '4'}},
+        OtherReportCase{"ShortReportBeforeTheAnswer", kNumbered, kRead5, {{2, 0x82, 0}}, kAnswer5, kAnswer5},
+        OtherReportCase{
+            "AnswerWithoutEchoCounts", kNumbered, kRead5, {}, {2, 0, 0, 0, 0x77, 0}, {2, 0, 0, 0, 0x77, 0}}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(HidBackendTest, OnceTheBoardHasEchoedAnAnswerWithoutEchoIsNone)
@@ -543,7 +612,7 @@ struct ExchangeFailure {
     std::optional<int> writeResult;
     bool answers;
     int readResult;
-    Error ioFailure;            // why hidapi's failed call failed
+    Error ioFailure;  // why hidapi's failed call failed
     std::size_t expectedReads;  // waits with the time-out
     Error expected;
 };
@@ -566,20 +635,22 @@ TEST_P(HidExchangeFailure, ReportFailsWithItsReason)
               static_cast<std::ptrdiff_t>(c.expectedReads));
 }
 
-INSTANTIATE_TEST_SUITE_P(, HidExchangeFailure, ::testing::Values(
-    ExchangeFailure{"WriteError", -1, true, 0, Error::Io, 0, Error::Io},
-    ExchangeFailure{"WriteToAnUnpluggedBoard", -1, true, 0, Error::Unplugged, 0, Error::Unplugged},
-    ExchangeFailure{"ShortWrite", 3, true, 0, Error::Unplugged, 0, Error::Io},
-    ExchangeFailure{"NothingWritten", 0, true, 0, Error::Unplugged, 0, Error::Io},
-    ExchangeFailure{"AnswerTimesOut", std::nullopt, false, 0, Error::Io, 1, Error::Timeout},
-    ExchangeFailure{"ReadError", std::nullopt, false, -1, Error::Io, 1, Error::Io},
-    ExchangeFailure{"UnpluggedWhileWaiting", std::nullopt, false, -1, Error::Unplugged, 1, Error::Unplugged}),
+INSTANTIATE_TEST_SUITE_P(
+    , HidExchangeFailure,
+    ::testing::Values(ExchangeFailure{"WriteError", -1, true, 0, Error::Io, 0, Error::Io},
+                      ExchangeFailure{"WriteToAnUnpluggedBoard", -1, true, 0, Error::Unplugged, 0, Error::Unplugged},
+                      ExchangeFailure{"ShortWrite", 3, true, 0, Error::Unplugged, 0, Error::Io},
+                      ExchangeFailure{"NothingWritten", 0, true, 0, Error::Unplugged, 0, Error::Io},
+                      ExchangeFailure{"AnswerTimesOut", std::nullopt, false, 0, Error::Io, 1, Error::Timeout},
+                      ExchangeFailure{"ReadError", std::nullopt, false, -1, Error::Io, 1, Error::Io},
+                      ExchangeFailure{"UnpluggedWhileWaiting", std::nullopt, false, -1, Error::Unplugged, 1,
+                                      Error::Unplugged}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
 // Why an open fails, for each way it can.
 struct OpenFailure {
     const char* name;
-    int boards;                     // plugged in: /dev/hidraw1 ...
+    int boards;  // plugged in: /dev/hidraw1 ...
     std::optional<Error> openFails;  // what hidapi's open of the first says
     std::int32_t productId;
     int unit;
@@ -603,18 +674,19 @@ TEST_P(HidOpenFailure, SaysWhy)
         EXPECT_EQ(board.opens, 0) << path;
 }
 
-INSTANTIATE_TEST_SUITE_P(, HidOpenFailure, ::testing::Values(
-    OpenFailure{"NoBoardPlugged", 0, std::nullopt, kPid, 1, Error::NoBoard},
-    OpenFailure{"FewerBoardsThanTheUnit", 1, std::nullopt, kPid, 2, Error::NoBoard},
-    OpenFailure{"NoPermissionOnTheNode", 1, Error::NoPermission, kPid, 1, Error::NoPermission},
-    OpenFailure{"NodeHeldByTheSystem", 1, Error::Busy, kPid, 1, Error::Busy},
-    OpenFailure{"UnpluggedBetweenListAndOpen", 1, Error::Unplugged, kPid, 1, Error::Unplugged},
-    OpenFailure{"OpenFailsWithoutAReason", 1, Error::None, kPid, 1, Error::Io},
-    OpenFailure{"UnitZero", 1, std::nullopt, kPid, 0, Error::BadArgument},
-    OpenFailure{"UnitFive", 1, std::nullopt, kPid, 5, Error::BadArgument},
-    OpenFailure{"ProductIdZero", 1, std::nullopt, 0, 1, Error::BadArgument},
-    OpenFailure{"ProductIdNegative", 1, std::nullopt, -1, 1, Error::BadArgument},
-    OpenFailure{"ProductIdAboveSixteenBits", 1, std::nullopt, kPid + 0x10000, 1, Error::BadArgument}),
+INSTANTIATE_TEST_SUITE_P(
+    , HidOpenFailure,
+    ::testing::Values(OpenFailure{"NoBoardPlugged", 0, std::nullopt, kPid, 1, Error::NoBoard},
+                      OpenFailure{"FewerBoardsThanTheUnit", 1, std::nullopt, kPid, 2, Error::NoBoard},
+                      OpenFailure{"NoPermissionOnTheNode", 1, Error::NoPermission, kPid, 1, Error::NoPermission},
+                      OpenFailure{"NodeHeldByTheSystem", 1, Error::Busy, kPid, 1, Error::Busy},
+                      OpenFailure{"UnpluggedBetweenListAndOpen", 1, Error::Unplugged, kPid, 1, Error::Unplugged},
+                      OpenFailure{"OpenFailsWithoutAReason", 1, Error::None, kPid, 1, Error::Io},
+                      OpenFailure{"UnitZero", 1, std::nullopt, kPid, 0, Error::BadArgument},
+                      OpenFailure{"UnitFive", 1, std::nullopt, kPid, 5, Error::BadArgument},
+                      OpenFailure{"ProductIdZero", 1, std::nullopt, 0, 1, Error::BadArgument},
+                      OpenFailure{"ProductIdNegative", 1, std::nullopt, -1, 1, Error::BadArgument},
+                      OpenFailure{"ProductIdAboveSixteenBits", 1, std::nullopt, kPid + 0x10000, 1, Error::BadArgument}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(HidBackendTest, FailedOpenLeavesNothingOpen)

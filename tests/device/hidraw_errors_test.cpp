@@ -33,15 +33,15 @@ class OpenErrno : public ::testing::TestWithParam<ErrnoCase> {};
 
 TEST_P(OpenErrno, GivesTheReason) { EXPECT_EQ(OpenFailure(GetParam().error), GetParam().expected); }
 
-INSTANTIATE_TEST_SUITE_P(, OpenErrno, ::testing::Values(
-    ErrnoCase{"NodeNotOursToOpen", EACCES, Error::NoPermission},
-    ErrnoCase{"NotPermitted", EPERM, Error::NoPermission},
-    ErrnoCase{"HeldExclusively", EBUSY, Error::Busy},
-    ErrnoCase{"NodeRemoved", ENOENT, Error::Unplugged},
-    ErrnoCase{"DeviceGone", ENODEV, Error::Unplugged},
-    ErrnoCase{"OutOfDescriptors", EMFILE, Error::NoResources},
-    ErrnoCase{"AnythingElse", EINVAL, Error::Io}),
-    [](const auto& tp) { return std::string(tp.param.name); });
+INSTANTIATE_TEST_SUITE_P(, OpenErrno,
+                         ::testing::Values(ErrnoCase{"NodeNotOursToOpen", EACCES, Error::NoPermission},
+                                           ErrnoCase{"NotPermitted", EPERM, Error::NoPermission},
+                                           ErrnoCase{"HeldExclusively", EBUSY, Error::Busy},
+                                           ErrnoCase{"NodeRemoved", ENOENT, Error::Unplugged},
+                                           ErrnoCase{"DeviceGone", ENODEV, Error::Unplugged},
+                                           ErrnoCase{"OutOfDescriptors", EMFILE, Error::NoResources},
+                                           ErrnoCase{"AnythingElse", EINVAL, Error::Io}),
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 struct IoCase {
     const char* name;
@@ -53,20 +53,17 @@ void PrintTo(const IoCase& c, std::ostream* os) { *os << c.name; }
 
 class IoErrno : public ::testing::TestWithParam<IoCase> {};
 
-TEST_P(IoErrno, GivesTheReason)
-{
-    EXPECT_EQ(IoFailure(GetParam().error, GetParam().nodeGone), GetParam().expected);
-}
+TEST_P(IoErrno, GivesTheReason) { EXPECT_EQ(IoFailure(GetParam().error, GetParam().nodeGone), GetParam().expected); }
 
 // EIO is what a read waiting on a board gets when it goes, and what a failing board gives.
-INSTANTIATE_TEST_SUITE_P(, IoErrno, ::testing::Values(
-    IoCase{"EioAfterTheNodeWent", EIO, true, Error::Unplugged},
-    IoCase{"EioWithTheNodeStillThere", EIO, false, Error::Io},
-    IoCase{"NoDeviceBeforeTheNodeGoes", ENODEV, false, Error::Unplugged},
-    IoCase{"HangUpWithoutErrno", 0, true, Error::Unplugged},
-    IoCase{"ErrorWithoutErrno", 0, false, Error::Io},
-    IoCase{"KernelTimedTheWriteOut", ETIMEDOUT, false, Error::Timeout}),
-    [](const auto& tp) { return std::string(tp.param.name); });
+INSTANTIATE_TEST_SUITE_P(, IoErrno,
+                         ::testing::Values(IoCase{"EioAfterTheNodeWent", EIO, true, Error::Unplugged},
+                                           IoCase{"EioWithTheNodeStillThere", EIO, false, Error::Io},
+                                           IoCase{"NoDeviceBeforeTheNodeGoes", ENODEV, false, Error::Unplugged},
+                                           IoCase{"HangUpWithoutErrno", 0, true, Error::Unplugged},
+                                           IoCase{"ErrorWithoutErrno", 0, false, Error::Io},
+                                           IoCase{"KernelTimedTheWriteOut", ETIMEDOUT, false, Error::Timeout}),
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 class HidrawNode : public ::testing::Test {
 protected:

@@ -38,7 +38,10 @@ protected:
         fs::create_directories(node);
         fs::create_directory_symlink(fs::relative(hid, node), node / "device");
     }
-    void MarkInterface(const fs::path& folder) { std::ofstream(root / "devices" / folder / "bInterfaceNumber") << "00\n"; }
+    void MarkInterface(const fs::path& folder)
+    {
+        std::ofstream(root / "devices" / folder / "bInterfaceNumber") << "00\n";
+    }
 
     fs::path root;
 };
@@ -48,7 +51,7 @@ TEST_F(HidrawSysfs, InterfacesOfOneBoardShareItsUsbDeviceAndNotItsHub)
     AddNode(1, "usb1/1-2/1-2.1/1-2.1:1.0");  // board behind hub 1-2: keyboard
     AddNode(2, "usb1/1-2/1-2.1/1-2.1:1.1");  // same board: configuration interface
     AddNode(3, "usb1/1-2/1-2.3/1-2.3:1.0");  // second board on the same hub
-    AddNode(4, "virtual/uhid");              // not on USB
+    AddNode(4, "virtual/uhid");  // not on USB
     MarkInterface("usb1/1-2/1-2.1/1-2.1:1.0");
     MarkInterface("usb1/1-2/1-2.1/1-2.1:1.1");
     MarkInterface("usb1/1-2/1-2.3/1-2.3:1.0");
@@ -75,7 +78,8 @@ TEST_F(HidrawSysfs, EachNodeNamesItsOwnHidDevice)
 TEST_F(HidrawSysfs, ReportDescriptorIsReadAsBytes)
 {
     AddNode(1, "usb1/1-2/1-2:1.0", {0x06, 0x00, 0xff, 0x85, 0x02, 0x91, 0x02});
-    EXPECT_EQ(ReportDescriptorOfHidraw("/dev/hidraw1", root), (std::vector<std::uint8_t>{0x06, 0x00, 0xff, 0x85, 0x02, 0x91, 0x02}));
+    EXPECT_EQ(ReportDescriptorOfHidraw("/dev/hidraw1", root),
+              (std::vector<std::uint8_t>{0x06, 0x00, 0xff, 0x85, 0x02, 0x91, 0x02}));
     EXPECT_EQ(ReportDescriptorOfHidraw("/dev/hidraw2", root), std::nullopt);
 }
 

@@ -90,42 +90,45 @@ void Board1FailingAs(SimDir& dir, const char* reason)
     dir.WriteBoard(1, board);
 }
 
-INSTANTIATE_TEST_SUITE_P(, OpenReason, ::testing::Values(
-    OpenCase{"NoBoardFile", [](SimDir&) {}, kUnit1, VELMORPE_ERROR_NO_BOARD},
-    OpenCase{"FewerBoardsThanTheUnit", Board1, [](DeviceHandle& h) { return Open(h, 2); }, VELMORPE_ERROR_NO_BOARD},
-    OpenCase{"AnotherProductId", Board1, [](DeviceHandle& h) { return Open(h, 1, 0x3651); }, VELMORPE_ERROR_NO_BOARD},
-    OpenCase{"UnitZero", Board1, [](DeviceHandle& h) { return Open(h, 0); }, VELMORPE_ERROR_BAD_ARGUMENT},
-    OpenCase{"UnitFive", Board1, [](DeviceHandle& h) { return Open(h, 5); }, VELMORPE_ERROR_BAD_ARGUMENT},
-    OpenCase{"ReportSizeNotSix", Board1, [](DeviceHandle& h) { return Open(h, 1, VELMORPE_PRODUCT_ID, 8); },
-             VELMORPE_ERROR_BAD_ARGUMENT},
-    OpenCase{"NoHandle", Board1, [](DeviceHandle&) { return OpenHidDevice(VELMORPE_PRODUCT_ID, 6, 6, nullptr, 1); },
-             VELMORPE_ERROR_BAD_ARGUMENT},
-    OpenCase{"FailOpenTrue", [](SimDir& dir) { Board1FailingAs(dir, nullptr); }, kUnit1, VELMORPE_ERROR_IO},
-    OpenCase{"FailOpenNoPermission", [](SimDir& dir) { Board1FailingAs(dir, "no_permission"); }, kUnit1,
-             VELMORPE_ERROR_NO_PERMISSION},
-    OpenCase{"FailOpenBusy", [](SimDir& dir) { Board1FailingAs(dir, "busy"); }, kUnit1, VELMORPE_ERROR_BUSY},
-    OpenCase{"FailOpenUnplugged", [](SimDir& dir) { Board1FailingAs(dir, "unplugged"); }, kUnit1,
-             VELMORPE_ERROR_UNPLUGGED},
-    OpenCase{"MalformedBoardFile", [](SimDir& dir) { dir.WriteRawBoard(1, "not json"); }, kUnit1,
-             VELMORPE_ERROR_SIMULATOR},
-    OpenCase{"SimulatorIsAFile",
-             [](SimDir& dir) {
-                 dir.WriteBoard(1, SimBoard::WithSerial("1234"));
-                 setenv("VELMORPE_SIMULATOR", dir.UnitFile(1).c_str(), 1);
-             },
-             kUnit1, VELMORPE_ERROR_SIMULATOR},
-    OpenCase{"FolderWritableByOthers",
-             [](SimDir& dir) {
-                 dir.WriteBoard(1, SimBoard::WithSerial("1234"));
-                 std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
-             },
-             kUnit1, VELMORPE_ERROR_SIMULATOR},
-    OpenCase{"LogIsALink",
-             [](SimDir& dir) {
-                 dir.WriteBoard(1, SimBoard::WithSerial("1234"));
-                 std::filesystem::create_symlink("/dev/null", dir.LogFile(1));
-             },
-             kUnit1, VELMORPE_ERROR_SIMULATOR}),
+INSTANTIATE_TEST_SUITE_P(
+    , OpenReason,
+    ::testing::Values(
+        OpenCase{"NoBoardFile", [](SimDir&) {}, kUnit1, VELMORPE_ERROR_NO_BOARD},
+        OpenCase{"FewerBoardsThanTheUnit", Board1, [](DeviceHandle& h) { return Open(h, 2); }, VELMORPE_ERROR_NO_BOARD},
+        OpenCase{"AnotherProductId", Board1, [](DeviceHandle& h) { return Open(h, 1, 0x3651); },
+                 VELMORPE_ERROR_NO_BOARD},
+        OpenCase{"UnitZero", Board1, [](DeviceHandle& h) { return Open(h, 0); }, VELMORPE_ERROR_BAD_ARGUMENT},
+        OpenCase{"UnitFive", Board1, [](DeviceHandle& h) { return Open(h, 5); }, VELMORPE_ERROR_BAD_ARGUMENT},
+        OpenCase{"ReportSizeNotSix", Board1, [](DeviceHandle& h) { return Open(h, 1, VELMORPE_PRODUCT_ID, 8); },
+                 VELMORPE_ERROR_BAD_ARGUMENT},
+        OpenCase{"NoHandle", Board1, [](DeviceHandle&) { return OpenHidDevice(VELMORPE_PRODUCT_ID, 6, 6, nullptr, 1); },
+                 VELMORPE_ERROR_BAD_ARGUMENT},
+        OpenCase{"FailOpenTrue", [](SimDir& dir) { Board1FailingAs(dir, nullptr); }, kUnit1, VELMORPE_ERROR_IO},
+        OpenCase{"FailOpenNoPermission", [](SimDir& dir) { Board1FailingAs(dir, "no_permission"); }, kUnit1,
+                 VELMORPE_ERROR_NO_PERMISSION},
+        OpenCase{"FailOpenBusy", [](SimDir& dir) { Board1FailingAs(dir, "busy"); }, kUnit1, VELMORPE_ERROR_BUSY},
+        OpenCase{"FailOpenUnplugged", [](SimDir& dir) { Board1FailingAs(dir, "unplugged"); }, kUnit1,
+                 VELMORPE_ERROR_UNPLUGGED},
+        OpenCase{"MalformedBoardFile", [](SimDir& dir) { dir.WriteRawBoard(1, "not json"); }, kUnit1,
+                 VELMORPE_ERROR_SIMULATOR},
+        OpenCase{"SimulatorIsAFile",
+                 [](SimDir& dir) {
+                     dir.WriteBoard(1, SimBoard::WithSerial("1234"));
+                     setenv("VELMORPE_SIMULATOR", dir.UnitFile(1).c_str(), 1);
+                 },
+                 kUnit1, VELMORPE_ERROR_SIMULATOR},
+        OpenCase{"FolderWritableByOthers",
+                 [](SimDir& dir) {
+                     dir.WriteBoard(1, SimBoard::WithSerial("1234"));
+                     std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
+                 },
+                 kUnit1, VELMORPE_ERROR_SIMULATOR},
+        OpenCase{"LogIsALink",
+                 [](SimDir& dir) {
+                     dir.WriteBoard(1, SimBoard::WithSerial("1234"));
+                     std::filesystem::create_symlink("/dev/null", dir.LogFile(1));
+                 },
+                 kUnit1, VELMORPE_ERROR_SIMULATOR}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(LastError, HeldUnitAndStillOpenHandleAreTold)
@@ -230,7 +233,8 @@ TEST(ErrorText, EveryReasonHasATextOfItsOwn)
 TEST(Version, IsTheHeadersAndNamesTheLibraryFile)
 {
     EXPECT_EQ(VelmorpeVersion(), VELMORPE_VERSION);
-    EXPECT_EQ(VELMORPE_VERSION, (VELMORPE_VERSION_MAJOR << 16) | (VELMORPE_VERSION_MINOR << 8) | VELMORPE_VERSION_PATCH);
+    EXPECT_EQ(VELMORPE_VERSION,
+              (VELMORPE_VERSION_MAJOR << 16) | (VELMORPE_VERSION_MINOR << 8) | VELMORPE_VERSION_PATCH);
     const std::string suffix = "." + std::to_string(VELMORPE_VERSION_MAJOR) + "." +
                                std::to_string(VELMORPE_VERSION_MINOR) + "." + std::to_string(VELMORPE_VERSION_PATCH);
     const std::string file = VELMORPE_LIBRARY_FILE_NAME;

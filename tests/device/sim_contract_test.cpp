@@ -206,14 +206,15 @@ TEST_P(SimFailingReport, FailsIsLoggedAndChangesNothing)
     CloseHidDevice(&h);
 }
 
-INSTANTIATE_TEST_SUITE_P(, SimFailingReport, ::testing::Values(
-    FailingReport{"WriteToFailingRegister", 10, false, WriteReport(10, 3)},
-    FailingReport{"ReadOfFailingRegister", 10, false, ReadReport(10)},
-    FailingReport{"ClosingReport", 254, false, WriteReport(254, 154)},
-    FailingReport{"SerialQuery", std::nullopt, true, kSerialQuery},
-    FailingReport{"UnknownKind", std::nullopt, false, Bytes{2, 0x83, 0, 1, 0, 0}},
-    FailingReport{"KindZero", std::nullopt, false, Bytes{2, 0, 0, 1, 0, 0}},
-    FailingReport{"OtherReportId", std::nullopt, false, Bytes{3, 0x81, 0, 1, 5, 0}}),
+INSTANTIATE_TEST_SUITE_P(
+    , SimFailingReport,
+    ::testing::Values(FailingReport{"WriteToFailingRegister", 10, false, WriteReport(10, 3)},
+                      FailingReport{"ReadOfFailingRegister", 10, false, ReadReport(10)},
+                      FailingReport{"ClosingReport", 254, false, WriteReport(254, 154)},
+                      FailingReport{"SerialQuery", std::nullopt, true, kSerialQuery},
+                      FailingReport{"UnknownKind", std::nullopt, false, Bytes{2, 0x83, 0, 1, 0, 0}},
+                      FailingReport{"KindZero", std::nullopt, false, Bytes{2, 0, 0, 1, 0, 0}},
+                      FailingReport{"OtherReportId", std::nullopt, false, Bytes{3, 0x81, 0, 1, 5, 0}}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
 // The neighbours of a failing option still work.
@@ -289,27 +290,23 @@ TEST_P(SimBadFile, OpenFailsAndLogsNothing)
     EXPECT_FALSE(std::filesystem::exists(dir.LogFile(1)));
 }
 
-INSTANTIATE_TEST_SUITE_P(, SimBadFile, ::testing::Values(
-    "", "not json", R"({"serial": [1,2,3,4], "registers": [0])", "[1,2,3,4]", "42",
-    R"({"registers": []})",
-    R"({"serial": [1,2,3], "registers": []})",
-    R"({"serial": [1,2,3,4,5], "registers": []})",
-    R"({"serial": [1,2,3,256], "registers": []})",
-    R"({"serial": "1234", "registers": []})",
-    R"({"serial": [1,2,3,4]})",
-    R"({"serial": [1,2,3,4], "registers": [0, -1]})",
-    R"({"serial": [1,2,3,4], "registers": [0, 1.5]})",
-    R"({"serial": [1,2,3,4], "registers": [0, "8"]})",
-    R"({"serial": [1,2,3,4], "registers": [0, null]})",
-    R"({"serial": [1,2,3,4], "registers": {"1": 8}})",
-    R"({"serial": [1,2,3,4], "registers": [], "fail_open": "yes"})",
-    R"({"serial": [1,2,3,4], "registers": [], "fail_at_register": "10"})",
-    R"({"serial": [1,2,3,4], "registers": [], "latency_us": -5})",
-    R"({"serial": [1,2,3,4], "registers": [], "latency_us": 10000001})",
-    R"({"serial": [1,2,3,4], "registers": [], "latency_us": 1000000000000})",
-    R"({"serial": [1,2,3,4], "registers": [], "latency_us": 9223372036854775807})",
-    R"({"serial": [1,2,3,4], "registers": [], "latency_us": 18446744073709551615})",
-    R"({"serial": [1,2,3,4], "registers": [], "fail_serial_query": 1})"));
+INSTANTIATE_TEST_SUITE_P(
+    , SimBadFile,
+    ::testing::Values(
+        "", "not json", R"({"serial": [1,2,3,4], "registers": [0])", "[1,2,3,4]", "42", R"({"registers": []})",
+        R"({"serial": [1,2,3], "registers": []})", R"({"serial": [1,2,3,4,5], "registers": []})",
+        R"({"serial": [1,2,3,256], "registers": []})", R"({"serial": "1234", "registers": []})",
+        R"({"serial": [1,2,3,4]})", R"({"serial": [1,2,3,4], "registers": [0, -1]})",
+        R"({"serial": [1,2,3,4], "registers": [0, 1.5]})", R"({"serial": [1,2,3,4], "registers": [0, "8"]})",
+        R"({"serial": [1,2,3,4], "registers": [0, null]})", R"({"serial": [1,2,3,4], "registers": {"1": 8}})",
+        R"({"serial": [1,2,3,4], "registers": [], "fail_open": "yes"})",
+        R"({"serial": [1,2,3,4], "registers": [], "fail_at_register": "10"})",
+        R"({"serial": [1,2,3,4], "registers": [], "latency_us": -5})",
+        R"({"serial": [1,2,3,4], "registers": [], "latency_us": 10000001})",
+        R"({"serial": [1,2,3,4], "registers": [], "latency_us": 1000000000000})",
+        R"({"serial": [1,2,3,4], "registers": [], "latency_us": 9223372036854775807})",
+        R"({"serial": [1,2,3,4], "registers": [], "latency_us": 18446744073709551615})",
+        R"({"serial": [1,2,3,4], "registers": [], "fail_serial_query": 1})"));
 
 // The parser would take a NUL byte for the end of the file and open the board before it.
 TEST_F(SimContract, ABoardFileWithANulByteFailsToOpen)
@@ -332,7 +329,8 @@ TEST_F(SimContract, LatencyUpToTenSecondsIsAccepted)
 // `inner` wrapped in `levels` arrays.
 std::string Nested(int levels, const std::string& inner = "0")
 {
-    return std::string(static_cast<std::size_t>(levels), '[') + inner + std::string(static_cast<std::size_t>(levels), ']');
+    return std::string(static_cast<std::size_t>(levels), '[') + inner +
+           std::string(static_cast<std::size_t>(levels), ']');
 }
 
 struct SizedBoard {
@@ -367,14 +365,15 @@ TEST_P(SimSizedBoard, OpensOnlyWithinTheLimitsAndThenWritesBack)
     EXPECT_EQ(dir.PairingFault(1), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(, SimSizedBoard, ::testing::Values(
-    SizedBoard{"NestedToTheLimit", Nested(31), true},
-    SizedBoard{"NestedOneLevelTooDeep", Nested(32), false},
-    SizedBoard{"NestedHundredThousandLevels", Nested(100'000), false},
-    SizedBoard{"BracketsInsideStringsAreText", '"' + std::string(1000, '[') + '"', true},
-    SizedBoard{"ObjectsCountAsLevels", Nested(30, R"({"a": {"b": 1}})"), false},
-    SizedBoard{"JustUnderOneMebibyte", '"' + std::string(1024 * 1024 - 80, 'x') + '"', true},
-    SizedBoard{"OverOneMebibyte", '"' + std::string(1024 * 1024, 'x') + '"', false}),
+INSTANTIATE_TEST_SUITE_P(
+    , SimSizedBoard,
+    ::testing::Values(SizedBoard{"NestedToTheLimit", Nested(31), true},
+                      SizedBoard{"NestedOneLevelTooDeep", Nested(32), false},
+                      SizedBoard{"NestedHundredThousandLevels", Nested(100'000), false},
+                      SizedBoard{"BracketsInsideStringsAreText", '"' + std::string(1000, '[') + '"', true},
+                      SizedBoard{"ObjectsCountAsLevels", Nested(30, R"({"a": {"b": 1}})"), false},
+                      SizedBoard{"JustUnderOneMebibyte", '"' + std::string(1024 * 1024 - 80, 'x') + '"', true},
+                      SizedBoard{"OverOneMebibyte", '"' + std::string(1024 * 1024, 'x') + '"', false}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(SimContract, MoreThan256RegistersIsABadFile)
@@ -395,7 +394,7 @@ struct PlantedFile {
     const char* name;
     const char* suffix;  // after "unit1"
     Plant plant;
-    bool opens;          // the unit still opens and takes a write
+    bool opens;  // the unit still opens and takes a write
 };
 void PrintTo(const PlantedFile& c, std::ostream* os) { *os << c.name; }
 
@@ -430,16 +429,17 @@ TEST_P(SimPlantedFile, IsNeverWrittenThrough)
         EXPECT_FALSE(std::filesystem::exists(victim)) << "created through the link";
 }
 
-INSTANTIATE_TEST_SUITE_P(, SimPlantedFile, ::testing::Values(
-    PlantedFile{"LogLinkedToAFile", ".log", Plant::LinkToFile, false},
-    PlantedFile{"LogLinkedToNothing", ".log", Plant::LinkToNothing, false},
-    PlantedFile{"LogIsAFifo", ".log", Plant::Fifo, false},
-    PlantedFile{"LockLinkedToAFile", ".lock", Plant::LinkToFile, false},
-    PlantedFile{"LockLinkedToNothing", ".lock", Plant::LinkToNothing, false},
-    PlantedFile{"LockIsAFifo", ".lock", Plant::Fifo, false},
-    // A leftover temporary file is ours to replace: the write goes on without touching its target.
-    PlantedFile{"TemporaryLinkedToAFile", ".json.tmp", Plant::LinkToFile, true},
-    PlantedFile{"TemporaryLinkedToNothing", ".json.tmp", Plant::LinkToNothing, true}),
+INSTANTIATE_TEST_SUITE_P(
+    , SimPlantedFile,
+    ::testing::Values(PlantedFile{"LogLinkedToAFile", ".log", Plant::LinkToFile, false},
+                      PlantedFile{"LogLinkedToNothing", ".log", Plant::LinkToNothing, false},
+                      PlantedFile{"LogIsAFifo", ".log", Plant::Fifo, false},
+                      PlantedFile{"LockLinkedToAFile", ".lock", Plant::LinkToFile, false},
+                      PlantedFile{"LockLinkedToNothing", ".lock", Plant::LinkToNothing, false},
+                      PlantedFile{"LockIsAFifo", ".lock", Plant::Fifo, false},
+                      // A leftover temporary file is ours to replace: the write goes on without touching its target.
+                      PlantedFile{"TemporaryLinkedToAFile", ".json.tmp", Plant::LinkToFile, true},
+                      PlantedFile{"TemporaryLinkedToNothing", ".json.tmp", Plant::LinkToNothing, true}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
 struct BoardFolder {
@@ -470,14 +470,17 @@ TEST_P(SimBoardFolder, OnlyAFolderOthersCannotWriteServesBoards)
 }
 
 using std::filesystem::perms;
-INSTANTIATE_TEST_SUITE_P(, SimBoardFolder, ::testing::Values(
-    BoardFolder{"Private", perms::owner_all, false, true},
-    BoardFolder{"ReadableByAll", perms::owner_all | perms::group_read | perms::group_exec |
-                perms::others_read | perms::others_exec, false, true},
-    BoardFolder{"WritableByAll", perms::all, false, false},
-    BoardFolder{"WritableByOthersOnly", perms::owner_all | perms::others_write | perms::others_exec, false, false},
-    BoardFolder{"SharedLikeTmp", perms::all | perms::sticky_bit, false, false},
-    BoardFolder{"OwnedByAnotherUser", perms::owner_all | perms::others_read | perms::others_exec, true, false}),
+INSTANTIATE_TEST_SUITE_P(
+    , SimBoardFolder,
+    ::testing::Values(
+        BoardFolder{"Private", perms::owner_all, false, true},
+        BoardFolder{"ReadableByAll",
+                    perms::owner_all | perms::group_read | perms::group_exec | perms::others_read | perms::others_exec,
+                    false, true},
+        BoardFolder{"WritableByAll", perms::all, false, false},
+        BoardFolder{"WritableByOthersOnly", perms::owner_all | perms::others_write | perms::others_exec, false, false},
+        BoardFolder{"SharedLikeTmp", perms::all | perms::sticky_bit, false, false},
+        BoardFolder{"OwnedByAnotherUser", perms::owner_all | perms::others_read | perms::others_exec, true, false}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(SimContract, AHeldUnitCannotBeOpenedThroughAnotherHandle)

@@ -44,8 +44,8 @@ SimRun RunSim(const SimDir& dir, std::string args)
     // Cross-built tests: the shell starts the program under the emulator that runs this test.
     launcher = std::string("'") + VELMORPE_TEST_EMULATOR + "' ";
 #endif
-    const std::string command = launcher + "'" + VELMORPE_SIM_COMMAND + "' " + args + " >'" + out.string() +
-                                "' 2>'" + err.string() + "'";
+    const std::string command =
+        launcher + "'" + VELMORPE_SIM_COMMAND + "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
     const int raw = std::system(command.c_str());
     SimRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(out), ReadText(err)};
     std::filesystem::remove(out);
@@ -60,9 +60,9 @@ struct ToolCase {
     int existingUnits;  // boards present before the run, serial "9999"
     const char* args;
     Outcome outcome;
-    int boardsAfter;     // how many unit files exist afterwards
-    bool replaced;       // the existing unit 1 was rewritten
-    const char* inOut;   // text stdout must contain
+    int boardsAfter;  // how many unit files exist afterwards
+    bool replaced;  // the existing unit 1 was rewritten
+    const char* inOut;  // text stdout must contain
 };
 void PrintTo(const ToolCase& c, std::ostream* os) { *os << c.name; }
 
@@ -101,24 +101,25 @@ TEST_P(SimTool, Runs)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(, SimTool, ::testing::Values(
-    ToolCase{"InitOneBoard", 0, "init DIR", Outcome::Ok, 1, false, "10012"},
-    ToolCase{"InitFourBoards", 0, "init DIR --units 4", Outcome::Ok, 4, false, "10045"},
-    ToolCase{"InitOptionsInAnyOrder", 0, "init --units 2 DIR", Outcome::Ok, 2, false, ""},
-    ToolCase{"InitRefusesToOverwrite", 1, "init DIR --units 2", Outcome::Failure, 1, false, ""},
-    ToolCase{"InitForceOverwrites", 1, "init DIR --force", Outcome::Ok, 1, true, ""},
-    ToolCase{"InitTooManyUnits", 0, "init DIR --units 5", Outcome::Usage, 0, false, ""},
-    ToolCase{"InitNoUnits", 0, "init DIR --units 0", Outcome::Usage, 0, false, ""},
-    ToolCase{"InitUnitsWithoutNumber", 0, "init DIR --units", Outcome::Usage, 0, false, ""},
-    ToolCase{"InitUnknownOption", 0, "init DIR --fast", Outcome::Usage, 0, false, ""},
-    ToolCase{"InitWithoutDirectory", 0, "init", Outcome::Usage, 0, false, ""},
-    ToolCase{"ShowBoard", 1, "show DIR 1", Outcome::Ok, 1, false, "99996"},
-    ToolCase{"ShowMissingBoard", 1, "show DIR 2", Outcome::Failure, 1, false, ""},
-    ToolCase{"ShowUnitOutOfRange", 1, "show DIR 5", Outcome::Usage, 1, false, ""},
-    ToolCase{"ShowWithoutUnit", 1, "show DIR", Outcome::Usage, 1, false, ""},
-    ToolCase{"Help", 0, "--help", Outcome::Ok, 0, false, "Usage: velmorpe-sim init DIR"},
-    ToolCase{"NoCommand", 0, "", Outcome::Usage, 0, false, ""},
-    ToolCase{"UnknownCommand", 0, "list DIR", Outcome::Usage, 0, false, ""}),
+INSTANTIATE_TEST_SUITE_P(
+    , SimTool,
+    ::testing::Values(ToolCase{"InitOneBoard", 0, "init DIR", Outcome::Ok, 1, false, "10012"},
+                      ToolCase{"InitFourBoards", 0, "init DIR --units 4", Outcome::Ok, 4, false, "10045"},
+                      ToolCase{"InitOptionsInAnyOrder", 0, "init --units 2 DIR", Outcome::Ok, 2, false, ""},
+                      ToolCase{"InitRefusesToOverwrite", 1, "init DIR --units 2", Outcome::Failure, 1, false, ""},
+                      ToolCase{"InitForceOverwrites", 1, "init DIR --force", Outcome::Ok, 1, true, ""},
+                      ToolCase{"InitTooManyUnits", 0, "init DIR --units 5", Outcome::Usage, 0, false, ""},
+                      ToolCase{"InitNoUnits", 0, "init DIR --units 0", Outcome::Usage, 0, false, ""},
+                      ToolCase{"InitUnitsWithoutNumber", 0, "init DIR --units", Outcome::Usage, 0, false, ""},
+                      ToolCase{"InitUnknownOption", 0, "init DIR --fast", Outcome::Usage, 0, false, ""},
+                      ToolCase{"InitWithoutDirectory", 0, "init", Outcome::Usage, 0, false, ""},
+                      ToolCase{"ShowBoard", 1, "show DIR 1", Outcome::Ok, 1, false, "99996"},
+                      ToolCase{"ShowMissingBoard", 1, "show DIR 2", Outcome::Failure, 1, false, ""},
+                      ToolCase{"ShowUnitOutOfRange", 1, "show DIR 5", Outcome::Usage, 1, false, ""},
+                      ToolCase{"ShowWithoutUnit", 1, "show DIR", Outcome::Usage, 1, false, ""},
+                      ToolCase{"Help", 0, "--help", Outcome::Ok, 0, false, "Usage: velmorpe-sim init DIR"},
+                      ToolCase{"NoCommand", 0, "", Outcome::Usage, 0, false, ""},
+                      ToolCase{"UnknownCommand", 0, "list DIR", Outcome::Usage, 0, false, ""}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST(SimToolInit, CreatesTheDirectoryAndBoardsHoldingTheDefaultImage)
@@ -160,7 +161,7 @@ TEST(SimToolShow, ShowsWhatTheBoardHolds)
     SimBoard board = SimBoard::WithSerial("0123");
     board.registers.assign(94, 0);
     board.registers[1] = kCtrl | kShift;  // Input1 flags
-    board.registers[2] = 36;             // Input1: "&&7"
+    board.registers[2] = 36;  // Input1: "&&7"
     board.registers[93] = kReverseY;
     board.failAtRegister = 12;
     board.failOpen = true;
@@ -208,19 +209,24 @@ TEST_P(SimToolShowRefuses, SaysWhyTheFileIsNoBoard)
     EXPECT_EQ(run.out, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(, SimToolShowRefuses, ::testing::Values(
-    ShowRefusal{"NestedTooDeep", R"({"serial": [1,2,3,4], "registers": [], "x": )" + std::string(100'000, '[') +
-                std::string(100'000, ']') + "}", "nests arrays or objects deeper than 32 levels"},
-    ShowRefusal{"TooLarge", R"({"serial": [1,2,3,4], "registers": [], "x": ")" + std::string(1024 * 1024, 'x') + "\"}",
-                "is larger than 1 MiB"},
-    ShowRefusal{"LatencyOverTenSeconds", R"({"serial": [1,2,3,4], "registers": [], "latency_us": 10000001})",
-                "\"latency_us\" outside 0 to 10000000"},
-    ShowRefusal{"FailOpenForNoKnownReason", R"({"serial": [1,2,3,4], "registers": [], "fail_open": "maybe"})",
-                "\"fail_open\" that is not true, false, \"no_permission\", \"busy\" or \"unplugged\""},
-    ShowRefusal{"NotJson", "{", "is not JSON"},
-    // The parser would stop at the NUL and take the board for whole.
-    ShowRefusal{"NulByte", std::string(R"({"serial": [1,2,3,4], "registers": []})") + '\0' + "garbage{{{",
-                "holds a NUL byte at line 1, column 39"}),
+INSTANTIATE_TEST_SUITE_P(
+    , SimToolShowRefuses,
+    ::testing::Values(
+        ShowRefusal{"NestedTooDeep",
+                    R"({"serial": [1,2,3,4], "registers": [], "x": )" + std::string(100'000, '[') +
+                        std::string(100'000, ']') + "}",
+                    "nests arrays or objects deeper than 32 levels"},
+        ShowRefusal{"TooLarge",
+                    R"({"serial": [1,2,3,4], "registers": [], "x": ")" + std::string(1024 * 1024, 'x') + "\"}",
+                    "is larger than 1 MiB"},
+        ShowRefusal{"LatencyOverTenSeconds", R"({"serial": [1,2,3,4], "registers": [], "latency_us": 10000001})",
+                    "\"latency_us\" outside 0 to 10000000"},
+        ShowRefusal{"FailOpenForNoKnownReason", R"({"serial": [1,2,3,4], "registers": [], "fail_open": "maybe"})",
+                    "\"fail_open\" that is not true, false, \"no_permission\", \"busy\" or \"unplugged\""},
+        ShowRefusal{"NotJson", "{", "is not JSON"},
+        // The parser would stop at the NUL and take the board for whole.
+        ShowRefusal{"NulByte", std::string(R"({"serial": [1,2,3,4], "registers": []})") + '\0' + "garbage{{{",
+                    "holds a NUL byte at line 1, column 39"}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST(SimToolFolder, InitAndShowRefuseAFolderOthersCanWrite)

@@ -71,10 +71,7 @@ bool Matches(const std::string& value, const std::string& pattern)
     return false;
 }
 
-bool Compare(const Token& t, const std::string& value)
-{
-    return (t.op == "==") == Matches(value, t.value);
-}
+bool Compare(const Token& t, const std::string& value) { return (t.op == "==") == Matches(value, t.value); }
 
 // What the usb_id builtin imports: the ids of the USB device whose interface the node is on.
 bool ImportUsbId(const Tree& tree, std::map<std::string, std::string>& env)
@@ -165,7 +162,7 @@ struct RuleCase {
     const char* name;
     Tree tree;
     bool anyVendor;  // the rule built without a vendor grants access
-    bool vendor;     // the rule built for vendor 16c0 grants access
+    bool vendor;  // the rule built for vendor 16c0 grants access
 };
 void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
 
@@ -179,14 +176,16 @@ TEST_P(UdevRule, GrantsTheSeatOnlyTheBoardsOwnHidrawNode)
     EXPECT_EQ(Apply(ParseRules(ReadText(UDEV_RULE_VENDOR_16C0)), c.tree) == granted, c.vendor);
 }
 
-INSTANTIATE_TEST_SUITE_P(, UdevRule, ::testing::Values(
-    RuleCase{"BoardOfTheVendor", HidrawOn(UsbDevice("16c0", "3650")), true, true},
-    RuleCase{"BoardOfAnotherVendor", HidrawOn(UsbDevice("1209", "3650")), true, false},
-    RuleCase{"OtherDeviceBehindAHubWithTheBoardsIds", HidrawOn(UsbDevice("16c0", "0001"), UsbDevice("16c0", "3650")),
-             false, false},
-    RuleCase{"OtherProduct", HidrawOn(UsbDevice("16c0", "3651")), false, false},
-    RuleCase{"BluetoothHidrawNode", Tree{{"hidraw", "", {}}, {"hid", "", {}}, {"bluetooth", "", {}}}, false, false},
-    RuleCase{"TheBoardsUsbDeviceNodeItself", Tree{UsbDevice("16c0", "3650")}, false, false}),
+INSTANTIATE_TEST_SUITE_P(
+    , UdevRule,
+    ::testing::Values(RuleCase{"BoardOfTheVendor", HidrawOn(UsbDevice("16c0", "3650")), true, true},
+                      RuleCase{"BoardOfAnotherVendor", HidrawOn(UsbDevice("1209", "3650")), true, false},
+                      RuleCase{"OtherDeviceBehindAHubWithTheBoardsIds",
+                               HidrawOn(UsbDevice("16c0", "0001"), UsbDevice("16c0", "3650")), false, false},
+                      RuleCase{"OtherProduct", HidrawOn(UsbDevice("16c0", "3651")), false, false},
+                      RuleCase{"BluetoothHidrawNode", Tree{{"hidraw", "", {}}, {"hid", "", {}}, {"bluetooth", "", {}}},
+                               false, false},
+                      RuleCase{"TheBoardsUsbDeviceNodeItself", Tree{UsbDevice("16c0", "3650")}, false, false}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
 // The package's maintainer scripts with udevadm and the desktop tools replaced by recorders.
@@ -202,16 +201,18 @@ TEST_P(MaintainerScript, ReloadsTheUdevRules)
         std::ofstream(bin / tool) << "#!/bin/sh\necho \"" << tool << " $*\" >>'" << (bin / "calls").string() << "'\n";
         std::filesystem::permissions(bin / tool, std::filesystem::perms::owner_all);
     }
-    const std::string command = "PATH='" + bin.string() + "' /bin/sh '" + VELMORPE_SOURCE_DIR + "/packaging/" +
-                                script + "' " + argument;
+    const std::string command =
+        "PATH='" + bin.string() + "' /bin/sh '" + VELMORPE_SOURCE_DIR + "/packaging/" + script + "' " + argument;
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_NE(ReadText(bin / "calls").find("udevadm control --reload-rules"), std::string::npos) << ReadText(bin / "calls");
+    EXPECT_NE(ReadText(bin / "calls").find("udevadm control --reload-rules"), std::string::npos)
+        << ReadText(bin / "calls");
     std::filesystem::remove_all(bin);
 }
 
-INSTANTIATE_TEST_SUITE_P(, MaintainerScript, ::testing::Values(
-    std::pair{"postinst", "configure"}, std::pair{"postrm", "remove"}, std::pair{"postrm", "purge"}));
+INSTANTIATE_TEST_SUITE_P(, MaintainerScript,
+                         ::testing::Values(std::pair{"postinst", "configure"}, std::pair{"postrm", "remove"},
+                                           std::pair{"postrm", "purge"}));
 
 }  // namespace
 }  // namespace vpe::test

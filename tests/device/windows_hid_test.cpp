@@ -29,14 +29,14 @@ constexpr RawReport kWrite5{2, 0x81, 0, 5, 9, 0};
 struct FakeInterface {
     std::optional<Attributes> attributes = Attributes{0x1209, kPid};
     std::optional<Caps> caps = Caps{0xff00, 7, 7};
-    bool opens = true;       // with no access rights, for attributes and caps
+    bool opens = true;  // with no access rights, for attributes and caps
     bool opensForIo = true;  // read and write
     std::uint32_t openError = windows_error::kAccessDenied;  // CreateFileW's, when it fails
     std::optional<int> writeResult;  // default: all bytes
-    bool answers = true;             // an input report follows each write: the report, zero-padded
+    bool answers = true;  // an input report follows each write: the report, zero-padded
     bool readFails = false;
-    std::uint32_t ioError = 31;      // the system's error of a failed write or read (general failure)
-    std::deque<Bytes> input;         // input reports the board has sent
+    std::uint32_t ioError = 31;  // the system's error of a failed write or read (general failure)
+    std::deque<Bytes> input;  // input reports the board has sent
     std::vector<Bytes> written;
     std::vector<int> writeBounds;
     std::vector<int> readWaits;
@@ -187,11 +187,11 @@ TEST_P(OutputLength, ReportReachesTheBoardAtTheInterfacesOutputLength)
     EXPECT_EQ(answer[6], 0xAA) << "wrote past a 6-byte answer";
 }
 
-INSTANTIATE_TEST_SUITE_P(, OutputLength, ::testing::Values(
-    LengthCase{"Exact", 6, {2, 0x81, 0, 5, 9, 0}},
-    LengthCase{"PaddedWithZeros", 9, {2, 0x81, 0, 5, 9, 0, 0, 0, 0}},
-    LengthCase{"TooShortForTheReport", 5, {}}),
-    [](const auto& tp) { return std::string(tp.param.name); });
+INSTANTIATE_TEST_SUITE_P(, OutputLength,
+                         ::testing::Values(LengthCase{"Exact", 6, {2, 0x81, 0, 5, 9, 0}},
+                                           LengthCase{"PaddedWithZeros", 9, {2, 0x81, 0, 5, 9, 0, 0, 0, 0}},
+                                           LengthCase{"TooShortForTheReport", 5, {}}),
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(WindowsHidTest, ReadLeftPendingByTheDrainIsTheOneThatBringsTheAnswer)
 {
@@ -240,14 +240,16 @@ TEST_P(ExchangeFailure, ReportFailsWithItsReasonAndTheNextOneStartsAfresh)
 }
 
 using namespace windows_error;
-INSTANTIATE_TEST_SUITE_P(, ExchangeFailure, ::testing::Values(
-    FailureCase{"WriteFails", -1, true, false, 31, Error::Io},
-    FailureCase{"WriteTimesOut", -1, true, false, kTimeout, Error::Timeout},
-    FailureCase{"WriteToAnUnpluggedBoard", -1, true, false, kDeviceNotConnected, Error::Unplugged},
-    FailureCase{"ShortWrite", 6, true, false, kDeviceNotConnected, Error::Io},
-    FailureCase{"AnswerTimesOut", std::nullopt, false, false, 31, Error::Timeout},
-    FailureCase{"ReadCannotStart", std::nullopt, true, true, 31, Error::Io},
-    FailureCase{"ReadOfAnUnpluggedBoard", std::nullopt, true, true, kDeviceNotConnected, Error::Unplugged}),
+INSTANTIATE_TEST_SUITE_P(
+    , ExchangeFailure,
+    ::testing::Values(FailureCase{"WriteFails", -1, true, false, 31, Error::Io},
+                      FailureCase{"WriteTimesOut", -1, true, false, kTimeout, Error::Timeout},
+                      FailureCase{"WriteToAnUnpluggedBoard", -1, true, false, kDeviceNotConnected, Error::Unplugged},
+                      FailureCase{"ShortWrite", 6, true, false, kDeviceNotConnected, Error::Io},
+                      FailureCase{"AnswerTimesOut", std::nullopt, false, false, 31, Error::Timeout},
+                      FailureCase{"ReadCannotStart", std::nullopt, true, true, 31, Error::Io},
+                      FailureCase{"ReadOfAnUnpluggedBoard", std::nullopt, true, true, kDeviceNotConnected,
+                                  Error::Unplugged}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
 // What CreateFileW's failure on the board's interface makes of the open.
@@ -270,14 +272,14 @@ TEST_P(OpenFailure, SaysWhy)
     EXPECT_EQ(opened.error, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(, OpenFailure, ::testing::Values(
-    OpenCase{"AccessDenied", kAccessDenied, Error::NoPermission},
-    OpenCase{"SharingViolation", kSharingViolation, Error::Busy},
-    OpenCase{"GoneSinceTheListing", kFileNotFound, Error::Unplugged},
-    OpenCase{"DeviceNotConnected", kDeviceNotConnected, Error::Unplugged},
-    OpenCase{"OutOfHandles", kTooManyOpenFiles, Error::NoResources},
-    OpenCase{"AnyOtherError", 31, Error::Io}),
-    [](const auto& tp) { return std::string(tp.param.name); });
+INSTANTIATE_TEST_SUITE_P(, OpenFailure,
+                         ::testing::Values(OpenCase{"AccessDenied", kAccessDenied, Error::NoPermission},
+                                           OpenCase{"SharingViolation", kSharingViolation, Error::Busy},
+                                           OpenCase{"GoneSinceTheListing", kFileNotFound, Error::Unplugged},
+                                           OpenCase{"DeviceNotConnected", kDeviceNotConnected, Error::Unplugged},
+                                           OpenCase{"OutOfHandles", kTooManyOpenFiles, Error::NoResources},
+                                           OpenCase{"AnyOtherError", 31, Error::Io}),
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(WindowsHidTest, AnswerWithoutAReportIdComesBackAsHidrawGivesIt)
 {

@@ -37,16 +37,26 @@ void AccessibilityTest::rowControlsSayTheirRow_data()
     QTest::addColumn<int>("entry");
     QTest::addColumn<QString>("control");  // R, C, A, S, key or label
     QTest::addColumn<QString>("name");
-    QTest::newRow("Repeat") << 6 << "R" << "Input7 Repeat";
-    QTest::newRow("Control") << 6 << "C" << "Input7 Control";
-    QTest::newRow("Alt") << 6 << "A" << "Input7 Alt";
-    QTest::newRow("Shift of the last input") << 35 << "S" << "Input36 Shift";
-    QTest::newRow("key") << 6 << "key" << "Input7 key: A";
-    QTest::newRow("unused key") << 7 << "key" << "Input8 key: Not Used";
-    QTest::newRow("label") << 6 << "label" << "Input7 label: P1 Up";
-    QTest::newRow("no label") << 7 << "label" << "Input8 label: none";
-    QTest::newRow("rotary Shift") << vpe::kInputCount + 1 << "S" << "Rotary 1B Shift";
-    QTest::newRow("rotary key") << vpe::kInputCount << "key" << "Rotary 1A key: Left Mouse Button";
+    QTest::newRow("Repeat") << 6 << "R"
+                            << "Input7 Repeat";
+    QTest::newRow("Control") << 6 << "C"
+                             << "Input7 Control";
+    QTest::newRow("Alt") << 6 << "A"
+                         << "Input7 Alt";
+    QTest::newRow("Shift of the last input") << 35 << "S"
+                                             << "Input36 Shift";
+    QTest::newRow("key") << 6 << "key"
+                         << "Input7 key: A";
+    QTest::newRow("unused key") << 7 << "key"
+                                << "Input8 key: Not Used";
+    QTest::newRow("label") << 6 << "label"
+                           << "Input7 label: P1 Up";
+    QTest::newRow("no label") << 7 << "label"
+                              << "Input8 label: none";
+    QTest::newRow("rotary Shift") << vpe::kInputCount + 1 << "S"
+                                  << "Rotary 1B Shift";
+    QTest::newRow("rotary key") << vpe::kInputCount << "key"
+                                << "Rotary 1A key: Left Mouse Button";
 }
 
 void AccessibilityTest::rowControlsSayTheirRow()
@@ -89,12 +99,16 @@ void AccessibilityTest::rulesAreInTheDescriptions_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("part");
-    QTest::newRow("an input's Repeat clears the modifiers") << "ChkRepeat(6)" << "clears Control, Alt and Shift";
-    QTest::newRow("an input's Alt clears Repeat") << "ChkAlt(6)" << "clears Repeat";
-    QTest::newRow("a rotary does not repeat") << "RChkRepeat(0)" << "do not repeat";
-    QTest::newRow("why Reverse X greys out") << QString::fromLatin1(vpe::names::kReverseX) << "Greyed out while Rotary-5";
-    QTest::newRow("Relay-8 greys the trackball options") << QString::fromLatin1(vpe::names::kRelay8OnAux)
-                                                         << "Greys out the trackball options";
+    QTest::newRow("an input's Repeat clears the modifiers") << "ChkRepeat(6)"
+                                                            << "clears Control, Alt and Shift";
+    QTest::newRow("an input's Alt clears Repeat") << "ChkAlt(6)"
+                                                  << "clears Repeat";
+    QTest::newRow("a rotary does not repeat") << "RChkRepeat(0)"
+                                              << "do not repeat";
+    QTest::newRow("why Reverse X greys out")
+        << QString::fromLatin1(vpe::names::kReverseX) << "Greyed out while Rotary-5";
+    QTest::newRow("Relay-8 greys the trackball options")
+        << QString::fromLatin1(vpe::names::kRelay8OnAux) << "Greys out the trackball options";
 }
 
 // The rules are said where the user meets them: the same text as the tooltip.

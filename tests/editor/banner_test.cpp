@@ -45,7 +45,7 @@ QSize DeviceSize(const QWidget& widget)
     return {int(std::ceil(widget.width() * ratio)), int(std::ceil(widget.height() * ratio))};
 }
 
-} // namespace
+}  // namespace
 
 class BannerTest final : public QObject {
     Q_OBJECT
@@ -67,19 +67,17 @@ void BannerTest::layout_data()
     QTest::addColumn<QList<int>>("rows");
     QTest::addColumn<QRectF>("logo");
     QTest::addColumn<QRect>("logoPixels");
-    QTest::newRow("design height") << 141 << QList<double>{31.3, 25.6, 10.8}
-                                   << QList<int>{14, 61, 108} << QRectF(14.1, 14.1, 112.8, 112.8)
-                                   << QRect(14, 14, 113, 113);
+    QTest::newRow("design height") << 141 << QList<double>{31.3, 25.6, 10.8} << QList<int>{14, 61, 108}
+                                   << QRectF(14.1, 14.1, 112.8, 112.8) << QRect(14, 14, 113, 113);
     // h / 10 = 2.5 and 0.9 h = 22.5 both go down to the even neighbour...
     QTest::newRow("halves down") << 25 << QList<double>{5.6, 4.5, 1.9} << QList<int>{2, 11, 19}
                                  << QRectF(2.5, 2.5, 20, 20) << QRect(2, 2, 20, 20);
     // ...3.5 and 31.5 go up.
     QTest::newRow("halves up") << 35 << QList<double>{7.8, 6.4, 2.7} << QList<int>{4, 15, 27}
                                << QRectF(3.5, 3.5, 28, 28) << QRect(4, 4, 28, 28);
-    QTest::newRow("one pixel") << 1 << QList<double>{0.2, 0.2, 0.1} << QList<int>{0, 0, 1}
-                               << QRectF(0.1, 0.1, 0.8, 0.8) << QRect(0, 0, 1, 1);
-    QTest::newRow("full hd editor") << 472 << QList<double>{104.9, 85.8, 36.3}
-                                    << QList<int>{47, 205, 363}
+    QTest::newRow("one pixel") << 1 << QList<double>{0.2, 0.2, 0.1} << QList<int>{0, 0, 1} << QRectF(0.1, 0.1, 0.8, 0.8)
+                               << QRect(0, 0, 1, 1);
+    QTest::newRow("full hd editor") << 472 << QList<double>{104.9, 85.8, 36.3} << QList<int>{47, 205, 363}
                                     << QRectF(47.2, 47.2, 377.6, 377.6) << QRect(47, 47, 378, 378);
 }
 
@@ -188,8 +186,7 @@ void BannerTest::textsFitAtCommonWidths()
         QFont font = banner.font();
         font.setPointSizeF(line.pointSize);
         const double right = line.topLeft.x() + QFontMetricsF(font, &banner).horizontalAdvance(line.text);
-        QVERIFY2(right <= width, qPrintable(QString("%1 ends at %2 of %3")
-                                                .arg(line.text).arg(right).arg(width)));
+        QVERIFY2(right <= width, qPrintable(QString("%1 ends at %2 of %3").arg(line.text).arg(right).arg(width)));
     }
 }
 

@@ -32,23 +32,37 @@ void CommandLineTest::parses_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("output");
 
-    QTest::newRow("nothing") << QStringList{} << Kind::Edit << false << "" << "";
-    QTest::newRow("a file") << QStringList{"cabinet.VPE"} << Kind::Edit << false << "cabinet.VPE" << "";
-    QTest::newRow("no board") << QStringList{"--no-board"} << Kind::Edit << true << "" << "";
-    QTest::newRow("no board, a file") << QStringList{"--no-board", "a.json"} << Kind::Edit << true << "a.json" << "";
-    QTest::newRow("a file, no board") << QStringList{"a.json", "--no-board"} << Kind::Edit << true << "a.json" << "";
-    QTest::newRow("help") << QStringList{"--help"} << Kind::Help << false << "" << "";
-    QTest::newRow("-h") << QStringList{"-h"} << Kind::Help << false << "" << "";
-    QTest::newRow("help wins over a file") << QStringList{"a.VPE", "--help"} << Kind::Help << false << "" << "";
-    QTest::newRow("version") << QStringList{"--version"} << Kind::Version << false << "" << "";
-    QTest::newRow("a file called --help") << QStringList{"--", "--help"} << Kind::Edit << false << "--help" << "";
-    QTest::newRow("a file called -") << QStringList{"-"} << Kind::Edit << false << "-" << "";
+    QTest::newRow("nothing") << QStringList{} << Kind::Edit << false << ""
+                             << "";
+    QTest::newRow("a file") << QStringList{"cabinet.VPE"} << Kind::Edit << false << "cabinet.VPE"
+                            << "";
+    QTest::newRow("no board") << QStringList{"--no-board"} << Kind::Edit << true << ""
+                              << "";
+    QTest::newRow("no board, a file") << QStringList{"--no-board", "a.json"} << Kind::Edit << true << "a.json"
+                                      << "";
+    QTest::newRow("a file, no board") << QStringList{"a.json", "--no-board"} << Kind::Edit << true << "a.json"
+                                      << "";
+    QTest::newRow("help") << QStringList{"--help"} << Kind::Help << false << ""
+                          << "";
+    QTest::newRow("-h") << QStringList{"-h"} << Kind::Help << false << ""
+                        << "";
+    QTest::newRow("help wins over a file") << QStringList{"a.VPE", "--help"} << Kind::Help << false << ""
+                                           << "";
+    QTest::newRow("version") << QStringList{"--version"} << Kind::Version << false << ""
+                             << "";
+    QTest::newRow("a file called --help") << QStringList{"--", "--help"} << Kind::Edit << false << "--help"
+                                          << "";
+    QTest::newRow("a file called -") << QStringList{"-"} << Kind::Edit << false << "-"
+                                     << "";
     QTest::newRow("wiring sheet") << QStringList{"--wiring-sheet", "out.pdf", "in.json"} << Kind::WiringSheet << false
-                                  << "in.json" << "out.pdf";
+                                  << "in.json"
+                                  << "out.pdf";
     QTest::newRow("wiring sheet, no file") << QStringList{"--wiring-sheet", "out.pdf"} << Kind::Wrong << false << ""
                                            << "";
-    QTest::newRow("unknown option") << QStringList{"--bogus"} << Kind::Wrong << false << "" << "";
-    QTest::newRow("two files") << QStringList{"a.VPE", "b.VPE"} << Kind::Wrong << false << "" << "";
+    QTest::newRow("unknown option") << QStringList{"--bogus"} << Kind::Wrong << false << ""
+                                    << "";
+    QTest::newRow("two files") << QStringList{"a.VPE", "b.VPE"} << Kind::Wrong << false << ""
+                               << "";
 }
 
 void CommandLineTest::parses()
@@ -77,7 +91,8 @@ void CommandLineTest::helpAndVersionNeedNoDisplay_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("out");  // a line standard output must hold
     QTest::addColumn<QString>("err");  // what standard error must hold; empty: nothing at all
-    QTest::newRow("--help") << QStringList{"--help"} << 0 << "  --no-board" << "";
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << "  --no-board"
+                            << "";
     QTest::newRow("--version") << QStringList{"--version"} << 0 << "VELMORPE " VELMORPE_VERSION_TEXT << "";
     QTest::newRow("wiring sheet without its file") << QStringList{"--wiring-sheet", "out.pdf"} << 2 << ""
                                                    << "usage: VELMORPE --wiring-sheet OUT.pdf FILE";
@@ -113,10 +128,14 @@ void CommandLineTest::helpAndVersionNeedNoDisplay()
 void CommandLineTest::desktopEntryOffersEditingWithoutABoard()
 {
     QSettings entry(QStringLiteral(VELMORPE_DESKTOP_ENTRY), QSettings::IniFormat);
-    QVERIFY(entry.value(QStringLiteral("Desktop Entry/Actions")).toString().split(u';').contains(QStringLiteral("edit-without-board")));
+    QVERIFY(entry.value(QStringLiteral("Desktop Entry/Actions"))
+                .toString()
+                .split(u';')
+                .contains(QStringLiteral("edit-without-board")));
     QCOMPARE(entry.value(QStringLiteral("Desktop Action edit-without-board/Name")).toString(),
              QStringLiteral("Edit Without Board"));
-    const QStringList exec = entry.value(QStringLiteral("Desktop Action edit-without-board/Exec")).toString().split(u' ');
+    const QStringList exec =
+        entry.value(QStringLiteral("Desktop Action edit-without-board/Exec")).toString().split(u' ');
     QCOMPARE(exec.value(0), QStringLiteral("VELMORPE"));
     std::vector<std::string> arguments;
     for (const QString& word : exec.mid(1))

@@ -37,8 +37,8 @@ public:
         QString title;
         Icon icon;
         Buttons buttons;
-        bool statusUp;        // a TransferStatusWindow was visible
-        bool overStatus;      // the box's owner was that TransferStatusWindow
+        bool statusUp;  // a TransferStatusWindow was visible
+        bool overStatus;  // the box's owner was that TransferStatusWindow
     };
 
     Answer Message(QWidget* parent, const QString& text, const QString& title, Icon icon,
@@ -59,7 +59,10 @@ public:
         return fake.SaveFileName(parent, startName);
     }
     QString PdfFileName(QWidget* parent) override { return fake.PdfFileName(parent); }
-    std::optional<int> ChooseKey(QWidget* parent, const KeyRequest& request) override { return fake.ChooseKey(parent, request); }
+    std::optional<int> ChooseKey(QWidget* parent, const KeyRequest& request) override
+    {
+        return fake.ChooseKey(parent, request);
+    }
     vpe::UnitChooser& Units() override
     {
         if (useRealUnits) {

@@ -155,8 +155,8 @@ void DeviceHoldOffTest::documentCommandsWaitForTheTransfer()
             if (item->isEnabled() && !item->isSeparator())
                 enabledInside << item->objectName();
         f.window->Doc().SetModified(true);  // every one of them would ask or act now
-        for (QAction* item : {menu.newAction, menu.openAction, menu.saveAction, menu.saveAsAction,
-                              menu.exitAction, menu.writeAction, menu.readAction})
+        for (QAction* item : {menu.newAction, menu.openAction, menu.saveAction, menu.saveAsAction, menu.exitAction,
+                              menu.writeAction, menu.readAction})
             item->trigger();
         closed = f.window->close();
         visibleInside = f.window->isVisible();

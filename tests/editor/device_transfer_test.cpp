@@ -256,7 +256,8 @@ void DeviceTransferTest::writeThenReadGivesTheImageBack()
     f.Write();
     const auto registers = f.sim.Registers(1);
     for (int reg = 1; reg <= 93; ++reg)
-        QCOMPARE(registers[static_cast<std::size_t>(reg)], static_cast<int>(SampleImage()[static_cast<std::size_t>(reg)]));
+        QCOMPARE(registers[static_cast<std::size_t>(reg)],
+                 static_cast<int>(SampleImage()[static_cast<std::size_t>(reg)]));
     f.window->Doc().Clear();
     QCOMPARE(f.window->Doc().Image(), vpe::DefaultImage());
     f.Read();
@@ -304,8 +305,8 @@ void DeviceTransferTest::readSavePrompt()
     QCOMPARE(wasAsked, asked);
     if (asked) {
         // The question names the file it would save.
-        QCOMPARE(f.prompts.shown[0].text,
-                 QStringLiteral("Do You Want To Save This File?\n\n") + QDir::toNativeSeparators(QStringLiteral("/tmp/cabinet.VPE")));
+        QCOMPARE(f.prompts.shown[0].text, QStringLiteral("Do You Want To Save This File?\n\n") +
+                                              QDir::toNativeSeparators(QStringLiteral("/tmp/cabinet.VPE")));
         QCOMPARE(f.prompts.shown[0].icon, Prompts::Icon::Question);
         QCOMPARE(f.prompts.shown[0].buttons, Prompts::Buttons::YesNoCancel);
     }
@@ -333,8 +334,8 @@ void DeviceTransferTest::successNamesTheOnlyBoard_data()
     QTest::newRow("verify") << 2 << false << "The VELMOR-PE holds exactly this configuration.\n\nBoard: Unit 10012";
     // The transfer did succeed: only the board's name is missing.
     QTest::newRow("write, serial query fails") << 0 << true << "VELMOR-PE Programmed Successfully";
-    QTest::newRow("read, serial query fails") << 1 << true
-                                              << "Configuration File Read Successfully From The VELMORPE Device";
+    QTest::newRow("read, serial query fails")
+        << 1 << true << "Configuration File Read Successfully From The VELMORPE Device";
 }
 
 // With one board there is no unit choice to name it: the board is asked its serial number

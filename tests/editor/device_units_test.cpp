@@ -207,9 +207,12 @@ void DeviceUnitsTest::choiceSaysWhatTheUnitIsFor_data()
     QTest::addColumn<int>("command");  // 0 write, 1 read, 2 verify
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("success");
-    QTest::newRow("write") << 0 << "Select Unit to Write" << "VELMOR-PE Programmed Successfully";
-    QTest::newRow("read") << 1 << "Select Unit to Read" << "Configuration File Read Successfully From The VELMORPE Device";
-    QTest::newRow("verify") << 2 << "Select Unit to Verify" << "The VELMOR-PE holds exactly this configuration.";
+    QTest::newRow("write") << 0 << "Select Unit to Write"
+                           << "VELMOR-PE Programmed Successfully";
+    QTest::newRow("read") << 1 << "Select Unit to Read"
+                          << "Configuration File Read Successfully From The VELMORPE Device";
+    QTest::newRow("verify") << 2 << "Select Unit to Verify"
+                            << "The VELMOR-PE holds exactly this configuration.";
 }
 
 // The choice names the command it is for: a user about to write must not be told "Read".

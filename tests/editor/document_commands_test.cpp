@@ -338,7 +338,8 @@ void DocumentCommandsTest::dialogName_data()
     QTest::newRow("NUL and padding dropped")
         << QStringLiteral("C:\\dir\\name.VPE") + nul + QString(200, u' ') << QStringLiteral("C:\\dir\\name.VPE");
     QTest::newRow("plain path") << QStringLiteral("/home/u/pad.VPE") << QStringLiteral("/home/u/pad.VPE");
-    QTest::newRow("spaces inside a name kept") << QStringLiteral("/tmp/my pad .VPE") << QStringLiteral("/tmp/my pad .VPE");
+    QTest::newRow("spaces inside a name kept")
+        << QStringLiteral("/tmp/my pad .VPE") << QStringLiteral("/tmp/my pad .VPE");
 }
 
 void DocumentCommandsTest::dialogName()
@@ -448,15 +449,15 @@ void DocumentCommandsTest::commandLineOpens_data()
 #ifdef Q_OS_WIN
     // Names outside the ANSI code page, which a program's narrow argv cannot carry.
     QTest::newRow("name outside the code page") << QByteArray("\xCE\xA9-caf\xC3\xA9.VPE") << true << true << QString();
-    QTest::newRow("readable file outside the code page") << QByteArray("\xCE\xA9-caf\xC3\xA9.json") << true << true
-                                                         << QString();
+    QTest::newRow("readable file outside the code page")
+        << QByteArray("\xCE\xA9-caf\xC3\xA9.json") << true << true << QString();
 #else
     // Latin-1 names on a UTF-8 system: the file opens; Save asks for a name rather than
     // writing to a name with the byte replaced.
     QTest::newRow("name not UTF-8") << QByteArray("caf\xE9.VPE") << true << false << QString();
     QTest::newRow("readable file, name not UTF-8") << QByteArray("caf\xE9.json") << true << false << QString();
-    QTest::newRow("missing, name not UTF-8") << QByteArray("gon\xE9.VPE") << false << false
-                                             << QStringLiteral("Cannot Read The File");
+    QTest::newRow("missing, name not UTF-8")
+        << QByteArray("gon\xE9.VPE") << false << false << QStringLiteral("Cannot Read The File");
 #endif
 }
 

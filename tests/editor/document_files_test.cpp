@@ -120,13 +120,13 @@ void DocumentFilesTest::unreadableFile_data()
                                       << QStringLiteral("Not a directory");
     QTest::newRow("no access") << QStringLiteral("@/locked.VPE") << Setup::NoAccess
                                << QStringLiteral("Permission denied");
-    QTest::newRow("a pipe, never opened") << QStringLiteral("@/pipe.VPE") << Setup::Fifo
-                                          << QStringLiteral("not a regular file");
+    QTest::newRow("a pipe, never opened")
+        << QStringLiteral("@/pipe.VPE") << Setup::Fifo << QStringLiteral("not a regular file");
     QTest::newRow("a device") << QStringLiteral("/dev/zero") << Setup::None << QStringLiteral("not a regular file");
     QTest::newRow("opens, read fails") << QStringLiteral("/proc/self/mem") << Setup::None
                                        << QStringLiteral("Input/output error");
-    QTest::newRow("larger than the limit") << QStringLiteral("@/huge.VPE") << Setup::Huge
-                                           << QStringLiteral("larger than 1 MiB");
+    QTest::newRow("larger than the limit")
+        << QStringLiteral("@/huge.VPE") << Setup::Huge << QStringLiteral("larger than 1 MiB");
 }
 
 void DocumentFilesTest::unreadableFile()
@@ -240,9 +240,10 @@ void DocumentFilesTest::oneLimitForEveryFile_data()
     const QByteArray text = QByteArray::fromStdString(vpe::ExportConfigText(SampleImage()));
     const QByteArray padding(70 * 1024, ' ');
     QTest::newRow("a text padded past 64 KiB") << "padded.json" << text + padding << QString();
-    QTest::newRow("garbage past 64 KiB") << "garbage.json" << text + padding + "garbage" << "Line 62, column";
-    QTest::newRow("a text of 1 MiB and a byte") << "big.json" << text + QByteArray((1 << 20) + 1 - text.size(), ' ')
-                                                << "larger than 1 MiB";
+    QTest::newRow("garbage past 64 KiB") << "garbage.json" << text + padding + "garbage"
+                                         << "Line 62, column";
+    QTest::newRow("a text of 1 MiB and a byte")
+        << "big.json" << text + QByteArray((1 << 20) + 1 - text.size(), ' ') << "larger than 1 MiB";
 }
 
 void DocumentFilesTest::oneLimitForEveryFile()

@@ -88,8 +88,9 @@ void DocumentMenusTest::menusInOrder()
     QCOMPARE(menu.aboutMenu->objectName(), QStringLiteral("about"));
     QCOMPARE(menu.fileMenu->title(), QStringLiteral("&File"));
     QCOMPARE(menu.aboutMenu->title(), QStringLiteral("&About"));
-    QCOMPARE(NamesOf(menu.fileMenu->actions()), (QStringList{"fnew", "fopen", "fsave", "fsaveas", "fwiring", "fspc1", "fsend",
-                                                         "fspc2", "freceive", "fverify", "fspc3", "fexit"}));
+    QCOMPARE(NamesOf(menu.fileMenu->actions()),
+             (QStringList{"fnew", "fopen", "fsave", "fsaveas", "fwiring", "fspc1", "fsend", "fspc2", "freceive",
+                          "fverify", "fspc3", "fexit"}));
     for (const QAction* action : menu.fileMenu->actions())
         QCOMPARE(action->isSeparator(), action->objectName().startsWith(QLatin1String("fspc")));
     QCOMPARE(NamesOf(menu.aboutMenu->actions()), QStringList{"aabout"});
@@ -102,15 +103,24 @@ void DocumentMenusTest::fileItems_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QKeySequence>("shortcut");
-    QTest::newRow("fnew") << "fnew" << "New" << QKeySequence(QStringLiteral("Ctrl+N"));
-    QTest::newRow("fopen") << "fopen" << "Open..." << QKeySequence(QStringLiteral("Ctrl+O"));
-    QTest::newRow("fsave") << "fsave" << "Save" << QKeySequence(QStringLiteral("Ctrl+S"));
-    QTest::newRow("fsaveas") << "fsaveas" << "Save As..." << QKeySequence();
-    QTest::newRow("fwiring") << "fwiring" << "Print Wiring Sheet..." << QKeySequence();
-    QTest::newRow("fsend") << "fsend" << "Write To VELMORPE" << QKeySequence();
-    QTest::newRow("freceive") << "freceive" << "Read From VELMORPE" << QKeySequence();
-    QTest::newRow("fverify") << "fverify" << "Verify Against VELMORPE" << QKeySequence();
-    QTest::newRow("fexit") << "fexit" << "Exit" << QKeySequence(QStringLiteral("Ctrl+Q"));
+    QTest::newRow("fnew") << "fnew"
+                          << "New" << QKeySequence(QStringLiteral("Ctrl+N"));
+    QTest::newRow("fopen") << "fopen"
+                           << "Open..." << QKeySequence(QStringLiteral("Ctrl+O"));
+    QTest::newRow("fsave") << "fsave"
+                           << "Save" << QKeySequence(QStringLiteral("Ctrl+S"));
+    QTest::newRow("fsaveas") << "fsaveas"
+                             << "Save As..." << QKeySequence();
+    QTest::newRow("fwiring") << "fwiring"
+                             << "Print Wiring Sheet..." << QKeySequence();
+    QTest::newRow("fsend") << "fsend"
+                           << "Write To VELMORPE" << QKeySequence();
+    QTest::newRow("freceive") << "freceive"
+                              << "Read From VELMORPE" << QKeySequence();
+    QTest::newRow("fverify") << "fverify"
+                             << "Verify Against VELMORPE" << QKeySequence();
+    QTest::newRow("fexit") << "fexit"
+                           << "Exit" << QKeySequence(QStringLiteral("Ctrl+Q"));
 }
 
 void DocumentMenusTest::fileItems()
@@ -196,14 +206,22 @@ void DocumentMenusTest::realFileDialog_data()
     QTest::addColumn<QString>("typed");  // empty: the dialog is cancelled
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<bool>("confirms");
-    QTest::newRow("open: suffix added") << false << "board" << "board.VPE" << false;
-    QTest::newRow("open: lower-case suffix kept") << false << "board.vpe" << "board.vpe" << false;
-    QTest::newRow("open: a name that does not exist yet") << false << "fresh.VPE" << "fresh.VPE" << false;
-    QTest::newRow("open: cancelled") << false << "" << "" << false;
-    QTest::newRow("save: suffix added") << true << "fresh" << "fresh.VPE" << false;
-    QTest::newRow("save: lower-case suffix kept") << true << "fresh.vpe" << "fresh.vpe" << false;
-    QTest::newRow("save: existing file confirmed") << true << "board" << "board.VPE" << true;
-    QTest::newRow("save: cancelled") << true << "" << "" << false;
+    QTest::newRow("open: suffix added") << false << "board"
+                                        << "board.VPE" << false;
+    QTest::newRow("open: lower-case suffix kept") << false << "board.vpe"
+                                                  << "board.vpe" << false;
+    QTest::newRow("open: a name that does not exist yet") << false << "fresh.VPE"
+                                                          << "fresh.VPE" << false;
+    QTest::newRow("open: cancelled") << false << ""
+                                     << "" << false;
+    QTest::newRow("save: suffix added") << true << "fresh"
+                                        << "fresh.VPE" << false;
+    QTest::newRow("save: lower-case suffix kept") << true << "fresh.vpe"
+                                                  << "fresh.vpe" << false;
+    QTest::newRow("save: existing file confirmed") << true << "board"
+                                                   << "board.VPE" << true;
+    QTest::newRow("save: cancelled") << true << ""
+                                     << "" << false;
 }
 
 void DocumentMenusTest::realFileDialog()
@@ -255,8 +273,8 @@ void DocumentMenusTest::realFileDialog()
 #endif
     QCOMPARE(title, save ? QStringLiteral("Save Configuration File") : QStringLiteral("Open Configuration File"));
     const QStringList types{"Configuration Files (*.VPE)", "Readable Configurations (*.json)"};
-    QCOMPARE(filters, save ? types
-                           : QStringList{"Configuration files (*.VPE *.json)"} + types + QStringList{"All Files (*.*)"});
+    QCOMPARE(filters,
+             save ? types : QStringList{"Configuration files (*.VPE *.json)"} + types + QStringList{"All Files (*.*)"});
     QCOMPARE(selectedFilter, filters.value(0));
     QCOMPARE(folder, QDir(dir.path()).absolutePath());
     QCOMPARE(suffix, QStringLiteral("VPE"));

@@ -13,7 +13,9 @@ namespace {
 
 RowFlags Flags(const QString& text)
 {
-    return {.repeat = text.contains('R'), .ctrl = text.contains('C'), .shift = text.contains('S'),
+    return {.repeat = text.contains('R'),
+            .ctrl = text.contains('C'),
+            .shift = text.contains('S'),
             .alt = text.contains('A')};
 }
 
@@ -35,12 +37,24 @@ void DocumentTest::repeatRule_data()
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("edit");  // R+, R-, C+, C-, A+, S+
     QTest::addColumn<QString>("after");
-    QTest::newRow("repeat clears the modifiers") << 3 << "CSA" << "R+" << "R";
-    QTest::newRow("a modifier clears repeat") << 3 << "R" << "C+" << "C";
-    QTest::newRow("modifiers add up") << 3 << "C" << "A+" << "CA";
-    QTest::newRow("unchecking leaves the rest") << 3 << "CS" << "C-" << "S";
-    QTest::newRow("repeat off alone") << 3 << "R" << "R-" << "";
-    QTest::newRow("AUX rows have no rule") << vpe::kInputCount + 2 << "R" << "S+" << "RS";
+    QTest::newRow("repeat clears the modifiers") << 3 << "CSA"
+                                                 << "R+"
+                                                 << "R";
+    QTest::newRow("a modifier clears repeat") << 3 << "R"
+                                              << "C+"
+                                              << "C";
+    QTest::newRow("modifiers add up") << 3 << "C"
+                                      << "A+"
+                                      << "CA";
+    QTest::newRow("unchecking leaves the rest") << 3 << "CS"
+                                                << "C-"
+                                                << "S";
+    QTest::newRow("repeat off alone") << 3 << "R"
+                                      << "R-"
+                                      << "";
+    QTest::newRow("AUX rows have no rule") << vpe::kInputCount + 2 << "R"
+                                           << "S+"
+                                           << "RS";
 }
 
 void DocumentTest::repeatRule()
@@ -69,9 +83,9 @@ void DocumentTest::repeatRule()
 void DocumentTest::replaceShowsWhatTheBoxesCanHold()
 {
     vpe::ConfigImage image{};
-    image[vpe::FlagsOffset(0)] = 1;                       // repeat with Control: repeat wins
-    image[vpe::FlagsOffset(1)] = 200;                     // above 15: every modifier, no repeat
-    image[vpe::FlagsOffset(vpe::kInputCount)] = 1;        // AUX rows keep both
+    image[vpe::FlagsOffset(0)] = 1;  // repeat with Control: repeat wins
+    image[vpe::FlagsOffset(1)] = 200;  // above 15: every modifier, no repeat
+    image[vpe::FlagsOffset(vpe::kInputCount)] = 1;  // AUX rows keep both
     image[vpe::KeyOffset(2)] = 77;
     image[vpe::kOptionsOffset] = 0xFF;
     Document document;

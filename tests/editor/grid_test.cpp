@@ -127,14 +127,30 @@ void GridTest::interlock_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("after");
     QTest::addColumn<int>("flags");
-    QTest::newRow("Control on a repeating row") << "R" << "C" << "C" << 9;
-    QTest::newRow("Alt on a repeating row") << "R" << "A" << "A" << 12;
-    QTest::newRow("Shift on a repeating row") << "R" << "S" << "S" << 10;
-    QTest::newRow("Repeat on a row with every modifier") << "CAS" << "R" << "R" << 0;
-    QTest::newRow("Repeat off leaves nothing") << "R" << "R" << "" << 8;
-    QTest::newRow("Shift off keeps Alt") << "AS" << "S" << "A" << 12;
-    QTest::newRow("Control off re-checks nothing") << "C" << "C" << "" << 8;
-    QTest::newRow("second modifier") << "C" << "A" << "CA" << 13;
+    QTest::newRow("Control on a repeating row") << "R"
+                                                << "C"
+                                                << "C" << 9;
+    QTest::newRow("Alt on a repeating row") << "R"
+                                            << "A"
+                                            << "A" << 12;
+    QTest::newRow("Shift on a repeating row") << "R"
+                                              << "S"
+                                              << "S" << 10;
+    QTest::newRow("Repeat on a row with every modifier") << "CAS"
+                                                         << "R"
+                                                         << "R" << 0;
+    QTest::newRow("Repeat off leaves nothing") << "R"
+                                               << "R"
+                                               << "" << 8;
+    QTest::newRow("Shift off keeps Alt") << "AS"
+                                         << "S"
+                                         << "A" << 12;
+    QTest::newRow("Control off re-checks nothing") << "C"
+                                                   << "C"
+                                                   << "" << 8;
+    QTest::newRow("second modifier") << "C"
+                                     << "A"
+                                     << "CA" << 13;
 }
 
 void GridTest::interlock()
@@ -211,7 +227,8 @@ void GridTest::keyButton()
     auto* key = window.findChild<KeyButton*>(button);
     QVERIFY(key != nullptr);
     const int index = button.section('(', 1).chopped(1).toInt();
-    window.Doc().SetKey(button.startsWith('R') ? vpe::kInputCount + index : index, 62);  // what a cancel must leave alone
+    window.Doc().SetKey(button.startsWith('R') ? vpe::kInputCount + index : index,
+                        62);  // what a cancel must leave alone
     RowOf(window, 1).ctrl->setChecked(true);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -278,13 +295,13 @@ void GridTest::tabGoesAlongARowThenToTheNextRow()
     };
     const GridRow input = RowOf(*f.window, 3);
     const GridRow next = RowOf(*f.window, 4);
-    QCOMPARE(walk(input.repeat, 6), (QStringList{input.ctrl->objectName(), input.alt->objectName(),
-                                                 input.shift->objectName(), input.key->objectName(),
-                                                 next.repeat->objectName(), next.ctrl->objectName()}));
+    QCOMPARE(walk(input.repeat, 6),
+             (QStringList{input.ctrl->objectName(), input.alt->objectName(), input.shift->objectName(),
+                          input.key->objectName(), next.repeat->objectName(), next.ctrl->objectName()}));
     const GridRow rotary = RowOf(*f.window, vpe::kInputCount + 1);
     const GridRow rotaryNext = RowOf(*f.window, vpe::kInputCount + 2);
-    QCOMPARE(walk(rotary.shift, 3), (QStringList{rotary.key->objectName(), rotaryNext.ctrl->objectName(),
-                                                 rotaryNext.alt->objectName()}));
+    QCOMPARE(walk(rotary.shift, 3),
+             (QStringList{rotary.key->objectName(), rotaryNext.ctrl->objectName(), rotaryNext.alt->objectName()}));
 }
 
 // "&7" is spelled "&&7" in a caption: it shows one ampersand and makes no Alt+7 shortcut.

@@ -232,7 +232,7 @@ void ImageTest::earlierFormat()
     for (const int before : {0, 1, 2, 3}) {
         EditorFixture f;
         MainWindow& window = *f.window;
-    const WindowParts parts(window);
+        const WindowParts parts(window);
         // Every option and an AUX row set beforehand.
         vpe::ConfigImage prior = vpe::DefaultImage();
         prior[vpe::kOptionsOffset] = static_cast<std::uint8_t>(before | 4 | 8 | 16);

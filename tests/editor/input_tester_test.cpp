@@ -141,9 +141,8 @@ void InputTesterTest::buttonPresses_data()
                           << QStringLiteral("Input12 \u2014 Left Mouse") << QList<int>{11};
     QTest::newRow("right") << press << static_cast<int>(Qt::RightButton) << 0 << false
                            << QStringLiteral("Input13 \u2014 Right Mouse") << QList<int>{12};
-    QTest::newRow("shift middle") << press << static_cast<int>(Qt::MiddleButton)
-                                  << static_cast<int>(Qt::ShiftModifier) << false
-                                  << QStringLiteral("Input14 \u2014 Shift+Middle Mouse") << QList<int>{13};
+    QTest::newRow("shift middle") << press << static_cast<int>(Qt::MiddleButton) << static_cast<int>(Qt::ShiftModifier)
+                                  << false << QStringLiteral("Input14 \u2014 Shift+Middle Mouse") << QList<int>{13};
     // The second of two quick presses comes as a double click.
     QTest::newRow("double click") << static_cast<int>(QEvent::MouseButtonDblClick) << static_cast<int>(Qt::LeftButton)
                                   << 0 << false << QStringLiteral("Input12 \u2014 Left Mouse") << QList<int>{11};
@@ -295,9 +294,8 @@ void InputTesterTest::placementBesideTheGrid_data()
     QTest::addColumn<Rect>("expected");  // the tester is 560 x 420
     QTest::newRow("room right of the window: covers nothing")
         << Rect{0, 0, 1920, 1040} << Rect{0, 0, 1000, 700} << Rect{5, 60, 420, 600} << Rect{1000, 60, 560, 420};
-    QTest::newRow("a second screen to the right")
-        << Rect{1920, 0, 1920, 1040} << Rect{2020, 50, 900, 700} << Rect{2025, 110, 420, 600}
-        << Rect{2920, 110, 560, 420};
+    QTest::newRow("a second screen to the right") << Rect{1920, 0, 1920, 1040} << Rect{2020, 50, 900, 700}
+                                                  << Rect{2025, 110, 420, 600} << Rect{2920, 110, 560, 420};
     QTest::newRow("window fills the screen: right of the grid")
         << Rect{0, 0, 1024, 740} << Rect{0, 0, 1024, 740} << Rect{5, 60, 420, 650} << Rect{425, 60, 560, 420};
     QTest::newRow("grid near the right edge: left of it")

@@ -51,9 +51,8 @@ void InputTesterX11Test::realPresses_data()
                                  << QList<int>{11};
     QTest::newRow("right button") << QStringList{"click", "3"} << QStringLiteral("Input13 \u2014 Right Mouse")
                                   << QList<int>{12};
-    QTest::newRow("shift middle button")
-        << QStringList{"keydown", "shift", "click", "2", "keyup", "shift"}
-        << QStringLiteral("Input14 \u2014 Shift+Middle Mouse") << QList<int>{13};
+    QTest::newRow("shift middle button") << QStringList{"keydown", "shift", "click", "2", "keyup", "shift"}
+                                         << QStringLiteral("Input14 \u2014 Shift+Middle Mouse") << QList<int>{13};
 }
 
 void InputTesterX11Test::realPresses()

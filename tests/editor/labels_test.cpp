@@ -181,7 +181,8 @@ void LabelsTest::inlineEditorKeepsOrDrops()
     QCOMPARE(Text(document.Label(4)), expected);
     QVERIFY(editor.isNull() || editor->isHidden());
     QCOMPARE(document.Modified(), expected != QStringLiteral("Start"));
-    QCOMPARE(row->FullText(), expected.isEmpty() ? row->EntryName() : row->EntryName() + QStringLiteral(" \u2014 ") + expected);
+    QCOMPARE(row->FullText(),
+             expected.isEmpty() ? row->EntryName() : row->EntryName() + QStringLiteral(" \u2014 ") + expected);
 }
 
 void LabelsTest::f2OnRowOpensEditorThatRefusesControlCharacters()

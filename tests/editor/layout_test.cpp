@@ -32,10 +32,7 @@ QString Text(const layout::Rect& r)
     return QStringLiteral("(%1, %2, %3 x %4)").arg(r.left).arg(r.top).arg(r.width).arg(r.height);
 }
 
-QRect Pixels(const layout::Rect& r)
-{
-    return {qRound(r.left), qRound(r.top), qRound(r.width), qRound(r.height)};
-}
+QRect Pixels(const layout::Rect& r) { return {qRound(r.left), qRound(r.top), qRound(r.width), qRound(r.height)}; }
 
 }  // namespace
 
@@ -94,19 +91,17 @@ void LayoutTest::mainLayout_data()
     QTest::newRow("1200 x 800, rows 400 wide")
         << 1200.0 << 800.0 << 400.0 << layout::Rect{5, 1, 400, 799} << layout::Rect{405, 1, 795, 795 * 141.0 / 454}
         << layout::Rect{425, 1 + 795 * 141.0 / 454 + 10, 153, 193};
-    QTest::newRow("narrower than the grid panel")
-        << 300.0 << 600.0 << 400.0 << layout::Rect{5, 1, 400, 599} << layout::Rect{405, 1, 1, 1}
-        << layout::Rect{425, 12, 153, 193};
+    QTest::newRow("narrower than the grid panel") << 300.0 << 600.0 << 400.0 << layout::Rect{5, 1, 400, 599}
+                                                  << layout::Rect{405, 1, 1, 1} << layout::Rect{425, 12, 153, 193};
     // Too short for the options and the AUX area: the banner stops shrinking, the column scrolls.
-    QTest::newRow("no height") << 800.0 << 0.0 << 400.0 << layout::Rect{5, 1, 400, 0}
-                               << layout::Rect{405, 1, 395, 57} << layout::Rect{425, 68, 153, 193};
+    QTest::newRow("no height") << 800.0 << 0.0 << 400.0 << layout::Rect{5, 1, 400, 0} << layout::Rect{405, 1, 395, 57}
+                               << layout::Rect{425, 68, 153, 193};
     // The banner gives up height so that the whole AUX area fits below the options.
-    QTest::newRow("1366 x 740: banner capped")
-        << 1366.0 << 740.0 << 400.0 << layout::Rect{5, 1, 400, 739} << layout::Rect{405, 1, 961, 237}
-        << layout::Rect{425, 248, 153, 193};
+    QTest::newRow("1366 x 740: banner capped") << 1366.0 << 740.0 << 400.0 << layout::Rect{5, 1, 400, 739}
+                                               << layout::Rect{405, 1, 961, 237} << layout::Rect{425, 248, 153, 193};
     QTest::newRow("1920 x 1040: banner as drawn")
-        << 1920.0 << 1040.0 << 400.0 << layout::Rect{5, 1, 400, 1039}
-        << layout::Rect{405, 1, 1515, 1515 * 141.0 / 454} << layout::Rect{425, 1 + 1515 * 141.0 / 454 + 10, 153, 193};
+        << 1920.0 << 1040.0 << 400.0 << layout::Rect{5, 1, 400, 1039} << layout::Rect{405, 1, 1515, 1515 * 141.0 / 454}
+        << layout::Rect{425, 1 + 1515 * 141.0 / 454 + 10, 153, 193};
 }
 
 void LayoutTest::mainLayout()
@@ -299,7 +294,8 @@ void LayoutTest::rowsPanelEndsOnTheKeys()
     const DrawingPanel* rows = first == 0 ? parts.inputRows : parts.auxRows;
     const KeyButton* key = RowOf(*f.window, first).key;
     QCOMPARE(rows->width(), key->geometry().right() + 1);
-    QVERIFY(rows->Lines().contains(QLine(0, key->geometry().bottom() + 1, rows->width(), key->geometry().bottom() + 1)));
+    QVERIFY(
+        rows->Lines().contains(QLine(0, key->geometry().bottom() + 1, rows->width(), key->geometry().bottom() + 1)));
 }
 
 QTEST_MAIN(LayoutTest)

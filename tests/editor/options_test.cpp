@@ -64,11 +64,12 @@ void OptionsTest::enabling()
     for (const bool preset : {false, true}) {
         EditorFixture f;
         MainWindow& window = *f.window;
-    const WindowParts parts(window);
+        const WindowParts parts(window);
         if (preset)
             for (QCheckBox* box : {parts.reverseX, parts.reverseY, parts.activeHigh})
                 box->click();
-        QCheckBox* byDigit[] = {nullptr, parts.reverseX, parts.reverseY, parts.activeHigh, parts.rotary5OnAux, parts.relay8OnAux};
+        QCheckBox* byDigit[] = {nullptr,          parts.reverseX,     parts.reverseY,
+                                parts.activeHigh, parts.rotary5OnAux, parts.relay8OnAux};
 
         for (const QChar digit : clicks)
             byDigit[digit.digitValue()]->click();

@@ -46,11 +46,14 @@ struct RealDialogsWindow {
 // A Verify-like report of `rows` rows whose board values are `value`.
 Prompts::Report SampleReport(int rows, const QString& value)
 {
-    Prompts::Report report{QStringLiteral("Verify"), QStringLiteral("The VELMOR-PE differs from this configuration."),
-                           {QStringLiteral("Item"), QStringLiteral("This configuration"), QStringLiteral("The VELMOR-PE")},
-                           {}};
+    Prompts::Report report{
+        QStringLiteral("Verify"),
+        QStringLiteral("The VELMOR-PE differs from this configuration."),
+        {QStringLiteral("Item"), QStringLiteral("This configuration"), QStringLiteral("The VELMOR-PE")},
+        {}};
     for (int n = 1; n <= rows; ++n)
-        report.rows.push_back({QStringLiteral("Input%1").arg(n), QStringLiteral("Not Used, no modifiers, no repeat"), value});
+        report.rows.push_back(
+            {QStringLiteral("Input%1").arg(n), QStringLiteral("Not Used, no modifiers, no repeat"), value});
     return report;
 }
 
@@ -83,19 +86,18 @@ void QtPromptsTest::messageBox_data()
     QTest::addColumn<Prompts::Answer>("answer");
     QTest::newRow("no board: OK") << Prompts::Icon::Exclamation << QMessageBox::Warning << Prompts::Buttons::Ok
                                   << int(QMessageBox::Ok) << Prompts::Answer::Ok;
-    QTest::newRow("OK box closed") << Prompts::Icon::Information << QMessageBox::Information
-                                   << Prompts::Buttons::Ok << 0 << Prompts::Answer::Ok;
+    QTest::newRow("OK box closed") << Prompts::Icon::Information << QMessageBox::Information << Prompts::Buttons::Ok
+                                   << 0 << Prompts::Answer::Ok;
     QTest::newRow("save prompt: No") << Prompts::Icon::Question << QMessageBox::Question
                                      << Prompts::Buttons::YesNoCancel << int(QMessageBox::No) << Prompts::Answer::No;
     QTest::newRow("save prompt: Yes") << Prompts::Icon::Question << QMessageBox::Question
-                                      << Prompts::Buttons::YesNoCancel << int(QMessageBox::Yes)
-                                      << Prompts::Answer::Yes;
-    QTest::newRow("no board: OK still ends") << Prompts::Icon::Exclamation << QMessageBox::Warning
-                                             << Prompts::Buttons::OkOrEditWithoutBoard << int(QMessageBox::Ok)
-                                             << Prompts::Answer::Ok;
-    QTest::newRow("no board: Edit Without Board") << Prompts::Icon::Exclamation << QMessageBox::Warning
-                                                  << Prompts::Buttons::OkOrEditWithoutBoard << -1
-                                                  << Prompts::Answer::EditWithoutBoard;
+                                      << Prompts::Buttons::YesNoCancel << int(QMessageBox::Yes) << Prompts::Answer::Yes;
+    QTest::newRow("no board: OK still ends")
+        << Prompts::Icon::Exclamation << QMessageBox::Warning << Prompts::Buttons::OkOrEditWithoutBoard
+        << int(QMessageBox::Ok) << Prompts::Answer::Ok;
+    QTest::newRow("no board: Edit Without Board")
+        << Prompts::Icon::Exclamation << QMessageBox::Warning << Prompts::Buttons::OkOrEditWithoutBoard << -1
+        << Prompts::Answer::EditWithoutBoard;
     QTest::newRow("no board closed: ends") << Prompts::Icon::Exclamation << QMessageBox::Warning
                                            << Prompts::Buttons::OkOrEditWithoutBoard << 0 << Prompts::Answer::Ok;
     QTest::newRow("save prompt closed") << Prompts::Icon::Question << QMessageBox::Question
@@ -182,7 +184,8 @@ void QtPromptsTest::fileDialogs()
     QCOMPARE(seenSuffix, QStringLiteral("VPE"));
     QCOMPARE(seenDirectory, QDir::currentPath());
     // Large enough for readable columns: 800 x 500 at 96 dpi, where these tests run.
-    QVERIFY2(seenSize.width() >= 800 && seenSize.height() >= 500, qPrintable(QStringLiteral("%1 x %2").arg(seenSize.width()).arg(seenSize.height())));
+    QVERIFY2(seenSize.width() >= 800 && seenSize.height() >= 500,
+             qPrintable(QStringLiteral("%1 x %2").arg(seenSize.width()).arg(seenSize.height())));
 }
 
 void QtPromptsTest::saveDialogStartsFromAName_data()
@@ -190,8 +193,12 @@ void QtPromptsTest::saveDialogStartsFromAName_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("suffix");
-    QTest::newRow(".VPE") << "cabinet.VPE" << "Configuration Files (*.VPE)" << "VPE";
-    QTest::newRow(".json") << "cabinet.json" << "Readable Configurations (*.json)" << "json";
+    QTest::newRow(".VPE") << "cabinet.VPE"
+                          << "Configuration Files (*.VPE)"
+                          << "VPE";
+    QTest::newRow(".json") << "cabinet.json"
+                           << "Readable Configurations (*.json)"
+                           << "json";
 }
 
 // Accepted at once, the dialog gives back the name it started from, in its folder and type.

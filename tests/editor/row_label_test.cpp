@@ -24,10 +24,22 @@ void RowLabelTest::nameShowsWholeAndTheLabelIsCut_data()
     QTest::addColumn<QString>("room");  // the cell is as wide as this text, with two pixels to spare
     QTest::addColumn<QString>("shown");
     const QString dash = QStringLiteral(" \u2014 ");
-    QTest::newRow("no label") << "Input8" << "" << "Input8" << "Input8";
-    QTest::newRow("room for all") << "Input8" << "P1 Up" << "Input8 \u2014 P1 Up" << "Input8" + dash + "P1 Up";
-    QTest::newRow("room for the name alone") << "Input8" << "P1 Up" << "Input8" << "Input8";
-    QTest::newRow("rotary, no room") << "Rotary 5B" << "Spinner" << "Rotary 5B" << "Rotary 5B";
+    QTest::newRow("no label") << "Input8"
+                              << ""
+                              << "Input8"
+                              << "Input8";
+    QTest::newRow("room for all") << "Input8"
+                                  << "P1 Up"
+                                  << "Input8 \u2014 P1 Up"
+                                  << "Input8" + dash + "P1 Up";
+    QTest::newRow("room for the name alone") << "Input8"
+                                             << "P1 Up"
+                                             << "Input8"
+                                             << "Input8";
+    QTest::newRow("rotary, no room") << "Rotary 5B"
+                                     << "Spinner"
+                                     << "Rotary 5B"
+                                     << "Rotary 5B";
 }
 
 void RowLabelTest::nameShowsWholeAndTheLabelIsCut()

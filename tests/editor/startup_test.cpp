@@ -33,9 +33,8 @@ protected:
 
 StartupEnvironment LabelledAs(const QString& label)
 {
-    return {QStringLiteral("/media/disc"), [label](const QString& dir) {
-                return dir == QLatin1String("/media/disc") ? label : QString();
-            }};
+    return {QStringLiteral("/media/disc"),
+            [label](const QString& dir) { return dir == QLatin1String("/media/disc") ? label : QString(); }};
 }
 
 // Everything a start-up needs, around a board library that is bound at run time.
@@ -151,7 +150,7 @@ void StartupTest::editsWithoutABoard_data()
 {
     QTest::addColumn<unsigned>("boards");
     QTest::addColumn<bool>("noBoardOption");  // VELMORPE --no-board
-    QTest::addColumn<bool>("asked");          // the no-board message, answered "Edit Without Board"
+    QTest::addColumn<bool>("asked");  // the no-board message, answered "Edit Without Board"
     QTest::newRow("Edit Without Board") << 0U << false << true;
     QTest::newRow("--no-board") << 0U << true << false;
     QTest::newRow("--no-board with a board there") << 1U << true << false;
@@ -255,12 +254,14 @@ void StartupTest::endsWhenTheLibraryCannotBeBound_data()
 {
     QTest::addColumn<QString>("library");
     QTest::addColumn<QString>("named");
-    QTest::newRow("no library") << "libvelmorpe-absent.so.1" << "libvelmorpe-absent.so.1";
+    QTest::newRow("no library") << "libvelmorpe-absent.so.1"
+                                << "libvelmorpe-absent.so.1";
 #ifdef Q_OS_WIN
     QTest::newRow("library without the calls")
         << qEnvironmentVariable("SystemRoot") + QStringLiteral("\\System32\\version.dll") << "OpenHidDevice";
 #else
-    QTest::newRow("library without the calls") << "libm.so.6" << "OpenHidDevice";
+    QTest::newRow("library without the calls") << "libm.so.6"
+                                               << "OpenHidDevice";
 #endif
 }
 

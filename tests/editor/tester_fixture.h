@@ -50,10 +50,10 @@ struct TesterFixture : EditorFixture {
         doc.SetKey(6, 4);
         doc.SetKey(2, 4);
         doc.SetModifier(2, {.ctrl = true}, true);
-        doc.SetKey(4, 43);   // Tab
-        doc.SetKey(5, 41);   // Escape
-        doc.SetKey(8, 40);   // Enter
-        doc.SetKey(9, 44);   // Space
+        doc.SetKey(4, 43);  // Tab
+        doc.SetKey(5, 41);  // Escape
+        doc.SetKey(8, 40);  // Enter
+        doc.SetKey(9, 44);  // Space
         doc.SetKey(10, 82);  // Up
         doc.SetKey(11, 232);
         doc.SetKey(12, 234);

@@ -60,8 +60,8 @@ QString Appearance(const MainWindow& window)
         if (const auto* key = qobject_cast<const KeyButton*>(w))
             text += key->text();
     };
-    const QList<const QWidget*> fixed{parts.reverseX, parts.reverseY, parts.activeHigh, parts.rotary5OnAux,
-                                      parts.relay8OnAux, parts.auxFrame, parts.auxPanel, parts.auxRows};
+    const QList<const QWidget*> fixed{parts.reverseX,    parts.reverseY, parts.activeHigh, parts.rotary5OnAux,
+                                      parts.relay8OnAux, parts.auxFrame, parts.auxPanel,   parts.auxRows};
     for (const QWidget* w : fixed)
         add(w);
     for (int k = 0; k < vpe::kAuxCount; ++k)
@@ -120,10 +120,14 @@ void UndoHistoryTest::savedStateLeavesWithTheStepsThatHeldIt_data()
     QTest::addColumn<QString>("beforeSave");
     QTest::addColumn<QString>("afterSave");
     QTest::addColumn<bool>("savedReachable");
-    QTest::newRow("undo back to it") << "12" << "3uu" << true;
-    QTest::newRow("redo branch replaced") << "12u" << "uu5" << false;  // saved at 2 was dropped
-    QTest::newRow("pushed out by the limit") << "" << "1234" << false;
-    QTest::newRow("kept at the edge of the limit") << "" << "123" << true;
+    QTest::newRow("undo back to it") << "12"
+                                     << "3uu" << true;
+    QTest::newRow("redo branch replaced") << "12u"
+                                          << "uu5" << false;  // saved at 2 was dropped
+    QTest::newRow("pushed out by the limit") << ""
+                                             << "1234" << false;
+    QTest::newRow("kept at the edge of the limit") << ""
+                                                   << "123" << true;
 }
 
 // Once the saved state is gone from the history, no undo or redo can claim to reach it.
@@ -423,8 +427,8 @@ void UndoHistoryTest::editMenu()
     QCOMPARE(f.menu.undoAction->text(), QStringLiteral("Undo"));
     QCOMPARE(f.menu.redoAction->text(), QStringLiteral("Redo"));
     QCOMPARE(f.menu.undoAction->shortcuts(), QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Z"))});
-    QCOMPARE(f.menu.redoAction->shortcuts(),
-             (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))}));
+    QCOMPARE(f.menu.redoAction->shortcuts(), (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Shift+Z")),
+                                                                  QKeySequence(QStringLiteral("Ctrl+Y"))}));
     QVERIFY(!f.UndoEnabled());
     QVERIFY(!f.RedoEnabled());
 

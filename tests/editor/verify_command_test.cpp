@@ -70,7 +70,8 @@ void VerifyCommandTest::equalBoard()
     f.Verify();
 
     QCOMPARE(f.prompts.shown.size(), 1U);
-    QCOMPARE(f.prompts.shown[0].text, QStringLiteral("The VELMOR-PE holds exactly this configuration.\n\nBoard: Unit 10012"));
+    QCOMPARE(f.prompts.shown[0].text,
+             QStringLiteral("The VELMOR-PE holds exactly this configuration.\n\nBoard: Unit 10012"));
     QCOMPARE(f.prompts.shown[0].title, QStringLiteral("Verify"));
     QCOMPARE(f.prompts.shown[0].icon, Prompts::Icon::Information);
     QCOMPARE(f.prompts.shown[0].buttons, Prompts::Buttons::Ok);
@@ -90,7 +91,7 @@ void VerifyCommandTest::differentBoard()
 {
     VerifyFixture f;
     vpe::ConfigImage board = SampleImage();
-    board[vpe::KeyOffset(2)] = 0x1E;                                  // Input3: another key
+    board[vpe::KeyOffset(2)] = 0x1E;  // Input3: another key
     board[vpe::FlagsOffset(vpe::kInputCount + 3)] ^= vpe::kShift;  // Rotary 2B: Shift flipped
     board[vpe::kOptionsOffset] ^= vpe::kRelay8OnAux;
     f.PlugWithImage(1, board);
@@ -104,17 +105,18 @@ void VerifyCommandTest::differentBoard()
     const Prompts::Report& report = f.prompts.fake.reports[0].report;
     QCOMPARE(report.title, QStringLiteral("Verify"));
     QCOMPARE(report.summary, QStringLiteral("The VELMOR-PE differs from this configuration in 3 places."));
-    QCOMPARE(report.headings,
-             (QStringList{QStringLiteral("Item"), QStringLiteral("This configuration"), QStringLiteral("The VELMOR-PE")}));
+    QCOMPARE(report.headings, (QStringList{QStringLiteral("Item"), QStringLiteral("This configuration"),
+                                           QStringLiteral("The VELMOR-PE")}));
     const std::vector<vpe::ConfigDifference> expected = vpe::DiffImages(SampleImage(), board);
     QCOMPARE(report.rows.size(), 3U);
     QCOMPARE(report.rows[0].first(), QStringLiteral("Input3"));
     QCOMPARE(report.rows[1].first(), QStringLiteral("Rotary 2B"));
-    QCOMPARE(report.rows[2], (QStringList{QStringLiteral("Relay-8 on AUX"), QStringLiteral("on"), QStringLiteral("off")}));
+    QCOMPARE(report.rows[2],
+             (QStringList{QStringLiteral("Relay-8 on AUX"), QStringLiteral("on"), QStringLiteral("off")}));
     for (std::size_t n = 0; n < expected.size(); ++n)
-        QCOMPARE(report.rows[n], (QStringList{QString::fromStdString(expected[n].item),
-                                              QString::fromStdString(expected[n].left),
-                                              QString::fromStdString(expected[n].right)}));
+        QCOMPARE(report.rows[n],
+                 (QStringList{QString::fromStdString(expected[n].item), QString::fromStdString(expected[n].left),
+                              QString::fromStdString(expected[n].right)}));
     f.ExpectDocumentUntouched();
 }
 
@@ -226,8 +228,9 @@ void VerifyCommandTest::report()
 
     QCOMPARE(report.summary, summary);
     QCOMPARE(static_cast<int>(report.rows.size()), count);
-    QCOMPARE(report.rows.front(), (QStringList{QStringLiteral("Input1"), QStringLiteral("Not Used, no modifiers, no repeat"),
-                                               QStringLiteral("A, no modifiers, no repeat")}));
+    QCOMPARE(report.rows.front(),
+             (QStringList{QStringLiteral("Input1"), QStringLiteral("Not Used, no modifiers, no repeat"),
+                          QStringLiteral("A, no modifiers, no repeat")}));
     QCOMPARE(report.rows.back().first(), QString::fromStdString(differences.back().item));
 }
 

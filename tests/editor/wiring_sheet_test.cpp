@@ -287,10 +287,14 @@ void WiringSheetTest::commandLineRefusesBadInput_data()
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("message");
     const QByteArray good = FileBytesOf(KeyedImage());
-    QTest::newRow("missing file") << "absent.VPE" << QByteArray() << "out.pdf" << "cannot read";
-    QTest::newRow("not a configuration") << "junk.VPE" << QByteArray("hello") << "out.pdf" << "cannot read";
-    QTest::newRow("bad readable file") << "bad.json" << QByteArray("{\n  nope\n}\n") << "out.pdf" << "Line 2, column";
-    QTest::newRow("unwritable output") << "good.VPE" << good << "no/such/folder/out.pdf" << "cannot write";
+    QTest::newRow("missing file") << "absent.VPE" << QByteArray() << "out.pdf"
+                                  << "cannot read";
+    QTest::newRow("not a configuration") << "junk.VPE" << QByteArray("hello") << "out.pdf"
+                                         << "cannot read";
+    QTest::newRow("bad readable file") << "bad.json" << QByteArray("{\n  nope\n}\n") << "out.pdf"
+                                       << "Line 2, column";
+    QTest::newRow("unwritable output") << "good.VPE" << good << "no/such/folder/out.pdf"
+                                       << "cannot write";
 }
 
 void WiringSheetTest::commandLineRefusesBadInput()
@@ -333,8 +337,8 @@ void WiringSheetTest::commandLineNeverNeedsADisplay()
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
 
-    const Run run = RunEditor({QStringLiteral("--wiring-sheet"), pdf, dir.filePath(QStringLiteral("good.VPE"))},
-                              environment);
+    const Run run =
+        RunEditor({QStringLiteral("--wiring-sheet"), pdf, dir.filePath(QStringLiteral("good.VPE"))}, environment);
 
     QCOMPARE(run.status, 0);
     QVERIFY(IsPdf(QFile::encodeName(pdf)));
@@ -346,10 +350,14 @@ void WiringSheetTest::commandLineLeavesWhatIsNoFile_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("message");
-    QTest::newRow("a FIFO") << "fifo" << "It is not a regular file.";
-    QTest::newRow("a device behind a link") << "device" << "It is not a regular file.";
-    QTest::newRow("a read-only file") << "read-only" << "The file is read-only.";
-    QTest::newRow("a folder") << "folder" << "It is a folder, not a file.";
+    QTest::newRow("a FIFO") << "fifo"
+                            << "It is not a regular file.";
+    QTest::newRow("a device behind a link") << "device"
+                                            << "It is not a regular file.";
+    QTest::newRow("a read-only file") << "read-only"
+                                      << "The file is read-only.";
+    QTest::newRow("a folder") << "folder"
+                              << "It is a folder, not a file.";
 }
 
 void WiringSheetTest::commandLineLeavesWhatIsNoFile()
@@ -371,8 +379,8 @@ void WiringSheetTest::commandLineLeavesWhatIsNoFile()
         QCOMPARE(::chmod(target.constData(), 0444), 0);
     const mode_t type = FileType(target);
 
-    const Run run = RunEditor({QStringLiteral("--wiring-sheet"), QFile::decodeName(target),
-                               dir.filePath(QStringLiteral("good.VPE"))});
+    const Run run = RunEditor(
+        {QStringLiteral("--wiring-sheet"), QFile::decodeName(target), dir.filePath(QStringLiteral("good.VPE"))});
 
     QCOMPARE(run.status, 1);
     QVERIFY2(run.errors.contains(message), qPrintable(run.errors));
@@ -391,7 +399,8 @@ void WiringSheetTest::commandLineReportsAFileSizeLimit()
     WriteBytes(dir.filePath(QStringLiteral("good.VPE")), FileBytesOf(KeyedImage()));
     WriteBytes(dir.filePath(QStringLiteral("sheet.pdf")), "old");
 
-    const Run run = RunEditorScript(dir.path(), QStringLiteral("ulimit -f 1; exec \"$0\" --wiring-sheet sheet.pdf good.VPE"));
+    const Run run =
+        RunEditorScript(dir.path(), QStringLiteral("ulimit -f 1; exec \"$0\" --wiring-sheet sheet.pdf good.VPE"));
 
     QCOMPARE(run.status, 1);
     QVERIFY2(run.errors.contains(QStringLiteral("cannot write sheet.pdf: File too large")), qPrintable(run.errors));
@@ -410,8 +419,9 @@ void WiringSheetTest::commandLineTakesNamesAsTheirBytes()
     QVERIFY(::write(fd, good.constData(), static_cast<std::size_t>(good.size())) == good.size());
     ::close(fd);
 
-    const Run run = RunEditorScript(dir.path(), QStringLiteral(
-        "exec \"$0\" --wiring-sheet \"$(printf 's\\377.pdf')\" \"$(printf 'in\\377.VPE')\""));
+    const Run run = RunEditorScript(
+        dir.path(),
+        QStringLiteral("exec \"$0\" --wiring-sheet \"$(printf 's\\377.pdf')\" \"$(printf 'in\\377.VPE')\""));
 
     QCOMPARE(run.status, 0);
     QVERIFY2(IsPdf(folder + "/s\xff.pdf"), qPrintable(run.errors));
@@ -422,8 +432,8 @@ void WiringSheetTest::commandLineTakesNamesAsTheirBytes()
 void WiringSheetTest::commandLineEscapesTheNamesItEchoes()
 {
     QTemporaryDir dir;
-    const Run run = RunEditorScript(dir.path(), QStringLiteral(
-        "exec \"$0\" --wiring-sheet out.pdf \"$(printf '\\033[2J.VPE')\""));
+    const Run run =
+        RunEditorScript(dir.path(), QStringLiteral("exec \"$0\" --wiring-sheet out.pdf \"$(printf '\\033[2J.VPE')\""));
 
     QCOMPARE(run.status, 1);
     QVERIFY2(run.errors.contains(QStringLiteral("VELMORPE: cannot read \\x1B[2J.VPE: ")), qPrintable(run.errors));
@@ -448,7 +458,8 @@ void WiringSheetTest::everyPageHasTheFileAndTheTableHeading()
     const QRegularExpression heading(QStringLiteral("Input\\s+Wired to\\s+Key\\s+Modi\\S+ers\\s+Repeat"));
     for (int index = 0; index < pages.size(); ++index) {
         const QString& page = pages.at(index);
-        QVERIFY2(page.contains(QStringLiteral("cabinet.json (changed since saved) \u2014 2026-12-15")), qPrintable(page));
+        QVERIFY2(page.contains(QStringLiteral("cabinet.json (changed since saved) \u2014 2026-12-15")),
+                 qPrintable(page));
         QVERIFY2(page.contains(QStringLiteral("Page %1 of %2").arg(index + 1).arg(pages.size())), qPrintable(page));
         // The table's heading row wherever the table goes on.
         if (page.contains(QStringLiteral("Player")))
@@ -479,7 +490,9 @@ void WiringSheetTest::optionsAreNeverSplitAcrossPages()
         const QRectF table = document.documentLayout()->frameBoundingRect(options);
         QVERIFY2(int(top.top() / height) == int((table.bottom() - 1) / height),
                  qPrintable(QStringLiteral("page height %1: heading at %2, table ends at %3")
-                                .arg(height).arg(top.top()).arg(table.bottom())));
+                                .arg(height)
+                                .arg(top.top())
+                                .arg(table.bottom())));
         if (heading.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
             ++moved;
     }

@@ -114,7 +114,8 @@ std::vector<Refusal> Refusals()
                         return ::geteuid() == 0 ? std::filesystem::path() : f / "locked";
                     },
                     "cannot be opened: Permission denied"});
-    rows.push_back({"opens_but_the_read_fails", [](const ScratchFolder&) { return std::filesystem::path("/proc/self/mem"); },
+    rows.push_back({"opens_but_the_read_fails",
+                    [](const ScratchFolder&) { return std::filesystem::path("/proc/self/mem"); },
                     "cannot be read: Input/output error"});
 #endif
     return rows;

@@ -72,7 +72,8 @@ std::vector<Target> Targets()
              fs::create_directory(f / "target");
              return f / "target";
          },
-         "is a folder, not a regular file", [](const ScratchFolder& f) { EXPECT_TRUE(fs::is_directory(f / "target")); }},
+         "is a folder, not a regular file",
+         [](const ScratchFolder& f) { EXPECT_TRUE(fs::is_directory(f / "target")); }},
         {"read_only_even_for_root",
          [](const ScratchFolder& f) {
              Old(f);

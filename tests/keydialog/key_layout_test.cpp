@@ -64,8 +64,7 @@ void KeyLayoutTest::textSizeOfWorkedExample()
     QFETCH(double, expected);
     const std::optional<double> size = vpe::KeyTextPointSize(index, vpe::KeyCap(index), 1890, 560);
     QVERIFY(size.has_value());
-    QVERIFY2(qAbs(*size - expected) < 1e-3,
-             qPrintable(QStringLiteral("got %1, want %2").arg(*size).arg(expected)));
+    QVERIFY2(qAbs(*size - expected) < 1e-3, qPrintable(QStringLiteral("got %1, want %2").arg(*size).arg(expected)));
 }
 
 void KeyLayoutTest::singleCharacterKeysGetHalfTheRowHeight_data()
@@ -116,10 +115,7 @@ void KeyLayoutTest::tinyClientNeverGoesBelowOnePoint()
     }
 }
 
-void KeyLayoutTest::heldKeyHasNoSizeOfItsOwn()
-{
-    QVERIFY(!vpe::KeyTextPointSize(59, "", 1890, 560).has_value());
-}
+void KeyLayoutTest::heldKeyHasNoSizeOfItsOwn() { QVERIFY(!vpe::KeyTextPointSize(59, "", 1890, 560).has_value()); }
 
 void KeyLayoutTest::mainBlockRowsTileToColumnFifteen_data()
 {
@@ -319,8 +315,8 @@ void KeyLayoutTest::arrowsFindTheNeighbourKey()
 // From the current key, the arrows alone reach every key of the dialog.
 void KeyLayoutTest::arrowsReachEveryKey()
 {
-    const vpe::KeyDirection directions[] = {vpe::KeyDirection::Left, vpe::KeyDirection::Right,
-                                            vpe::KeyDirection::Up, vpe::KeyDirection::Down};
+    const vpe::KeyDirection directions[] = {vpe::KeyDirection::Left, vpe::KeyDirection::Right, vpe::KeyDirection::Up,
+                                            vpe::KeyDirection::Down};
     for (int start : {0, 59, 104, 107, 108}) {
         std::vector<bool> seen(vpe::kDialogKeyCount, false);
         std::vector<int> queue{start};

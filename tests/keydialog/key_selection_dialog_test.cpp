@@ -32,14 +32,22 @@ quint32 NativeScanCode(int evdev)
 {
 #ifdef Q_OS_WIN
     switch (evdev) {
-    case 96: return 0x11C;   // keypad Enter
-    case 100: return 0x138;  // Right Alt
-    case 103: return 0x148;  // Up
-    case 105: return 0x14B;  // Left
-    case 106: return 0x14D;  // Right
-    case 108: return 0x150;  // Down
-    case 113: return 0x120;  // Mute
-    default: return static_cast<quint32>(evdev);
+    case 96:
+        return 0x11C;  // keypad Enter
+    case 100:
+        return 0x138;  // Right Alt
+    case 103:
+        return 0x148;  // Up
+    case 105:
+        return 0x14B;  // Left
+    case 106:
+        return 0x14D;  // Right
+    case 108:
+        return 0x150;  // Down
+    case 113:
+        return 0x120;  // Mute
+    default:
+        return static_cast<quint32>(evdev);
     }
 #else
     return static_cast<quint32>(evdev + 8);
@@ -260,15 +268,15 @@ void KeySelectionDialogTest::modifierKeyAlonePicksItselfWhenLetGo_data()
     QTest::addColumn<int>("modifierKey");
     QTest::addColumn<int>("withEvdev");  // pressed while the modifier is held; 0 for none
     QTest::addColumn<int>("withKey");
-    QTest::addColumn<int>("code");       // picked; -2 for nothing
-    QTest::addColumn<int>("focused");    // the key focused afterwards while the dialog stays
+    QTest::addColumn<int>("code");  // picked; -2 for nothing
+    QTest::addColumn<int>("focused");  // the key focused afterwards while the dialog stays
     QTest::newRow("Left Shift alone") << kEvdevLeftShift << int(Qt::Key_Shift) << 0 << 0 << 225 << -1;
     QTest::newRow("Left Control alone") << kEvdevLeftCtrl << int(Qt::Key_Control) << 0 << 0 << 224 << -1;
     QTest::newRow("Control+A picks A") << kEvdevLeftCtrl << int(Qt::Key_Control) << kEvdevA << int(Qt::Key_A) << 4
-                                      << -1;
+                                       << -1;
     // Shift+Tab walks back from "Not Used" to the mouse's right button.
-    QTest::newRow("Shift+Tab moves back") << kEvdevLeftShift << int(Qt::Key_Shift) << kEvdevTab << int(Qt::Key_Backtab)
-                                         << -2 << 106;
+    QTest::newRow("Shift+Tab moves back")
+        << kEvdevLeftShift << int(Qt::Key_Shift) << kEvdevTab << int(Qt::Key_Backtab) << -2 << 106;
 }
 
 void KeySelectionDialogTest::modifierKeyAlonePicksItselfWhenLetGo()
@@ -538,8 +546,7 @@ void KeySelectionDialogTest::noCaptionMakesAShortcut()
 {
     OpenDialog open;
     for (int i = 0; i < vpe::kDialogKeyCount; ++i) {
-        QVERIFY2(QKeySequence::mnemonic(open.Key(i)->text()).isEmpty(),
-                 qPrintable(open.Key(i)->text()));
+        QVERIFY2(QKeySequence::mnemonic(open.Key(i)->text()).isEmpty(), qPrintable(open.Key(i)->text()));
     }
     QCOMPARE(open.Key(23)->text(), QStringLiteral("&&7"));
 }
@@ -571,8 +578,7 @@ void KeySelectionDialogTest::windowSpansTheScreen()
     OpenDialog open;
     QVERIFY(open.Show());
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    const vpe::PixelRect want = vpe::DialogOuterRect(
-        {screen.x(), screen.y(), screen.width(), screen.height()});
+    const vpe::PixelRect want = vpe::DialogOuterRect({screen.x(), screen.y(), screen.width(), screen.height()});
     const QRect frame = open.dialog->frameGeometry();
     QCOMPARE(frame, QRect(want.left, want.top, want.width, want.height));
     QCOMPARE(open.dialog->minimumSize(), open.dialog->maximumSize());
@@ -679,8 +685,8 @@ void KeySelectionDialogTest::captionsFitTheirKeys()
     if (client.width() <= 1280) {
         for (int i = 0; i < vpe::kDialogKeyCount; ++i) {
             const QString caption = open.Key(i)->text();
-            if (caption != QLatin1String("Home") && caption != QLatin1String("PgUp") && caption != QLatin1String("LCtrl") &&
-                caption != QLatin1String("PScr"))
+            if (caption != QLatin1String("Home") && caption != QLatin1String("PgUp") &&
+                caption != QLatin1String("LCtrl") && caption != QLatin1String("PScr"))
                 continue;
 #ifdef Q_OS_WIN
             // Under wine the offscreen platform hints its fonts to whole pixels, which can make

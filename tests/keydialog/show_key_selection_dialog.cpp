@@ -25,8 +25,8 @@ int main(int argc, char** argv)
                 return;
             }
             const QPointF at = QRectF(key->rect()).center();
-            QMouseEvent press(QEvent::MouseButtonPress, at, key->mapToGlobal(at), Qt::LeftButton,
-                              Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent press(QEvent::MouseButtonPress, at, key->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
             QApplication::sendEvent(key, &press);
         });
     }

@@ -9,11 +9,33 @@ namespace {
 
 TEST(BoardOptions, ReadEveryOption)
 {
-    const auto parsed = ParseBoardOptions({"--transport", "usbip", "--framing", "unnumbered", "--serial", "AB1",
-                                           "--vendor", "0x16c0", "--product", "13904", "--plain-answers", "--record",
-                                           "r.txt", "--unplug-after", "40", "--silent-after", "3",
-                                           "--answer-delay-ms", "1500", "--key-press-at", "1,95", "--stale-at", "2",
-                                           "--short-at", "4", "--fail-at", "5,6"});
+    const auto parsed = ParseBoardOptions({"--transport",
+                                           "usbip",
+                                           "--framing",
+                                           "unnumbered",
+                                           "--serial",
+                                           "AB1",
+                                           "--vendor",
+                                           "0x16c0",
+                                           "--product",
+                                           "13904",
+                                           "--plain-answers",
+                                           "--record",
+                                           "r.txt",
+                                           "--unplug-after",
+                                           "40",
+                                           "--silent-after",
+                                           "3",
+                                           "--answer-delay-ms",
+                                           "1500",
+                                           "--key-press-at",
+                                           "1,95",
+                                           "--stale-at",
+                                           "2",
+                                           "--short-at",
+                                           "4",
+                                           "--fail-at",
+                                           "5,6"});
     ASSERT_TRUE(std::holds_alternative<BoardOptions>(parsed)) << std::get<OptionsError>(parsed).message;
     const BoardOptions& o = std::get<BoardOptions>(parsed);
     EXPECT_EQ(o.transport, TransportKind::Usbip);

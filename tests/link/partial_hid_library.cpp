@@ -6,7 +6,7 @@ struct DeviceHandle;
 
 extern "C" {
 __attribute__((visibility("default"))) std::int32_t OpenHidDevice(std::int32_t, std::int32_t, std::int32_t,
-                                                                   DeviceHandle*, std::int32_t)
+                                                                  DeviceHandle*, std::int32_t)
 {
     return 0;
 }

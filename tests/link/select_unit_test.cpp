@@ -123,47 +123,45 @@ TEST_P(Probing, OffersEveryFoundUnitWithItsSerialText)
     ExpectOpensPairedWithCloses();
     for (const auto& [unit, board] : s.boards) {
         const std::vector<std::string> probed{"open", SerialQueryLine(board.failSerialQuery), "close"};
-        const bool opened = std::find(s.calls.begin(), s.calls.end(), "open " + std::to_string(unit)) !=
-                            s.calls.end();
+        const bool opened = std::find(s.calls.begin(), s.calls.end(), "open " + std::to_string(unit)) != s.calls.end();
         EXPECT_EQ(sim.LogLines(unit), opened ? probed : std::vector<std::string>{}) << "unit " << unit;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Boards, Probing,
-    ::testing::Values(
-        Scenario{"TwoBoards",
-                 {{1, Serial("0123")}, {2, Serial("1234")}},
-                 {"1236", "12340", "", ""},
-                 2,
-                 {"open 2", "write 2", "close 2", "open 1", "write 1", "close 1", "open 3 fail"}},
-        Scenario{"Units124Without3",
-                 {{1, Serial("0123")}, {2, Serial("1234")}, {4, Serial("5555")}},
-                 {"1236", "12340", "", ""},
-                 2,
-                 {"open 2", "write 2", "close 2", "open 1", "write 1", "close 1", "open 3 fail"}},
-        Scenario{"FourBoards",
-                 {{1, Serial("0123")}, {2, Serial("1234")}, {3, Serial("12")}, {4, Serial("A1")}},
-                 {"1236", "12340", "123", "A11"},
-                 4,
-                 {"open 2", "write 2", "close 2", "open 1", "write 1", "close 1", "open 3", "write 3",
-                  "close 3", "open 4", "write 4", "close 4"}},
-        Scenario{"ThreeBoards",
-                 {{1, Serial("0123")}, {2, Serial("1234")}, {3, Serial("0000")}},
-                 {"1236", "12340", "00", ""},
-                 3,
-                 {"open 2", "write 2", "close 2", "open 1", "write 1", "close 1", "open 3", "write 3",
-                  "close 3", "open 4 fail"}},
-        Scenario{"Unit1DoesNotOpen",
-                 {{1, FailingOpen()}, {2, Serial("1234")}},
-                 {"", "12340", "", ""},
-                 2,
-                 {"open 2", "write 2", "close 2", "open 1 fail", "open 3 fail"}},
-        Scenario{"FailedSerialQuery",
-                 {{1, Serial("0123")}, {2, FailingQuery()}},
-                 {"1236", "0", "", ""},
-                 2,
-                 {"open 2", "write 2 fail", "close 2", "open 1", "write 1", "close 1", "open 3 fail"}}),
+    ::testing::Values(Scenario{"TwoBoards",
+                               {{1, Serial("0123")}, {2, Serial("1234")}},
+                               {"1236", "12340", "", ""},
+                               2,
+                               {"open 2", "write 2", "close 2", "open 1", "write 1", "close 1", "open 3 fail"}},
+                      Scenario{"Units124Without3",
+                               {{1, Serial("0123")}, {2, Serial("1234")}, {4, Serial("5555")}},
+                               {"1236", "12340", "", ""},
+                               2,
+                               {"open 2", "write 2", "close 2", "open 1", "write 1", "close 1", "open 3 fail"}},
+                      Scenario{"FourBoards",
+                               {{1, Serial("0123")}, {2, Serial("1234")}, {3, Serial("12")}, {4, Serial("A1")}},
+                               {"1236", "12340", "123", "A11"},
+                               4,
+                               {"open 2", "write 2", "close 2", "open 1", "write 1", "close 1", "open 3", "write 3",
+                                "close 3", "open 4", "write 4", "close 4"}},
+                      Scenario{"ThreeBoards",
+                               {{1, Serial("0123")}, {2, Serial("1234")}, {3, Serial("0000")}},
+                               {"1236", "12340", "00", ""},
+                               3,
+                               {"open 2", "write 2", "close 2", "open 1", "write 1", "close 1", "open 3", "write 3",
+                                "close 3", "open 4 fail"}},
+                      Scenario{"Unit1DoesNotOpen",
+                               {{1, FailingOpen()}, {2, Serial("1234")}},
+                               {"", "12340", "", ""},
+                               2,
+                               {"open 2", "write 2", "close 2", "open 1 fail", "open 3 fail"}},
+                      Scenario{"FailedSerialQuery",
+                               {{1, Serial("0123")}, {2, FailingQuery()}},
+                               {"1236", "0", "", ""},
+                               2,
+                               {"open 2", "write 2 fail", "close 2", "open 1", "write 1", "close 1", "open 3 fail"}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(UnitSelection, ReturnsWhicheverUnitTheUserPicks)
@@ -199,9 +197,8 @@ TEST_F(FindBySerial, ProbesAllFourUnitsBeforeGivingUp)
     for (const char* text : {"1234", "0123", "123", ""}) {
         recorder.calls.clear();
         EXPECT_EQ(FindUnitBySerial(recorder, kProductId, text), std::nullopt) << text;
-        EXPECT_EQ(recorder.calls,
-                  (std::vector<std::string>{"open 1", "write 1", "close 1", "open 2", "write 2", "close 2",
-                                            "open 3 fail", "open 4 fail"}));
+        EXPECT_EQ(recorder.calls, (std::vector<std::string>{"open 1", "write 1", "close 1", "open 2", "write 2",
+                                                            "close 2", "open 3 fail", "open 4 fail"}));
     }
     ExpectOpensPairedWithCloses();
 }

@@ -22,20 +22,19 @@ TEST_P(SerialText, IsTheCharactersWithoutLeadingZerosThenTheDigitSum)
     EXPECT_EQ(SerialNumberText(GetParam().bytes), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Serials, SerialText,
-    ::testing::Values(TextCase{{0, 0, 0, 0}, "0"},
-                      TextCase{{'0', '0', '0', '0'}, "00"},
-                      TextCase{{'1', '2', 0, 0}, "123"},
-                      TextCase{{'A', '1', 0, 0}, "A11"},
-                      TextCase{{'0', '1', '2', '3'}, "1236"},
-                      TextCase{{'1', '2', '3', '4'}, "12340"},
-                      TextCase{{'9', '9', '9', '9'}, "99996"},      // sum 36: last digit only
-                      TextCase{{'0', '0', '0', '7'}, "77"},         // zeros go, one character stays
-                      TextCase{{'1', 0, '5', '5'}, "11"},           // nothing after the first zero
-                      TextCase{{'0', 'A', '0', 0}, "A00"},          // only leading zeros go
-                      TextCase{{0xE9, '3', 0, 0}, "\xE9" "33"}),  // any single-byte character
-    [](const auto& param) { return "Case" + std::to_string(param.index); });
+INSTANTIATE_TEST_SUITE_P(Serials, SerialText,
+                         ::testing::Values(TextCase{{0, 0, 0, 0}, "0"}, TextCase{{'0', '0', '0', '0'}, "00"},
+                                           TextCase{{'1', '2', 0, 0}, "123"}, TextCase{{'A', '1', 0, 0}, "A11"},
+                                           TextCase{{'0', '1', '2', '3'}, "1236"},
+                                           TextCase{{'1', '2', '3', '4'}, "12340"},
+                                           TextCase{{'9', '9', '9', '9'}, "99996"},  // sum 36: last digit only
+                                           TextCase{{'0', '0', '0', '7'}, "77"},  // zeros go, one character stays
+                                           TextCase{{'1', 0, '5', '5'}, "11"},  // nothing after the first zero
+                                           TextCase{{'0', 'A', '0', 0}, "A00"},  // only leading zeros go
+                                           TextCase{{0xE9, '3', 0, 0},
+                                                    "\xE9"
+                                                    "33"}),  // any single-byte character
+                         [](const auto& param) { return "Case" + std::to_string(param.index); });
 
 // A library whose serial query writes a partial answer and then reports failure.
 class PartialAnswer final : public HidLibrary {

@@ -32,13 +32,13 @@ protected:
 
     DeviceResult Write(const ConfigImage& image)
     {
-        return WriteDevice(*lib, 1, image, [this](const std::string& t) { texts.push_back(t); },
-                           [] {});
+        return WriteDevice(
+            *lib, 1, image, [this](const std::string& t) { texts.push_back(t); }, [] {});
     }
     DeviceResult Read(ConfigImage& image)
     {
-        return ReadDevice(*lib, 1, image, [this](const std::string& t) { texts.push_back(t); },
-                          [] {});
+        return ReadDevice(
+            *lib, 1, image, [this](const std::string& t) { texts.push_back(t); }, [] {});
     }
 
     SimDir sim;
@@ -145,7 +145,7 @@ TEST_F(Transfer, YieldsThreeTimesPerRegisterAroundEachReport)
 }
 
 struct WriteFailure {
-    int failAt;       // register whose report fails; 254 = the closing report
+    int failAt;  // register whose report fails; 254 = the closing report
     int reportsSent;  // register reports that reached the board, the failed one included
     friend void PrintTo(const WriteFailure& f, std::ostream* os) { *os << "fail at " << f.failAt; }
 };
@@ -174,8 +174,8 @@ TEST_P(WriteFailsAt, StopsAtOnceKeepsLaterRegistersAndCloses)
 }
 
 INSTANTIATE_TEST_SUITE_P(Registers, WriteFailsAt,
-                         ::testing::Values(WriteFailure{1, 1}, WriteFailure{50, 50},
-                                           WriteFailure{94, 94}, WriteFailure{254, 94}),
+                         ::testing::Values(WriteFailure{1, 1}, WriteFailure{50, 50}, WriteFailure{94, 94},
+                                           WriteFailure{254, 94}),
                          [](const auto& param) { return "Register" + std::to_string(param.param.failAt); });
 
 TEST_F(Transfer, ReadTakesRegisters1To93AndTag65AndDropsRegister94)
@@ -253,8 +253,7 @@ TEST_P(NoBoard, BothTransfersReturn1WithoutAReport)
     EXPECT_TRUE(sim.LogLines(1).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Link, NoBoard,
-                         ::testing::Values(Absent{"NoFile", false}, Absent{"FailOpen", true}),
+INSTANTIATE_TEST_SUITE_P(Link, NoBoard, ::testing::Values(Absent{"NoFile", false}, Absent{"FailOpen", true}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

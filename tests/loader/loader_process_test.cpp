@@ -18,18 +18,17 @@ namespace vpe {
 namespace {
 
 using test::ProcessOutcome;
+using test::SampleImage;
 using test::SerialQueryLine;
 using test::SimBoard;
 using test::SimDir;
-using test::SampleImage;
 using test::WriteLine;
 
-const std::string kUsage =
-    "Syntax: %p filename [boardID]\n\n"
-    "\t where filename is the name of the file containing\n"
-    "\t the VELMORPE configuration information\n"
-    "\t and boardID is an optional VELMORPE Serial Number. The\n"
-    "\t valid values are located on the lable on the board.\n\n";
+const std::string kUsage = "Syntax: %p filename [boardID]\n\n"
+                           "\t where filename is the name of the file containing\n"
+                           "\t the VELMORPE configuration information\n"
+                           "\t and boardID is an optional VELMORPE Serial Number. The\n"
+                           "\t valid values are located on the lable on the board.\n\n";
 const std::string kSyntax = "\nError: Invalid syntax\n\n" + kUsage;
 const std::string kCannotOpen = "\nError: Cannot open the file %f\n\n";
 const std::string kBadFormat = "\nError: Bad file format in file %f\n\n";
@@ -37,11 +36,7 @@ const std::string kNoBoard = "\nError: Could not find the VELMORPE device\n\n";
 const std::string kIoError = "\nError: Device I/O Error\n\n";
 const std::string kProgrammed = "\nVELMORPE programmed successfully\n\n";
 
-std::string InvalidBoardId(const std::string& id)
-{
-    return "\nError: boardID \"" + id + "\" is invalid\n\n" + kUsage;
-}
-
+std::string InvalidBoardId(const std::string& id) { return "\nError: boardID \"" + id + "\" is invalid\n\n" + kUsage; }
 
 std::vector<std::uint8_t> Encoded(const ConfigImage& image)
 {
@@ -160,7 +155,9 @@ TEST_P(Messages, PrintsOneMessageAndExitsWithItsCode)
         sim.WriteBoard(1, board);
     }
     const ProcessOutcome outcome = Run(c.args);
-    const std::string file = c.args.empty() ? "" : c.args[0].starts_with("@") ? FilePath(c.args[0].substr(1)) : c.args[0];
+    const std::string file = c.args.empty()               ? ""
+                             : c.args[0].starts_with("@") ? FilePath(c.args[0].substr(1))
+                                                          : c.args[0];
     EXPECT_EQ(outcome.out, Substitute(c.out, LOADVPE_PATH, file));
     EXPECT_EQ(outcome.exitCode, c.exitCode);
     EXPECT_EQ(!sim.LogLines(1).empty(), c.boardTouched);
@@ -172,12 +169,12 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"NoArguments", {}, Board::Present, kSyntax, 1, false},
         MessageCase{"ThreeArguments", {"@valid.VPE", "0", "0"}, Board::Present, kSyntax, 1, false},
         MessageCase{"BoardIdNotANumber", {"@valid.VPE", "abc"}, Board::Present, InvalidBoardId("abc"), 1, false},
-        MessageCase{"BoardIdCheckedBeforeTheFile", {"@missing.VPE", "abc"}, Board::Present, InvalidBoardId("abc"), 1,
-                    false},
+        MessageCase{
+            "BoardIdCheckedBeforeTheFile", {"@missing.VPE", "abc"}, Board::Present, InvalidBoardId("abc"), 1, false},
         MessageCase{"BoardIdEmpty", {"@valid.VPE", ""}, Board::Present, InvalidBoardId(""), 1, false},
         MessageCase{"BoardIdSignAlone", {"@valid.VPE", "-"}, Board::Present, InvalidBoardId("-"), 1, false},
-        MessageCase{"BoardIdPrintedLiterally", {"@valid.VPE", "%s%n"}, Board::Present, InvalidBoardId("%s%n"), 1,
-                    false},
+        MessageCase{
+            "BoardIdPrintedLiterally", {"@valid.VPE", "%s%n"}, Board::Present, InvalidBoardId("%s%n"), 1, false},
         MessageCase{"BoardIdTrailingTextAccepted", {"@missing.VPE", "12x"}, Board::Present, kCannotOpen, 3, false},
         MessageCase{"BoardIdNegativeAccepted", {"@missing.VPE", "-3"}, Board::Present, kCannotOpen, 3, false},
         MessageCase{"BoardIdPlusSignAccepted", {"@missing.VPE", "+7"}, Board::Present, kCannotOpen, 3, false},
@@ -307,8 +304,7 @@ TEST_P(BoardIdSelection, ProgramsTheUnitWhoseSerialTextMatches)
 }
 
 INSTANTIATE_TEST_SUITE_P(LoadVPE, BoardIdSelection,
-                         ::testing::Values(Selection{"SecondBoard", "12340", 2},
-                                           Selection{"FirstBoard", "1236", 1},
+                         ::testing::Values(Selection{"SecondBoard", "12340", 2}, Selection{"FirstBoard", "1236", 1},
                                            Selection{"WithSign", "+12340", 2},
                                            Selection{"WithSpaceAndTrailingText", " 1236x", 1},
                                            Selection{"WithLeadingZero", "012340", 2},

@@ -11,8 +11,7 @@
 
 namespace vpe::test {
 
-ProcessOutcome RunProcess(const std::string& program, const std::string& argv0,
-                          const std::vector<std::string>& args)
+ProcessOutcome RunProcess(const std::string& program, const std::string& argv0, const std::vector<std::string>& args)
 {
     ProcessOutcome outcome;
     int outPipe[2];

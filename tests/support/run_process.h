@@ -14,7 +14,6 @@ struct ProcessOutcome {
 
 // Runs `program` with argv[0] = `argv0` and `args` after it, in this process's
 // environment, with no standard input; collects both output streams apart.
-ProcessOutcome RunProcess(const std::string& program, const std::string& argv0,
-                          const std::vector<std::string>& args);
+ProcessOutcome RunProcess(const std::string& program, const std::string& argv0, const std::vector<std::string>& args);
 
 }  // namespace vpe::test

@@ -59,8 +59,7 @@ void TextMode(std::string& text)
 
 }  // namespace
 
-ProcessOutcome RunProcess(const std::string& program, const std::string& argv0,
-                          const std::vector<std::string>& args)
+ProcessOutcome RunProcess(const std::string& program, const std::string& argv0, const std::vector<std::string>& args)
 {
     ProcessOutcome outcome;
     SECURITY_ATTRIBUTES inherit{static_cast<DWORD>(sizeof(SECURITY_ATTRIBUTES)), nullptr, TRUE};
@@ -74,8 +73,8 @@ ProcessOutcome RunProcess(const std::string& program, const std::string& argv0,
     }
     SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
     SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
-    const HANDLE nul = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING,
-                                   0, nullptr);
+    const HANDLE nul =
+        CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
 
     std::wstring commandLine = Quoted(Wide(argv0));
     for (const std::string& arg : args)

@@ -81,15 +81,9 @@ void SimDir::Activate()
     setenv("VELMORPE_SIMULATOR", path_.string().c_str(), 1);
 }
 
-std::filesystem::path SimDir::UnitFile(int unit) const
-{
-    return path_ / ("unit" + std::to_string(unit) + ".json");
-}
+std::filesystem::path SimDir::UnitFile(int unit) const { return path_ / ("unit" + std::to_string(unit) + ".json"); }
 
-std::filesystem::path SimDir::LogFile(int unit) const
-{
-    return path_ / ("unit" + std::to_string(unit) + ".log");
-}
+std::filesystem::path SimDir::LogFile(int unit) const { return path_ / ("unit" + std::to_string(unit) + ".log"); }
 
 void SimDir::WriteBoard(int unit, const SimBoard& board) const
 {
@@ -190,9 +184,8 @@ namespace {
 
 std::string Line(int command, int reg, int value, bool failed)
 {
-    const std::array<std::uint8_t, 6> report{2, static_cast<std::uint8_t>(command), 0,
-                                             static_cast<std::uint8_t>(reg),
-                                             static_cast<std::uint8_t>(value), 0};
+    const std::array<std::uint8_t, 6> report{
+        2, static_cast<std::uint8_t>(command), 0, static_cast<std::uint8_t>(reg), static_cast<std::uint8_t>(value), 0};
     return ReportLine(report, failed);
 }
 

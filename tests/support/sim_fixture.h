@@ -16,7 +16,7 @@ struct SimBoard {
     std::array<std::uint8_t, 4> serial{};
     std::vector<int> registers;  // index = register number; missing = 0
     bool failOpen = false;
-    const char* failOpenAs = nullptr;   // a reason for the failing open: "no_permission", "busy", "unplugged"
+    const char* failOpenAs = nullptr;  // a reason for the failing open: "no_permission", "busy", "unplugged"
     std::optional<int> failAtRegister;  // 254 = the closing report
     bool failSerialQuery = false;
     int latencyUs = 0;

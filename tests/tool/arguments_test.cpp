@@ -42,18 +42,18 @@ TEST_P(ParseArgumentsTable, AcceptsOrComplains)
 
 INSTANTIATE_TEST_SUITE_P(
     , ParseArgumentsTable,
-    ::testing::Values(
-        ArgumentCase{"short_value", {"f", "-o", "out"}, "", "out", "", "f"},
-        ArgumentCase{"long_equals", {"--output=o=1", "--serial=12", "f"}, "", "o=1", "12", "f"},
-        ArgumentCase{"long_spaced", {"--serial", "12", "f", "--output", "x"}, "", "x", "12", "f"},
-        ArgumentCase{"dash_is_a_file", {"-", "-o", "-"}, "", "-", "", "-"},
-        ArgumentCase{"after_double_dash", {"-o", "x", "--", "-f"}, "", "x", "", "-f"},
-        ArgumentCase{"unknown_option", {"f", "-o", "x", "--force"}, "unknown option '--force'"},
-        ArgumentCase{"value_missing", {"f", "-o"}, "option '-o' needs a value"},
-        ArgumentCase{"flag_with_value", {"f", "-o", "x", "--verify=yes"}, "option '--verify' takes no value"},
-        ArgumentCase{"required_missing", {"f"}, "missing option '-o'"},
-        ArgumentCase{"no_positional", {"-o", "x"}, "missing argument"},
-        ArgumentCase{"two_positionals", {"f", "g", "-o", "x"}, "unexpected argument 'g'"}),
+    ::testing::Values(ArgumentCase{"short_value", {"f", "-o", "out"}, "", "out", "", "f"},
+                      ArgumentCase{"long_equals", {"--output=o=1", "--serial=12", "f"}, "", "o=1", "12", "f"},
+                      ArgumentCase{"long_spaced", {"--serial", "12", "f", "--output", "x"}, "", "x", "12", "f"},
+                      ArgumentCase{"dash_is_a_file", {"-", "-o", "-"}, "", "-", "", "-"},
+                      ArgumentCase{"after_double_dash", {"-o", "x", "--", "-f"}, "", "x", "", "-f"},
+                      ArgumentCase{"unknown_option", {"f", "-o", "x", "--force"}, "unknown option '--force'"},
+                      ArgumentCase{"value_missing", {"f", "-o"}, "option '-o' needs a value"},
+                      ArgumentCase{
+                          "flag_with_value", {"f", "-o", "x", "--verify=yes"}, "option '--verify' takes no value"},
+                      ArgumentCase{"required_missing", {"f"}, "missing option '-o'"},
+                      ArgumentCase{"no_positional", {"-o", "x"}, "missing argument"},
+                      ArgumentCase{"two_positionals", {"f", "g", "-o", "x"}, "unexpected argument 'g'"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ParseArguments, HelpNeedsNeitherPositionalsNorRequiredOptions)

@@ -219,16 +219,17 @@ TEST_P(ReadFailures, LeaveTheOutputAsItWas)
     EXPECT_TRUE(test::EntriesStarting(dir.Path(), "new.VPE.tmp").empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , ReadFailures,
-    ::testing::Values(ReadFailure{"no_board", [](const SimDir&) {}, {}, "no board found"},
-                      ReadFailure{"report_fails_midway",
-                                  [](const SimDir& d) { PutBoard(d, 1, "1", DefaultImage(), 50); },
-                                  {}, "device I/O error"},
-                      ReadFailure{"unknown_serial",
-                                  [](const SimDir& d) { PutBoard(d, 1, "1", DefaultImage()); },
-                                  {"--serial", "999"}, "no board with serial number 999"}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(, ReadFailures,
+                         ::testing::Values(ReadFailure{"no_board", [](const SimDir&) {}, {}, "no board found"},
+                                           ReadFailure{"report_fails_midway",
+                                                       [](const SimDir& d) { PutBoard(d, 1, "1", DefaultImage(), 50); },
+                                                       {},
+                                                       "device I/O error"},
+                                           ReadFailure{"unknown_serial",
+                                                       [](const SimDir& d) { PutBoard(d, 1, "1", DefaultImage()); },
+                                                       {"--serial", "999"},
+                                                       "no board with serial number 999"}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(BoardCommands, ReadIntoAMissingFolderSaysWhere)
 {
@@ -342,15 +343,12 @@ INSTANTIATE_TEST_SUITE_P(
         WriteFailure{"no_board", [](const SimDir&) {}, "write: no board found\n"},
         WriteFailure{"unreadable_board_file", [](const SimDir& d) { d.WriteRawBoard(1, "{not json"); },
                      "could not be opened: its board file"},
-        WriteFailure{"first_register",
-                     [](const SimDir& d) { PutBoard(d, 1, "1", DefaultImage(), 1); },
+        WriteFailure{"first_register", [](const SimDir& d) { PutBoard(d, 1, "1", DefaultImage(), 1); },
                      "before any register changed: the board still holds its previous configuration"},
-        WriteFailure{"register_30",
-                     [](const SimDir& d) { PutBoard(d, 1, "1", DefaultImage(), 30); },
+        WriteFailure{"register_30", [](const SimDir& d) { PutBoard(d, 1, "1", DefaultImage(), 30); },
                      "after registers 1 to 29 changed: the board holds a mix of the old and the new configuration; "
                      "write again"},
-        WriteFailure{"closing_report",
-                     [](const SimDir& d) { PutBoard(d, 1, "1", DefaultImage(), 254); },
+        WriteFailure{"closing_report", [](const SimDir& d) { PutBoard(d, 1, "1", DefaultImage(), 254); },
                      "every register was written, but the board was not told that the write ended"}),
     [](const auto& test) { return std::string(test.param.name); });
 

@@ -21,7 +21,7 @@ namespace {
 struct EchoCase {
     const char* name;
     std::vector<std::string> args;  // "@name" is a file in the test's folder
-    std::string escaped;            // standard error holds this
+    std::string escaped;  // standard error holds this
     friend void PrintTo(const EchoCase& row, std::ostream* out) { *out << row.name; }
 };
 
@@ -66,15 +66,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EchoCase{"unknown_command", {"\x1B[2J"}, "unknown command '\\x1B[2J'"},
         EchoCase{"unknown_option", {"list", "--\x1B[2J"}, "unknown option '--\\x1B[2J'"},
-        EchoCase{"unexpected_argument", {"show", "@sample.VPE", "\x9B" "2J"}, "unexpected argument '\\x9B2J'"},
+        EchoCase{"unexpected_argument",
+                 {"show", "@sample.VPE",
+                  "\x9B"
+                  "2J"},
+                 "unexpected argument '\\x9B2J'"},
         EchoCase{"missing_file", {"show", "@\x1B]0;pwned\a.VPE"}, "\\x1B]0;pwned\\x07.VPE does not exist"},
         EchoCase{"place_of_a_text_fault", {"import", "@bad\x1B[2J.json", "-o", "-"}, "bad\\x1B[2J.json:1:2: "},
-        EchoCase{"field_name_from_a_text", {"import", "@field.json", "-o", "-"}, "unknown field \"\\x1B]0;pwned\\x07\""},
+        EchoCase{
+            "field_name_from_a_text", {"import", "@field.json", "-o", "-"}, "unknown field \"\\x1B]0;pwned\\x07\""},
         EchoCase{"parse_excerpt", {"import", "@bytes.json", "-o", "-"}, "\\x9B"},
         EchoCase{"serial_asked_for", {"read", "--serial", "\x1B[2J", "-o", "-"}, "serial number \\x1B[2J"},
-        EchoCase{"board_source", {"show", "board:\xC2\x9B" "2J"}, "serial number \\xC2\\x9B2J"},
+        EchoCase{"board_source",
+                 {"show", "board:\xC2\x9B"
+                          "2J"},
+                 "serial number \\xC2\\x9B2J"},
         EchoCase{"file_to_write", {"write", "@flags\x1B[2J.VPE"}, "flags\\x1B[2J.VPE (Input1 has flag bits"},
-        EchoCase{"output_target", {"export", "@sample.VPE", "-o", "@gone/\x1B[2J.json"},
+        EchoCase{"output_target",
+                 {"export", "@sample.VPE", "-o", "@gone/\x1B[2J.json"},
                  "gone/\\x1B[2J.json cannot be created"}),
     [](const auto& test) { return std::string(test.param.name); });
 

@@ -58,8 +58,9 @@ TEST_F(FileCommands, ShowPrintsTheSharedTableThenStrayBits)
 {
     const auto run = Run({"show", PutFile("odd.VPE", OddImage())});
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(run.out, DescribeConfig(OddImage()) +
-                           "\nInput2: extra flag bits 0xF0\nRotary 5A: extra flag bits 0x90\nExtra option bits: 0xE0\n");
+    EXPECT_EQ(run.out,
+              DescribeConfig(OddImage()) +
+                  "\nInput2: extra flag bits 0xF0\nRotary 5A: extra flag bits 0x90\nExtra option bits: 0xE0\n");
     EXPECT_EQ(Run({"show", PutFile("plain.VPE", test::SampleImage())}).out, DescribeConfig(test::SampleImage()));
 }
 
@@ -165,7 +166,7 @@ TEST_F(FileCommands, ImportOfStandardInputNamesIt)
 
 struct DiffCase {
     const char* name;
-    bool sameBoard;            // the board holds the sample, else the default image
+    bool sameBoard;  // the board holds the sample, else the default image
     std::vector<std::string> args;  // "$A": the sample file, "$B": a file differing in input 1
     int code;
     std::string out;

@@ -113,17 +113,14 @@ std::vector<TargetKind> TargetKinds()
              return Target(d).string();
          },
          1, "is not a regular file; nothing was written",
-         [](const fs::path& d, const std::string&, const test::ToolRun&) {
-             EXPECT_TRUE(fs::is_fifo(Target(d)));
-         }},
+         [](const fs::path& d, const std::string&, const test::ToolRun&) { EXPECT_TRUE(fs::is_fifo(Target(d))); }},
         {"directory_refused",
          [](const fs::path& d) {
              fs::create_directory(Target(d));
              return Target(d).string();
          },
-         1, "is a folder, not a regular file; nothing was written", [](const fs::path& d, const std::string&, const test::ToolRun&) {
-             EXPECT_TRUE(fs::is_directory(Target(d)));
-         }},
+         1, "is a folder, not a regular file; nothing was written",
+         [](const fs::path& d, const std::string&, const test::ToolRun&) { EXPECT_TRUE(fs::is_directory(Target(d))); }},
         {"dash_is_standard_output", [](const fs::path&) { return std::string("-"); }, 0, "",
          [](const fs::path& d, const std::string& expected, const test::ToolRun& run) {
              EXPECT_EQ(run.out, expected);
@@ -135,7 +132,10 @@ std::vector<TargetKind> TargetKinds()
 std::vector<OutputCommand> OutputCommands()
 {
     return {
-        {"read", [](const std::string&, const std::string& t) { return std::vector<std::string>{"read", "-o", t}; },
+        {"read",
+         [](const std::string&, const std::string& t) {
+             return std::vector<std::string>{"read", "-o", t};
+         },
          [] { return AsText(test::Encoded(test::SampleImage())); }},
         {"import",
          [](const std::string& self, const std::string& t) {
@@ -150,8 +150,7 @@ std::vector<OutputCommand> OutputCommands()
     };
 }
 
-class OutputTargets : public ToolFiles,
-                      public ::testing::WithParamInterface<std::tuple<OutputCommand, TargetKind>> {};
+class OutputTargets : public ToolFiles, public ::testing::WithParamInterface<std::tuple<OutputCommand, TargetKind>> {};
 
 TEST_P(OutputTargets, FollowTheRulesOfTheEditorsSave)
 {
@@ -168,8 +167,8 @@ TEST_P(OutputTargets, FollowTheRulesOfTheEditorsSave)
         EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
 }
 
-INSTANTIATE_TEST_SUITE_P(, OutputTargets, ::testing::Combine(::testing::ValuesIn(OutputCommands()),
-                                                             ::testing::ValuesIn(TargetKinds())),
+INSTANTIATE_TEST_SUITE_P(, OutputTargets,
+                         ::testing::Combine(::testing::ValuesIn(OutputCommands()), ::testing::ValuesIn(TargetKinds())),
                          [](const auto& test) {
                              return std::string(std::get<0>(test.param).name) + "_" + std::get<1>(test.param).name;
                          });

@@ -68,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
     , ToolUsage,
     ::testing::Values(UsageCase{"no_command", {}, "Usage: velmorpe-tool"},
                       UsageCase{"unknown_command", {"flash"}, "velmorpe-tool: unknown command 'flash'\n"},
-                      UsageCase{"unknown_option", {"list", "--all"},
+                      UsageCase{"unknown_option",
+                                {"list", "--all"},
                                 "velmorpe-tool list: unknown option '--all'\nTry 'velmorpe-tool list --help'.\n"},
                       UsageCase{"read_without_output", {"read"}, "velmorpe-tool read: missing option '-o'"},
                       UsageCase{"write_without_file", {"write"}, "velmorpe-tool write: missing argument"}),
@@ -141,8 +142,8 @@ TEST_F(ToolWithBoard, AFileSizeLimitFailsTheWriteAndLeavesNoTemporaryFile)
     test::WriteBytes(PathOf("sample.VPE"), test::Encoded(test::SampleImage()));
     test::WriteText(PathOf("out.json"), "old");
     // Export writes some 6 kB; a limit of 1 kB stops it part-way (SIGXFSZ would kill it).
-    const int code = Shell("ulimit -f 1; exec " + ToolCommand() + " export " +
-                           PathOf("sample.VPE") + " -o " + PathOf("out.json") + " 2>" + PathOf("err.txt"));
+    const int code = Shell("ulimit -f 1; exec " + ToolCommand() + " export " + PathOf("sample.VPE") + " -o " +
+                           PathOf("out.json") + " 2>" + PathOf("err.txt"));
     EXPECT_EQ(code, 1);
     const auto err = test::FileContents(PathOf("err.txt"));
     EXPECT_NE(std::string(err.begin(), err.end()).find("cannot be written: File too large"), std::string::npos);
@@ -155,7 +156,7 @@ TEST_F(ToolWithBoard, AFileSizeLimitFailsTheWriteAndLeavesNoTemporaryFile)
 // is too long is refused: neither is called a syntax error.
 struct StandardInputCase {
     const char* name;
-    std::string before;    // shell text ahead of the tool
+    std::string before;  // shell text ahead of the tool
     std::string redirect;  // after it; @ is the test's folder
     std::string message;
     friend void PrintTo(const StandardInputCase& row, std::ostream* out) { *out << row.name; }

@@ -48,13 +48,13 @@
 #include <stdint.h>
 
 #if defined(_WIN32)
-#  if defined(VELMORPE_BUILDING_LIBRARY)
-#    define VELMORPE_API __declspec(dllexport)
-#  else
-#    define VELMORPE_API __declspec(dllimport)
-#  endif
+#if defined(VELMORPE_BUILDING_LIBRARY)
+#define VELMORPE_API __declspec(dllexport)
 #else
-#  define VELMORPE_API __attribute__((visibility("default")))
+#define VELMORPE_API __declspec(dllimport)
+#endif
+#else
+#define VELMORPE_API __attribute__((visibility("default")))
 #endif
 
 #ifdef __cplusplus
@@ -66,8 +66,7 @@ extern "C" {
 #define VELMORPE_VERSION_MINOR 1
 #define VELMORPE_VERSION_PATCH 0
 #define VELMORPE_MAKE_VERSION(major, minor, patch) (((major) << 16) | ((minor) << 8) | (patch))
-#define VELMORPE_VERSION \
-    VELMORPE_MAKE_VERSION(VELMORPE_VERSION_MAJOR, VELMORPE_VERSION_MINOR, VELMORPE_VERSION_PATCH)
+#define VELMORPE_VERSION VELMORPE_MAKE_VERSION(VELMORPE_VERSION_MAJOR, VELMORPE_VERSION_MINOR, VELMORPE_VERSION_PATCH)
 
 /* Product id of the board, passed to every open. */
 #define VELMORPE_PRODUCT_ID 13904
@@ -131,8 +130,8 @@ typedef struct DeviceHandle {
  * Result: VELMORPE_OK when the unit is open (pair it with one CloseHidDevice), else
  * VELMORPE_FAILED with *handle left as it was and nothing left open; the reason is one
  * of NO_BOARD, NO_PERMISSION, BUSY, UNPLUGGED, BAD_ARGUMENT, IO, NO_RESOURCES, SIMULATOR. */
-VELMORPE_API int32_t OpenHidDevice(int32_t product_id, int32_t input_size, int32_t output_size,
-                                   DeviceHandle *handle, int32_t unit);
+VELMORPE_API int32_t OpenHidDevice(int32_t product_id, int32_t input_size, int32_t output_size, DeviceHandle* handle,
+                                   int32_t unit);
 
 /* Sends the 6-byte `report` to the open unit and waits for its answer (an exchange: the
  * name is kept from the first version of this interface).
@@ -141,13 +140,13 @@ VELMORPE_API int32_t OpenHidDevice(int32_t product_id, int32_t input_size, int32
  * placed in `answer` (zero-padded); else VELMORPE_FAILED, `answer` possibly changed, and
  * the reason one of TIMEOUT, UNPLUGGED, IO, NOT_OPEN, BAD_ARGUMENT. A failed report
  * leaves the unit open: close it as usual. */
-VELMORPE_API int32_t WriteHidDevice(DeviceHandle *handle, const uint8_t *report, uint8_t *answer);
+VELMORPE_API int32_t WriteHidDevice(DeviceHandle* handle, const uint8_t* report, uint8_t* answer);
 
 /* Closes the unit opened into *handle. Result: VELMORPE_OK, or VELMORPE_FAILED for a
  * handle that was not open (never opened, zeroed, or already closed: such a record names
  * no unit, even after the same unit is opened again into another record); the reason is
  * then NOT_OPEN, or BAD_ARGUMENT for a null pointer. */
-VELMORPE_API int32_t CloseHidDevice(DeviceHandle *handle);
+VELMORPE_API int32_t CloseHidDevice(DeviceHandle* handle);
 
 /* Why the last of the three calls above made on this thread failed: a VELMORPE_ERROR_*
  * value, VELMORPE_ERROR_NONE when it succeeded or none was made. Each of the three calls
@@ -158,7 +157,7 @@ VELMORPE_API int32_t VelmorpeLastError(void);
 
 /* A short English text for a VELMORPE_ERROR_* value ("no permission to open the board"),
  * without a final full stop; "unknown error" for other values. Never null. */
-VELMORPE_API const char *VelmorpeErrorText(int32_t error);
+VELMORPE_API const char* VelmorpeErrorText(int32_t error);
 
 /* The loaded library's version, as VELMORPE_MAKE_VERSION makes it; compare with
  * VELMORPE_VERSION, the version of the header a program was built with. */

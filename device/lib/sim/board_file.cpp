@@ -220,10 +220,7 @@ std::string BoardFile::Text() const
     return text;
 }
 
-bool BoardFile::Store(const std::filesystem::path& file) const
-{
-    return ReplaceFileContents(file, Text());
-}
+bool BoardFile::Store(const std::filesystem::path& file) const { return ReplaceFileContents(file, Text()); }
 
 std::filesystem::path BoardFilePath(const std::filesystem::path& dir, int unit)
 {

@@ -31,8 +31,7 @@ public:
     static std::optional<BoardFile> Parse(std::string_view text, std::string* why = nullptr);
     static std::optional<BoardFile> Load(const std::filesystem::path& file, std::string* why = nullptr);
     // A board with `serial` and `registers` (index = register number), nothing else.
-    static BoardFile Make(const std::array<std::uint8_t, 4>& serial,
-                          std::span<const std::uint8_t> registers);
+    static BoardFile Make(const std::array<std::uint8_t, 4>& serial, std::span<const std::uint8_t> registers);
 
     const std::array<std::uint8_t, 4>& Serial() const { return serial_; }
     std::uint8_t Register(int reg) const;

@@ -85,7 +85,8 @@ bool ReplaceFileContents(const std::filesystem::path& file, std::string_view tex
 {
     std::filesystem::path temp = file;
     temp += L".tmp";
-    const HANDLE out = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE out =
+        CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (out == INVALID_HANDLE_VALUE)
         return false;
     const bool written = WriteAll(out, text);

@@ -45,7 +45,7 @@ public:
     };
     struct Caps {
         std::uint16_t usagePage = 0;
-        std::uint16_t inputReportLength = 0;   // report id byte included
+        std::uint16_t inputReportLength = 0;  // report id byte included
         std::uint16_t outputReportLength = 0;  // report id byte included
     };
 

@@ -56,8 +56,7 @@ std::string Narrow(const wchar_t* text)
 class Win32HidFile final : public WindowsHidFile {
 public:
     explicit Win32HidFile(HANDLE file)
-        : file_(file),
-          writeEvent_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+        : file_(file), writeEvent_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
           readEvent_(CreateEventW(nullptr, TRUE, FALSE, nullptr))
     {
     }
@@ -176,7 +175,8 @@ public:
         std::vector<std::string> paths;
         GUID hidClass;
         HidD_GetHidGuid(&hidClass);
-        const HDEVINFO devices = SetupDiGetClassDevsW(&hidClass, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
+        const HDEVINFO devices =
+            SetupDiGetClassDevsW(&hidClass, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
         if (devices == INVALID_HANDLE_VALUE)
             return paths;
         SP_DEVICE_INTERFACE_DATA entry{};
@@ -199,9 +199,9 @@ public:
 
     OpenedWindowsFile OpenFile(const std::string& path, bool forIo) override
     {
-        const HANDLE file = CreateFileW(Wide(path).c_str(), forIo ? GENERIC_READ | GENERIC_WRITE : 0,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                        FILE_FLAG_OVERLAPPED, nullptr);
+        const HANDLE file =
+            CreateFileW(Wide(path).c_str(), forIo ? GENERIC_READ | GENERIC_WRITE : 0,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
         if (file == INVALID_HANDLE_VALUE)
             return {nullptr, GetLastError()};
         auto opened = std::make_unique<Win32HidFile>(file);

@@ -25,9 +25,9 @@ struct Faults {
     std::optional<int> silentAfter;  // answers this many reports, then none
     std::chrono::milliseconds answerDelay{0};
     std::set<int> keyPressAt;  // a key goes down before the answer and up after it
-    std::set<int> staleAt;     // an old answer comes before the answer
-    std::set<int> shortAt;     // the answer is cut to its first three bytes
-    std::set<int> failAt;      // the report is refused (where the transport can refuse one) and not answered
+    std::set<int> staleAt;  // an old answer comes before the answer
+    std::set<int> shortAt;  // the answer is cut to its first three bytes
+    std::set<int> failAt;  // the report is refused (where the transport can refuse one) and not answered
 };
 
 struct BoardSetup {

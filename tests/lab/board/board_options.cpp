@@ -103,30 +103,35 @@ std::variant<BoardOptions, OptionsError> ParseBoardOptions(const std::vector<std
         });
     };
     const std::map<std::string, Setter> valued{
-        {"--transport", [&](const std::string& v) -> std::optional<std::string> {
+        {"--transport",
+         [&](const std::string& v) -> std::optional<std::string> {
              if (v != "uhid" && v != "usbip")
                  return "'" + v + "' is neither uhid nor usbip";
              o.transport = v == "uhid" ? TransportKind::Uhid : TransportKind::Usbip;
              return std::nullopt;
          }},
-        {"--framing", [&](const std::string& v) -> std::optional<std::string> {
+        {"--framing",
+         [&](const std::string& v) -> std::optional<std::string> {
              if (v != "numbered" && v != "unnumbered")
                  return "'" + v + "' is neither numbered nor unnumbered";
              o.setup.framing = v == "numbered" ? Framing::Numbered : Framing::Unnumbered;
              return std::nullopt;
          }},
-        {"--serial", [&](const std::string& v) -> std::optional<std::string> {
+        {"--serial",
+         [&](const std::string& v) -> std::optional<std::string> {
              if (v.empty() || v.size() > 4)
                  return "'" + v + "' is not 1 to 4 characters";
              o.setup.serial.fill(0);
              std::copy(v.begin(), v.end(), o.setup.serial.begin());
              return std::nullopt;
          }},
-        {"--registers", [&](const std::string& v) -> std::optional<std::string> {
+        {"--registers",
+         [&](const std::string& v) -> std::optional<std::string> {
              o.registersFile = v;
              return std::nullopt;
          }},
-        {"--record", [&](const std::string& v) -> std::optional<std::string> {
+        {"--record",
+         [&](const std::string& v) -> std::optional<std::string> {
              o.record = v;
              return std::nullopt;
          }},
@@ -134,7 +139,8 @@ std::variant<BoardOptions, OptionsError> ParseBoardOptions(const std::vector<std
         {"--product", usbId(o.productId)},
         {"--unplug-after", reportNumber(f.unplugAfter)},
         {"--silent-after", reportNumber(f.silentAfter)},
-        {"--answer-delay-ms", [&](const std::string& v) -> std::optional<std::string> {
+        {"--answer-delay-ms",
+         [&](const std::string& v) -> std::optional<std::string> {
              const auto n = Number(v);
              if (!n || *n < 0 || *n > 60'000)
                  return "'" + v + "' is not a time in milliseconds (0 to 60000)";

@@ -16,8 +16,8 @@ struct BoardOptions {
     TransportKind transport = TransportKind::Uhid;
     std::uint16_t vendorId = 0x1209;
     std::uint16_t productId = 0x3650;
-    std::string record;           // file that receives one line per report; empty for none
-    std::string registersFile;    // a .VPE file whose configuration the board starts with
+    std::string record;  // file that receives one line per report; empty for none
+    std::string registersFile;  // a .VPE file whose configuration the board starts with
     BoardSetup setup;
 };
 

@@ -42,7 +42,8 @@ std::optional<BoardNodes> FindBoardNodes(const std::string& uniq, const Bytes& c
                                          const std::optional<Bytes>& keyboardDescriptor)
 {
     const std::string configuration(configurationDescriptor.begin(), configurationDescriptor.end());
-    const std::string keyboard = keyboardDescriptor ? std::string(keyboardDescriptor->begin(), keyboardDescriptor->end()) : "";
+    const std::string keyboard =
+        keyboardDescriptor ? std::string(keyboardDescriptor->begin(), keyboardDescriptor->end()) : "";
     BoardNodes nodes;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator("/sys/class/hidraw", error)) {

@@ -13,8 +13,8 @@ namespace vpe::lab {
 // report descriptors.
 struct BoardNodes {
     std::string configuration;  // /dev/hidrawN
-    std::string keyboard;       // empty when the keyboard shares the configuration node
-    std::string usbDevice;      // sysfs folder of the USB device; empty for uhid
+    std::string keyboard;  // empty when the keyboard shares the configuration node
+    std::string usbDevice;  // sysfs folder of the USB device; empty for uhid
     std::string ReadyLine() const;
 };
 

@@ -57,10 +57,7 @@ public:
     int Fd() const { return fd_; }
     bool Valid() const { return fd_ >= 0; }
 
-    bool Write(const uhid_event& ev) const
-    {
-        return ::write(fd_, &ev, sizeof ev) == static_cast<ssize_t>(sizeof ev);
-    }
+    bool Write(const uhid_event& ev) const { return ::write(fd_, &ev, sizeof ev) == static_cast<ssize_t>(sizeof ev); }
     void Input(const Bytes& bytes) const
     {
         uhid_event ev{};
@@ -81,7 +78,8 @@ public:
           configuration_(identity, "VELMOR-PE emulated board", ConfigurationDescriptor(framing), error)
     {
         if (configuration_.Valid() && framing == Framing::Unnumbered)
-            keyboard_ = std::make_unique<UhidDevice>(identity, "VELMOR-PE emulated keyboard", KeyboardDescriptor(), error);
+            keyboard_ =
+                std::make_unique<UhidDevice>(identity, "VELMOR-PE emulated keyboard", KeyboardDescriptor(), error);
     }
     bool Valid() const { return configuration_.Valid() && (framing_ == Framing::Numbered || keyboard_->Valid()); }
 

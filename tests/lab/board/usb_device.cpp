@@ -146,8 +146,8 @@ ControlOutcome UsbBoardDevice::Control(const SetupPacket& setup, std::span<const
     const bool classRequest = (setup.requestType & 0x60) == kClassRequest;
     const bool toInterface = (setup.requestType & kRecipientMask) == kToInterface;
     if (!classRequest && setup.request == kGetDescriptor && (setup.requestType & kToHost)) {
-        const auto d = Descriptor(static_cast<std::uint8_t>(setup.value >> 8), static_cast<std::uint8_t>(setup.value & 0xff),
-                                  setup.index, toInterface);
+        const auto d = Descriptor(static_cast<std::uint8_t>(setup.value >> 8),
+                                  static_cast<std::uint8_t>(setup.value & 0xff), setup.index, toInterface);
         if (!d) {
             outcome.stall = true;
             return outcome;

@@ -22,7 +22,7 @@ struct SetupPacket {
 
 struct ControlOutcome {
     bool stall = false;
-    Bytes data;                         // the data stage of a device-to-host request
+    Bytes data;  // the data stage of a device-to-host request
     std::optional<Bytes> outputReport;  // a SET_REPORT of an output report to the configuration interface
 };
 
@@ -44,7 +44,8 @@ public:
     Bytes ConfigurationDescriptor() const;
 
 private:
-    std::optional<Bytes> Descriptor(std::uint8_t type, std::uint8_t index, std::uint16_t interface, bool toInterface) const;
+    std::optional<Bytes> Descriptor(std::uint8_t type, std::uint8_t index, std::uint16_t interface,
+                                    bool toInterface) const;
     Bytes ReportDescriptorOf(std::uint16_t interface) const;
 
     std::uint16_t vendorId_;

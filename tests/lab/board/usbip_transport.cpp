@@ -35,7 +35,8 @@ using Header = std::array<std::uint8_t, kHeaderSize>;
 std::uint32_t Word(const Header& h, std::size_t index)
 {
     const std::size_t at = 4 * index;
-    return (std::uint32_t{h[at]} << 24) | (std::uint32_t{h[at + 1]} << 16) | (std::uint32_t{h[at + 2]} << 8) | h[at + 3];
+    return (std::uint32_t{h[at]} << 24) | (std::uint32_t{h[at + 1]} << 16) | (std::uint32_t{h[at + 2]} << 8) |
+           h[at + 3];
 }
 
 void SetWord(Header& h, std::size_t index, std::uint32_t value)
@@ -146,8 +147,9 @@ public:
 
     void Send(const InputReport& report) override
     {
-        const std::uint32_t endpoint = (report.interface == Interface::Keyboard ? UsbBoardDevice::kKeyboardIn
-                                                                                : UsbBoardDevice::kConfigurationIn) & 0x0f;
+        const std::uint32_t endpoint =
+            (report.interface == Interface::Keyboard ? UsbBoardDevice::kKeyboardIn : UsbBoardDevice::kConfigurationIn) &
+            0x0f;
         auto& queue = queued_[endpoint];
         if (queue.size() < kMaxQueuedInputs)
             queue.push_back(report.bytes);
@@ -193,9 +195,10 @@ private:
             const ControlOutcome outcome = device_.Control(SetupPacket::FromBytes(setup), out);
             if (outcome.outputReport)
                 board(*outcome.outputReport);
-            const Bytes data(outcome.data.begin(), outcome.data.begin() + static_cast<std::ptrdiff_t>(
-                                                                                std::min(outcome.data.size(), urb.length)));
-            return Complete(urb.seqnum, outcome.stall ? -EPIPE : 0, toHost ? data : Bytes{}, toHost ? data.size() : out.size());
+            const Bytes data(outcome.data.begin(), outcome.data.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                                                              outcome.data.size(), urb.length)));
+            return Complete(urb.seqnum, outcome.stall ? -EPIPE : 0, toHost ? data : Bytes{},
+                            toHost ? data.size() : out.size());
         }
         if (toHost) {
             pending_.push_back(urb);  // answered when the board has something to say
@@ -212,7 +215,8 @@ private:
     bool Unlink(const Header& in)
     {
         const std::uint32_t target = Word(in, 5);
-        const auto it = std::find_if(pending_.begin(), pending_.end(), [&](const Urb& u) { return u.seqnum == target; });
+        const auto it =
+            std::find_if(pending_.begin(), pending_.end(), [&](const Urb& u) { return u.seqnum == target; });
         const bool found = it != pending_.end();
         if (found)
             pending_.erase(it);
@@ -238,7 +242,8 @@ private:
     {
         auto& queue = queued_[endpoint];
         while (!queue.empty()) {
-            const auto urb = std::find_if(pending_.begin(), pending_.end(), [&](const Urb& u) { return u.endpoint == endpoint; });
+            const auto urb =
+                std::find_if(pending_.begin(), pending_.end(), [&](const Urb& u) { return u.endpoint == endpoint; });
             if (urb == pending_.end())
                 return;
             Bytes data = queue.front();
@@ -254,7 +259,7 @@ private:
     Framing framing_;
     UsbBoardDevice device_;
     int fd_ = -1;
-    std::deque<Urb> pending_;                         // the host's transfers waiting for input
+    std::deque<Urb> pending_;  // the host's transfers waiting for input
     std::map<std::uint32_t, std::deque<Bytes>> queued_;  // input reports waiting for the host, by endpoint
 };
 

@@ -59,8 +59,8 @@ struct Drive {
     bool start = false;
     QString output;  // write-read: the file to save what was read as
     bool begun = false;
-    bool read = false;           // the read has ended: Save As is next
-    bool saved = false;          // Save As has been asked for
+    bool read = false;  // the read has ended: Save As is next
+    bool saved = false;  // Save As has been asked for
     std::function<void()> next;  // the next menu command, once no dialog is open any more
 };
 

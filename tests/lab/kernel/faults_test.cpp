@@ -152,15 +152,16 @@ const BoardKind kUsbipUnnumbered{"usbip", "unnumbered"};
 
 INSTANTIATE_TEST_SUITE_P(
     Boards, OtherReportsBeforeTheAnswer,
-    ::testing::Values(Interruption{"key_during_write_uhid", kUhid, "--key-press-at", Operation::WriteWithVerify},
-                      Interruption{"key_during_read_uhid", kUhid, "--key-press-at", Operation::Read},
-                      Interruption{"key_during_serial_query_uhid", kUhid, "--key-press-at", Operation::SerialQuery},
-                      Interruption{"key_during_read_usbip", kUsbip, "--key-press-at", Operation::Read},
-                      Interruption{"key_during_serial_query_usbip", kUsbip, "--key-press-at", Operation::SerialQuery},
-                      Interruption{"key_on_its_own_interface_usbip", kUsbipUnnumbered, "--key-press-at", Operation::Read},
-                      Interruption{"stale_answer_during_read_uhid", kUhid, "--stale-at", Operation::Read},
-                      Interruption{"stale_answer_during_serial_query_uhid", kUhid, "--stale-at", Operation::SerialQuery},
-                      Interruption{"stale_answer_during_read_usbip", kUsbipUnnumbered, "--stale-at", Operation::Read}),
+    ::testing::Values(
+        Interruption{"key_during_write_uhid", kUhid, "--key-press-at", Operation::WriteWithVerify},
+        Interruption{"key_during_read_uhid", kUhid, "--key-press-at", Operation::Read},
+        Interruption{"key_during_serial_query_uhid", kUhid, "--key-press-at", Operation::SerialQuery},
+        Interruption{"key_during_read_usbip", kUsbip, "--key-press-at", Operation::Read},
+        Interruption{"key_during_serial_query_usbip", kUsbip, "--key-press-at", Operation::SerialQuery},
+        Interruption{"key_on_its_own_interface_usbip", kUsbipUnnumbered, "--key-press-at", Operation::Read},
+        Interruption{"stale_answer_during_read_uhid", kUhid, "--stale-at", Operation::Read},
+        Interruption{"stale_answer_during_serial_query_uhid", kUhid, "--stale-at", Operation::SerialQuery},
+        Interruption{"stale_answer_during_read_usbip", kUsbipUnnumbered, "--stale-at", Operation::Read}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

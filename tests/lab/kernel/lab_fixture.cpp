@@ -156,8 +156,8 @@ ConfigImage SampleImage() { return CheckLoaderFile(SampleFileBytes()).value_or(C
 void WriteConfigFile(const std::filesystem::path& file, const ConfigImage& image)
 {
     const FileBytes bytes = EncodeConfigFile(image);
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<std::string> WritesOf(const ConfigImage& image)

@@ -39,9 +39,9 @@ public:
 
     // The kernel made the board's nodes; else the test has to stop.
     bool Ready() const { return !node_.empty(); }
-    const std::string& Node() const { return node_; }              // the configuration interface's hidraw node
+    const std::string& Node() const { return node_; }  // the configuration interface's hidraw node
     const std::string& KeyboardNode() const { return keyboard_; }  // empty when it shares Node()
-    const std::string& UsbDevice() const { return usb_; }          // sysfs folder; empty for uhid
+    const std::string& UsbDevice() const { return usb_; }  // sysfs folder; empty for uhid
 
     // Every report the board has received, one line each ("02 81 00 01 08 00").
     std::vector<std::string> Reports() const;

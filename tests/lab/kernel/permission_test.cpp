@@ -19,8 +19,8 @@ fs::path CopyForNobody()
     fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                 fs::perms::others_read | fs::perms::others_exec);
     const fs::path library = fs::path(LOADVPE_PROGRAM).parent_path();
-    for (const fs::path& file : {fs::path(LOADVPE_PROGRAM), fs::path(TOOL_PROGRAM), fs::path(EDITOR_PROGRAM), fs::path(EDITOR_DRIVER),
-                                 fs::path(SAMPLE_FILE)})
+    for (const fs::path& file : {fs::path(LOADVPE_PROGRAM), fs::path(TOOL_PROGRAM), fs::path(EDITOR_PROGRAM),
+                                 fs::path(EDITOR_DRIVER), fs::path(SAMPLE_FILE)})
         fs::copy_file(file, folder / file.filename());
     for (const auto& entry : fs::directory_iterator(library))
         if (entry.path().filename().string().starts_with("libvelmorpe.so"))
@@ -42,13 +42,15 @@ TEST(NoPermission, TheEditorAndToolSaySoWithTheFixAndLoadVpeKeepsItsMessage)
     EXPECT_NE(editor.out.find("message: " + refused), std::string::npos) << editor.out << editor.err;
     EXPECT_NE(editor.out.find("sudo udevadm control --reload-rules"), std::string::npos) << editor.out;
 
-    const auto tool = RunProgramAsNobody("/usr/bin/env", {libraries, (copy / fs::path(TOOL_PROGRAM).filename()).string(), "list"});
+    const auto tool =
+        RunProgramAsNobody("/usr/bin/env", {libraries, (copy / fs::path(TOOL_PROGRAM).filename()).string(), "list"});
     EXPECT_EQ(tool.exitCode, 1);
     EXPECT_NE(tool.err.find("no permission to open board 1\n" + refused), std::string::npos) << tool.out << tool.err;
     EXPECT_NE(tool.err.find("sudo udevadm control --reload-rules"), std::string::npos) << tool.err;
 
-    const auto loader = RunProgramAsNobody("/usr/bin/env", {libraries, (copy / fs::path(LOADVPE_PROGRAM).filename()).string(),
-                                                            (copy / fs::path(SAMPLE_FILE).filename()).string()});
+    const auto loader =
+        RunProgramAsNobody("/usr/bin/env", {libraries, (copy / fs::path(LOADVPE_PROGRAM).filename()).string(),
+                                            (copy / fs::path(SAMPLE_FILE).filename()).string()});
     EXPECT_EQ(loader.exitCode, 1);
     EXPECT_EQ(loader.out, "\nError: Could not find the VELMORPE device\n\n");
     EXPECT_TRUE(board.Reports().empty());

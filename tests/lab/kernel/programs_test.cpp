@@ -96,7 +96,8 @@ TEST_P(ProgramsThroughTheKernel, LibraryCallsExchangeReportsWithTheBoard)
     ASSERT_EQ(WriteHidDevice(&handle, serial, answer.data()), 0);
     EXPECT_EQ(std::string(answer.begin(), answer.begin() + 4), "1234");
     EXPECT_EQ(CloseHidDevice(&handle), 0);
-    EXPECT_EQ(board.Reports(), (std::vector<std::string>{ReadLine(7), WriteLine(7, 0x55), ReadLine(7), SerialQueryLine()}));
+    EXPECT_EQ(board.Reports(),
+              (std::vector<std::string>{ReadLine(7), WriteLine(7, 0x55), ReadLine(7), SerialQueryLine()}));
 }
 
 TEST_P(ProgramsThroughTheKernel, EditorWritesAFileAndReadsItBack)
@@ -104,13 +105,12 @@ TEST_P(ProgramsThroughTheKernel, EditorWritesAFileAndReadsItBack)
     LabBoard board(Options({"--serial", "1234"}));
     ASSERT_TRUE(board.Ready());
     const auto read = folder_ / "read.VPE";
-    const auto run = RunProgram("/usr/bin/env", {"QT_QPA_PLATFORM=offscreen", "LD_PRELOAD=" EDITOR_DRIVER,
-                                                 "VELMORPE_LAB_DRIVE=write-read:" + read.string(), EDITOR_PROGRAM,
-                                                 SAMPLE_FILE});
+    const auto run =
+        RunProgram("/usr/bin/env", {"QT_QPA_PLATFORM=offscreen", "LD_PRELOAD=" EDITOR_DRIVER,
+                                    "VELMORPE_LAB_DRIVE=write-read:" + read.string(), EDITOR_PROGRAM, SAMPLE_FILE});
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
-    EXPECT_EQ(run.out,
-              "message: VELMOR-PE Programmed Successfully\n"
-              "message: Configuration File Read Successfully From The VELMORPE Device\n");
+    EXPECT_EQ(run.out, "message: VELMOR-PE Programmed Successfully\n"
+                       "message: Configuration File Read Successfully From The VELMORPE Device\n");
     EXPECT_EQ(ReadBytes(read), SampleFileBytes());
     EXPECT_EQ(board.Reports(), Join({WritesOf(SampleImage()), {kClosing}, ReadsOfEveryRegister()}));
 }
