@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Sets everything up and runs every test: the suite built with GCC, the boards emulated through
-# a real Linux kernel under QEMU (the kernel lab), the suite built with clang, AddressSanitizer
-# and UndefinedBehaviorSanitizer, the tests whose transfers run on a worker thread built with
-# clang and ThreadSanitizer, each fuzzer for a short while, the Debian package installed and
-# tried, clang-tidy; then the arm64 build and package tried under QEMU, and the Windows programs
-# built and tried under wine, each a step of its own.
+# Sets everything up and runs every test: the sources' layout against .clang-format, the suite
+# built with GCC, the boards emulated through a real Linux kernel under QEMU (the kernel lab), the
+# suite built with clang, AddressSanitizer and UndefinedBehaviorSanitizer, the tests whose
+# transfers run on a worker thread built with clang and ThreadSanitizer, each fuzzer for a short
+# while, the Debian package installed and tried, clang-tidy; then the arm64 build and package
+# tried under QEMU, and the Windows programs built and tried under wine, each a step of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
 jobs="$(nproc)"
+
+echo "== Layout (.clang-format)"
+scripts/format-check.sh
 
 echo "== Tests (GCC release build)"
 scripts/build.sh release -DVELMORPE_WERROR=ON
