@@ -153,7 +153,6 @@ bool IsPdf(const QByteArray& path)
     if (fd >= 0)
         ::close(fd);
     return read && QByteArray(head, sizeof head) == "%PDF-";
-#endif
 }
 
 }  // namespace
@@ -175,7 +174,6 @@ private slots:
     void commandLineReportsAFileSizeLimit();
     void commandLineTakesNamesAsTheirBytes();
     void commandLineEscapesTheNamesItEchoes();
-#endif
     void everyPageHasTheFileAndTheTableHeading();
     void optionsAreNeverSplitAcrossPages();
 };
@@ -440,7 +438,6 @@ void WiringSheetTest::commandLineEscapesTheNamesItEchoes()
     QVERIFY(!run.errors.contains(QChar(0x1B)));
 }
 
-#endif
 
 void WiringSheetTest::everyPageHasTheFileAndTheTableHeading()
 {
