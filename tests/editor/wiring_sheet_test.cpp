@@ -438,7 +438,6 @@ void WiringSheetTest::commandLineEscapesTheNamesItEchoes()
     QVERIFY(!run.errors.contains(QChar(0x1B)));
 }
 
-
 void WiringSheetTest::everyPageHasTheFileAndTheTableHeading()
 {
     QTemporaryDir dir;
