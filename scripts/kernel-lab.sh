@@ -31,12 +31,27 @@ say() { echo "kernel-lab: $*" >&2; }
 if [ "${1:-}" = "--guest" ]; then
   [ "$$" = 1 ] || { say "--guest is the guest's init, not for this machine"; exit 2; }
   job=/run/velmorpe-lab-job
+  # shellcheck disable=SC1090
+  . "$job"   # sets: workdir, timeout, udev, command (an array)
+  # The guest's /tmp is its own; a build that lives under this machine's /tmp (a clone made
+  # there, say) stays in sight at its path, read-only like the rest.
+  kept=()
+  for path in "$workdir" "${command[0]}"; do
+    case "$path" in
+      /tmp/?*) top="/tmp/${path#/tmp/}"; top="/tmp/$(printf '%s' "${top#/tmp/}" | cut -d/ -f1)"
+               [[ " ${kept[*]} " == *" $top "* ]] || kept+=("$top") ;;
+    esac
+  done
+  for index in "${!kept[@]}"; do
+    mkdir -p "/run/kept$index" && mount --bind "${kept[$index]}" "/run/kept$index"
+  done
   mount -t tmpfs -o mode=1777 tmp /tmp
+  for index in "${!kept[@]}"; do
+    mkdir -p "${kept[$index]}" && mount --move "/run/kept$index" "${kept[$index]}"
+  done
   mount -t tmpfs -o mode=1777 shm /dev/shm 2>/dev/null || { mkdir -p /dev/shm && mount -t tmpfs -o mode=1777 shm /dev/shm; }
   mkdir -p /run/user/0 && chmod 700 /run/user/0
   export HOME=/tmp TMPDIR=/tmp XDG_RUNTIME_DIR=/run/user/0 PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8
-  # shellcheck disable=SC1090
-  . "$job"   # sets: workdir, timeout, udev, command (an array)
   if [ "$udev" = 1 ]; then
     /lib/systemd/systemd-udevd --daemon
     udevadm trigger --action=add >/dev/null 2>&1
