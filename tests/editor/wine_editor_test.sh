@@ -80,9 +80,10 @@ if kill -0 "$editor" 2>/dev/null; then fail "the editor did not end on Ctrl+Q"; 
 wait "$editor" || fail "the editor ended with status $?: $(cat "$work/editor.out")"
 editor=""
 
-# At start the editor opens and closes the unit once; then comes the write.
+# At start the editor opens and closes the unit once; then comes the write, and the board is
+# asked its serial number for the success message before it is closed.
 expected="$(echo open; echo close; tr -d '\r' <"$work/loader/unit1.log" | sed '$d'
-            echo '02 81 00 fe 9a 00'; echo close)"
+            echo '02 81 00 fe 9a 00'; echo '02 84 00 00 00 00'; echo close)"
 actual="$(tr -d '\r' <"$work/editor/unit1.log")"
 [ "$actual" = "$expected" ] || { diff <(echo "$expected") <(echo "$actual") >&2 || true; fail "the board's log"; }
 
