@@ -87,9 +87,10 @@ void Poll(Drive& d)
         box->button(box->button(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok)->click();
         if (d.start)
             QCoreApplication::exit(0);
-        else if (text == QLatin1String("VELMOR-PE Programmed Successfully"))
+        // A success names the board after its text.
+        else if (text.startsWith(QLatin1String("VELMOR-PE Programmed Successfully")))
             d.next = [] { Trigger(QStringLiteral("Read From VELMORPE")); };
-        else if (text == QLatin1String("Configuration File Read Successfully From The VELMORPE Device"))
+        else if (text.startsWith(QLatin1String("Configuration File Read Successfully From The VELMORPE Device")))
             d.read = true;
         else if (!text.startsWith(QLatin1String("Do You Want To Save")))
             Fail("a message said the command went wrong");

@@ -109,10 +109,13 @@ TEST_P(ProgramsThroughTheKernel, EditorWritesAFileAndReadsItBack)
         RunProgram("/usr/bin/env", {"QT_QPA_PLATFORM=offscreen", "LD_PRELOAD=" EDITOR_DRIVER,
                                     "VELMORPE_LAB_DRIVE=write-read:" + read.string(), EDITOR_PROGRAM, SAMPLE_FILE});
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
-    EXPECT_EQ(run.out, "message: VELMOR-PE Programmed Successfully\n"
-                       "message: Configuration File Read Successfully From The VELMORPE Device\n");
+    // After each transfer the board is asked its serial number, which the success message names.
+    EXPECT_EQ(run.out, "message: VELMOR-PE Programmed Successfully\n\nBoard: Unit 12340\n"
+                       "message: Configuration File Read Successfully From The VELMORPE Device\n\nBoard: Unit 12340\n");
     EXPECT_EQ(ReadBytes(read), SampleFileBytes());
-    EXPECT_EQ(board.Reports(), Join({WritesOf(SampleImage()), {kClosing}, ReadsOfEveryRegister()}));
+    EXPECT_EQ(
+        board.Reports(),
+        Join({WritesOf(SampleImage()), {kClosing, SerialQueryLine()}, ReadsOfEveryRegister(), {SerialQueryLine()}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, ProgramsThroughTheKernel, ::testing::ValuesIn(kEveryBoardKind),
