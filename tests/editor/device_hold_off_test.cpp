@@ -222,7 +222,8 @@ void DeviceHoldOffTest::editsWaitForTheTransfer()
     DeviceFixture f;
     auto board = SimBoard::WithSerial("1001");
     board.latencyUs = 500;
-    board.registers.assign(vpe::DefaultImage().begin(), vpe::DefaultImage().end());
+    const vpe::ConfigImage defaults = vpe::DefaultImage();  // one image: both ends of one range
+    board.registers.assign(defaults.begin(), defaults.end());
     board.registers[0] = 0;
     f.Plug(1, board);
     f.document->Replace(SampleImage());
