@@ -16,7 +16,7 @@
 namespace vpe::editor {
 
 GridView::GridView(QWidget* parent, Document& document, EntryRange entries, const LabelMeasure& measure)
-    : QObject(parent), document_(document), entries_(entries)
+    : QObject(parent), document_(document), entries_(entries), measure_(measure)
 {
     rowsPanel_ = new DrawingPanel(parent);
     const bool rotary = entries_.first >= kInputCount;
@@ -40,20 +40,53 @@ GridView::GridView(QWidget* parent, Document& document, EntryRange entries, cons
     }
     connect(&document_, &Document::entryChanged, this, &GridView::RefreshEntry);
     connect(&document_, &Document::replaced, this, &GridView::RefreshAll);
+    connect(&document_, &Document::labelChanged, this, [this](int entry) {
+        if (entries_.Holds(entry))
+            MeasureLabels();
+    });
+    connect(&document_, &Document::replaced, this, &GridView::MeasureLabels);
 
-    MeasureLabels(measure);
+    MeasureNames();
+    MeasureLabels();
+    labelColumnWidth_ = labelRoom_.names;
     PlaceRows();
     RefreshAll();
 }
 
-void GridView::MeasureLabels(const LabelMeasure& measure)
+void GridView::MeasureNames()
 {
     int widest = 0;
     for (int row = 0; row < RowCount(); ++row) {
         Row(row).label->SetEntryName(QString::fromLatin1(EntryName(entries_.first + row)));
-        widest = std::max(widest, measure(Row(row).label->EntryName()));
+        widest = std::max(widest, measure_(Row(row).label->EntryName()));
     }
-    labelColumnWidth_ = widest + 1;
+    labelRoom_.names = widest + 1;
+}
+
+void GridView::MeasureLabels()
+{
+    int wanted = labelRoom_.names;
+    for (int row = 0; row < RowCount(); ++row) {
+        const std::string& label = document_.Label(entries_.first + row);
+        if (label.empty())
+            continue;
+        const QString shown = RowLabelText(Row(row).label->EntryName(), QString::fromStdString(label));
+        // The cell draws its text one pixel in, and keeps one free at its end.
+        wanted = std::max(wanted, measure_(shown) + 2);
+    }
+    if (wanted == labelRoom_.wanted)
+        return;
+    labelRoom_.wanted = wanted;
+    emit labelRoomChanged();
+}
+
+void GridView::SetLabelColumnWidth(int width)
+{
+    if (width == labelColumnWidth_)
+        return;
+    labelColumnWidth_ = width;
+    rowsPanel_->ClearLines();
+    PlaceRows();
 }
 
 void GridView::PlaceRows()
@@ -64,13 +97,15 @@ void GridView::PlaceRows()
         Row(row).Place(row, labelColumnWidth_, rowsPanel_);
 }
 
-double GridView::RowWidth() const
+double GridView::BoxesWidth() const
 {
     int boxes = 0;
     for (const QCheckBox* box : Row(0).Boxes())
         boxes += box->width();
-    return layout::RowWidth(boxes, labelColumnWidth_);
+    return boxes;
 }
+
+double GridView::RowWidth() const { return layout::RowWidth(BoxesWidth(), labelColumnWidth_); }
 
 int GridView::Highlight(const std::vector<int>& entries)
 {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/views/grid_row.h"
+#include "editor/views/layout_rules.h"
 
 class QString;
 class QWidget;
@@ -34,8 +35,8 @@ struct EntryRange {
 class GridView final : public QObject {
     Q_OBJECT
 public:
-    // The rows' panel is made on `parent`; the label column is measured with `measure` and the
-    // rows are placed at once.
+    // The rows' panel is made on `parent`; labels are measured with `measure`, and the rows are
+    // placed at once with a label column as wide as the entry names.
     GridView(QWidget* parent, Document& document, EntryRange entries, const LabelMeasure& measure);
 
     DrawingPanel* RowsPanel() const { return rowsPanel_; }
@@ -45,6 +46,12 @@ public:
 
     // Width of the grid: its boxes, the label column and the room of the key button.
     double RowWidth() const;
+    // Width of a row's four boxes.
+    double BoxesWidth() const;
+    // The room the label column needs for the entry names, and wants for them with their labels.
+    layout::LabelColumn LabelRoom() const { return labelRoom_; }
+    // Places the rows again with a label column `width` pixels wide.
+    void SetLabelColumnWidth(int width);
 
     // Highlights the rows of `entries` in this grid and clears the others. Returns the first
     // highlighted row, or -1.
@@ -61,9 +68,12 @@ public:
 signals:
     // The key button of `entry` was pressed.
     void keyChoiceRequested(int entry);
+    // A label changed the room the label column wants.
+    void labelRoomChanged();
 
 private:
-    void MeasureLabels(const LabelMeasure& measure);
+    void MeasureNames();
+    void MeasureLabels();
     void PlaceRows();
     void RefreshEntry(int entry);
     void RefreshAll();
@@ -73,6 +83,8 @@ private:
     DrawingPanel* rowsPanel_ = nullptr;
     std::vector<GridRow> rows_;
     std::vector<LabelEditing*> labelEditing_;
+    LabelMeasure measure_;
+    layout::LabelColumn labelRoom_;
     int labelColumnWidth_ = 0;
 };
 

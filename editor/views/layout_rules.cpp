@@ -2,6 +2,7 @@
 #include "editor/views/layout_rules.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vpe::editor::layout {
 
@@ -32,6 +33,19 @@ MainLayout ComputeMainLayout(double clientWidth, double clientHeight, double inp
     out.auxFrame = {out.optionsFrame.left, out.optionsFrame.bottom() + 10, auxRowWidth + 15, 285};
     out.rightColumnBottom = out.auxFrame.bottom() + kRightColumnMargin;
     return out;
+}
+
+LabelColumnWidths FitLabelColumns(double clientWidth, double inputBoxes, LabelColumn input, double auxBoxes,
+                                  LabelColumn aux, double optionsWidth, bool auxShown)
+{
+    const double rightColumn = std::max(optionsWidth, auxShown ? RowWidth(auxBoxes, aux.names) + 15 : 0.0);
+    const auto growth = [](LabelColumn column) { return std::clamp(column.wanted - column.names, 0, kMaxLabelGrowth); };
+    const double needed = 5 + RowWidth(inputBoxes, input.names) + 20 + rightColumn + kRightColumnRoom;
+    const int spare = static_cast<int>(std::max(std::floor(clientWidth - needed), 0.0));
+    // Each grid may have half the room, and what the other leaves of its half.
+    const int auxGrowth = auxShown ? growth(aux) : 0;
+    const int inputGrowth = std::min(growth(input), std::max(spare - auxGrowth, spare / 2));
+    return {input.names + inputGrowth, aux.names + std::min(auxGrowth, spare - inputGrowth)};
 }
 
 Rect TesterPlacement(const Rect& window, const Rect& gridPanel, double width, double height, const Rect& available)

@@ -26,6 +26,31 @@ constexpr int InnerTopForValue(int value) { return -kRowPitch * value; }
 // Width of a grid: its first row's four boxes, the label column and 132 pixels.
 constexpr double RowWidth(double boxWidths, double labelColumnWidth) { return boxWidths + labelColumnWidth + 132.0; }
 
+// A grid's label column: the room its entry names need, and the room they want with their labels.
+struct LabelColumn {
+    int names = 0;
+    int wanted = 0;
+};
+
+// Widest a label column grows past its names, so that one long label leaves the grid a grid.
+inline constexpr int kMaxLabelGrowth = 240;
+// Room kept right of the right column, where its scroll bar comes in.
+inline constexpr int kRightColumnRoom = 20;
+
+struct LabelColumnWidths {
+    int input = 0;
+    int aux = 0;
+    friend bool operator==(const LabelColumnWidths&, const LabelColumnWidths&) = default;
+};
+
+// How wide the two grids' label columns are in a client `clientWidth` pixels wide: as wide as
+// their labels want, up to kMaxLabelGrowth past the names, as far as the client has room beside
+// the right column (the options frame, and the AUX frame while shown), each grid having at least
+// half of that room when both want more. Never narrower than the names, and the AUX column stays
+// so while hidden.
+LabelColumnWidths FitLabelColumns(double clientWidth, double inputBoxes, LabelColumn input, double auxBoxes,
+                                  LabelColumn aux, double optionsWidth, bool auxShown);
+
 // Top of a control of height h centred on row `row`'s middle line.
 constexpr double CenteredTop(int row, double height) { return 12.5 - height / 2.0 + kRowPitch * row; }
 

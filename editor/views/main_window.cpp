@@ -87,6 +87,7 @@ void MainWindow::BuildInputGrid()
     inputGrid_->RowsPanel()->setObjectName(QString::fromLatin1(names::kInputRowsPanel));
     inputScroller_ = new RowScroller(*inputPanel_, *inputGrid_);
     connect(inputGrid_, &GridView::keyChoiceRequested, this, [this](int entry) { RequestKey(entry, *inputGrid_); });
+    connect(inputGrid_, &GridView::labelRoomChanged, this, &MainWindow::ApplyLayout);
 }
 
 void MainWindow::BuildAuxGrid()
@@ -100,6 +101,7 @@ void MainWindow::BuildAuxGrid()
                             [this](const QString& text) { return MeasureLabel(text); });
     auxGrid_->RowsPanel()->setObjectName(QString::fromLatin1(names::kAuxRowsPanel));
     connect(auxGrid_, &GridView::keyChoiceRequested, this, [this](int entry) { RequestKey(entry, *auxGrid_); });
+    connect(auxGrid_, &GridView::labelRoomChanged, this, &MainWindow::ApplyLayout);
     auxGrid_->SetRowsVisible(false);
     auxFrame_->hide();
     auxPanel_->hide();
@@ -160,6 +162,11 @@ void MainWindow::ApplyLayout()
     if (rightScroll_ == nullptr || isMinimized())
         return;
     QGroupBox* options = options_->Frame();
+    const layout::LabelColumnWidths labels =
+        layout::FitLabelColumns(client_->width(), inputGrid_->BoxesWidth(), inputGrid_->LabelRoom(),
+                                auxGrid_->BoxesWidth(), auxGrid_->LabelRoom(), options->width(), auxShown_);
+    inputGrid_->SetLabelColumnWidth(labels.input);
+    auxGrid_->SetLabelColumnWidth(labels.aux);
     const layout::MainLayout l = layout::ComputeMainLayout(client_->width(), client_->height(), inputGrid_->RowWidth(),
                                                            auxGrid_->RowWidth(), options->width(), options->height());
     inputPanel_->setGeometry(Pixels(l.inputPanel));
@@ -207,9 +214,9 @@ void MainWindow::FollowRotaryOption()
         auxPanel_->hide();
         auxGrid_->RowsPanel()->hide();
         auxFrame_->hide();
-        return;
     }
-    PlaceAuxRows();
+    // The AUX frame takes room beside the input grid, or gives it back to its labels.
+    ApplyLayout();
 }
 
 void MainWindow::HighlightEntries(const std::vector<int>& entries)

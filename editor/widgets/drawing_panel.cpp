@@ -17,6 +17,12 @@ void DrawingPanel::DrawLine(const QLine& line)
     update();
 }
 
+void DrawingPanel::ClearLines()
+{
+    lines_.clear();
+    update();
+}
+
 void DrawingPanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

@@ -15,6 +15,8 @@ public:
     explicit DrawingPanel(QWidget* parent = nullptr);
 
     void DrawLine(const QLine& line);
+    // Forgets every line, as before the rows are placed again.
+    void ClearLines();
     const QList<QLine>& Lines() const { return lines_; }
 
     // Grey (170, 170, 170) of the grid lines.

@@ -24,6 +24,11 @@ QAccessibleInterface* RowLabelAccessible(const QString& className, QObject* obje
 
 }  // namespace
 
+QString RowLabelText(const QString& entryName, const QString& userLabel)
+{
+    return userLabel.isEmpty() ? entryName : QStringLiteral("%1 \u2014 %2").arg(entryName, userLabel);
+}
+
 QString ShownRowLabel(const QString& entryName, const QString& userLabel, const QFontMetrics& metrics, int width)
 {
     if (userLabel.isEmpty())
@@ -69,10 +74,7 @@ void RowLabel::UpdateDescription()
     setAccessibleName(QString::fromStdString(RowLabelName(entryName_.toStdString(), userLabel_.toStdString())));
 }
 
-QString RowLabel::FullText() const
-{
-    return userLabel_.isEmpty() ? entryName_ : QStringLiteral("%1 \u2014 %2").arg(entryName_, userLabel_);
-}
+QString RowLabel::FullText() const { return RowLabelText(entryName_, userLabel_); }
 
 void RowLabel::SetHighlighted(bool on)
 {

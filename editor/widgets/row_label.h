@@ -7,6 +7,9 @@ class QFontMetrics;
 
 namespace vpe::editor {
 
+// What a label cell shows before any cutting: "Input7", or "Input7 — P1 Up" with a label.
+QString RowLabelText(const QString& entryName, const QString& userLabel);
+
 // What a label cell `width` pixels wide shows: the entry's name always in full, then as much of
 // the user's label as fits, cut with an ellipsis: "Input8 — P1 U…".
 QString ShownRowLabel(const QString& entryName, const QString& userLabel, const QFontMetrics& metrics, int width);

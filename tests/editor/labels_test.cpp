@@ -41,6 +41,8 @@ private slots:
     void labelIsAnEditThatUndoes();
     void wholeReplacementsDropLabels();
     void rowShowsLabelAndPlainNameWhenEmpty();
+    void labelColumnMakesRoomForLabels_data();
+    void labelColumnMakesRoomForLabels();
     void inlineEditorKeepsOrDrops_data();
     void inlineEditorKeepsOrDrops();
     void f2OnRowOpensEditorThatRefusesControlCharacters();
@@ -132,11 +134,6 @@ void LabelsTest::rowShowsLabelAndPlainNameWhenEmpty()
     QVERIFY(!document.SetLabel(7, "P1 Up"));
     QCOMPARE(row->FullText(), row->EntryName() + QStringLiteral(" \u2014 P1 Up"));
     QCOMPARE(row->toolTip(), row->FullText());
-    // The column keeps the width the plain names give it; a long label is cut, not the column widened.
-    const int width = row->width();
-    QVERIFY(!document.SetLabel(7, std::string(40, 'W')));
-    QCOMPARE(row->width(), width);
-
     QVERIFY(!document.SetLabel(7, ""));
     QCOMPARE(row->FullText(), QString::fromLatin1(vpe::EntryName(7)));
     QVERIFY(row->toolTip().isEmpty());
@@ -144,6 +141,61 @@ void LabelsTest::rowShowsLabelAndPlainNameWhenEmpty()
     document.Replace(SampleImage(), SampleLabels());
     const RowLabel* rotary = RowOf(*f.window, vpe::kInputCount + 2).label;
     QCOMPARE(rotary->FullText(), QStringLiteral("%1 \u2014 Spinner left").arg(rotary->EntryName()));
+}
+
+void LabelsTest::labelColumnMakesRoomForLabels_data()
+{
+    QTest::addColumn<QSize>("client");
+    QTest::newRow("1024 x 700") << QSize(1024, 700);
+    QTest::newRow("1920 x 1040") << QSize(1920, 1040);
+}
+
+// Named rows show the input's name and, where the client has room, the whole label; a label too
+// long for that is cut after the name, and the options and AUX frames stay in view. Without
+// labels the column is as wide as the names again.
+void LabelsTest::labelColumnMakesRoomForLabels()
+{
+    QFETCH(QSize, client);
+    EditorFixture f;
+    MainWindow& window = *f.window;
+    Document& document = window.Doc();
+    const WindowParts parts(window);
+    parts.rotary5OnAux->click();
+    QVERIFY(f.ShowWithClient(client));
+    const RowLabel* input = RowOf(window, 7).label;
+    const RowLabel* rotary = RowOf(window, vpe::kInputCount + 9).label;
+    const int namesOnly = input->width();
+    const auto shown = [](const RowLabel* cell) {
+        return ShownRowLabel(cell->EntryName(), cell->UserLabel(), cell->fontMetrics(), cell->width() - 1);
+    };
+    const auto whollyInView = [&parts](const QWidget* w) {
+        return parts.client->rect().contains(QRect(w->mapTo(parts.client, QPoint(0, 0)), w->size()));
+    };
+    const auto keyBesideItsLabel = [&window](int entry) {
+        const GridRow row = RowOf(window, entry);
+        return row.key->x() > row.label->geometry().right() &&
+               row.key->geometry().right() < row.key->parentWidget()->width();
+    };
+
+    QVERIFY(!document.SetLabel(7, "P1 Up"));
+    QVERIFY(!document.SetLabel(vpe::kInputCount + 9, "Spin R"));
+    QCOMPARE(shown(input), input->FullText());
+    QCOMPARE(shown(rotary), rotary->FullText());
+    QVERIFY(keyBesideItsLabel(7));
+    QVERIFY(keyBesideItsLabel(vpe::kInputCount + 9));
+    QVERIFY(whollyInView(parts.optionsFrame));
+    QVERIFY(whollyInView(parts.auxFrame));
+
+    QVERIFY(!document.SetLabel(7, std::string(vpe::kMaxEntryLabelLength, 'W')));
+    QVERIFY2(shown(input).startsWith(input->EntryName() + QStringLiteral(" \u2014 WW")), qPrintable(shown(input)));
+    QVERIFY2(shown(input).endsWith(QChar(0x2026)), qPrintable(shown(input)));
+    QVERIFY(whollyInView(parts.optionsFrame));
+    QVERIFY(whollyInView(parts.auxFrame));
+
+    QVERIFY(!document.SetLabel(7, ""));
+    QVERIFY(!document.SetLabel(vpe::kInputCount + 9, ""));
+    QCOMPARE(input->width(), namesOnly);
+    QVERIFY(keyBesideItsLabel(7));
 }
 
 void LabelsTest::inlineEditorKeepsOrDrops_data()

@@ -43,6 +43,8 @@ private slots:
     void scrollRange();
     void mainLayout_data();
     void mainLayout();
+    void labelColumns_data();
+    void labelColumns();
     void windowFollowsTheRules_data();
     void windowFollowsTheRules();
     void allAuxRowsInView_data();
@@ -123,6 +125,42 @@ void LayoutTest::mainLayout()
     QVERIFY(Near(l.auxPanel, {optionsFrame.left + 5, optionsFrame.bottom() + 24, auxWidth + 5, 265}));
     QVERIFY(Near(l.auxFrame, {optionsFrame.left, optionsFrame.bottom() + 10, auxWidth + 15, 285}));
     QVERIFY(Near(layout::AuxRowsOrigin(l.optionsFrame), {optionsFrame.left + 10, optionsFrame.bottom() + 29, 0, 0}));
+}
+
+void LayoutTest::labelColumns_data()
+{
+    // Boxes 222 wide and names 50, as the grids measure them at 96 dpi: each grid 404 wide, and
+    // 5 + 404 + 20 + 419 (the AUX frame) + 20 = 868 needed before any label grows.
+    QTest::addColumn<double>("clientWidth");
+    QTest::addColumn<int>("inputWanted");
+    QTest::addColumn<int>("auxWanted");
+    QTest::addColumn<bool>("auxShown");
+    QTest::addColumn<int>("input");
+    QTest::addColumn<int>("aux");
+    QTest::newRow("no labels, wide client") << 1920.0 << 50 << 50 << true << 50 << 50;
+    QTest::newRow("input label fits whole") << 1280.0 << 130 << 50 << true << 130 << 50;
+    QTest::newRow("a long label grows no further than the limit")
+        << 1920.0 << 900 << 50 << false << 50 + layout::kMaxLabelGrowth << 50;
+    QTest::newRow("as far as the client has room") << 1000.0 << 400 << 50 << true << 182 << 50;
+    QTest::newRow("no room at all") << 800.0 << 130 << 130 << true << 50 << 50;
+    QTest::newRow("what one grid leaves goes to the other") << 1000.0 << 100 << 200 << true << 100 << 132;
+    QTest::newRow("both wanting more share alike") << 1000.0 << 400 << 400 << true << 116 << 116;
+    QTest::newRow("hidden AUX grid stays with its names") << 1920.0 << 50 << 200 << false << 50 << 50;
+    QTest::newRow("without the AUX frame the options frame sets the room") << 700.0 << 400 << 50 << false << 148 << 50;
+}
+
+void LayoutTest::labelColumns()
+{
+    QFETCH(double, clientWidth);
+    QFETCH(int, inputWanted);
+    QFETCH(int, auxWanted);
+    QFETCH(bool, auxShown);
+    QFETCH(int, input);
+    QFETCH(int, aux);
+    const layout::LabelColumnWidths widths =
+        layout::FitLabelColumns(clientWidth, 222, {50, inputWanted}, 222, {50, auxWanted}, 153, auxShown);
+    QCOMPARE(widths.input, input);
+    QCOMPARE(widths.aux, aux);
 }
 
 void LayoutTest::windowFollowsTheRules_data()
