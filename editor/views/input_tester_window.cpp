@@ -74,15 +74,22 @@ layout::Rect AsRect(const QRect& rect)
 // Beside the grid rather than over the rows a press lights up.
 void PlaceBesideTheGrid(InputTesterWindow& tester, MainWindow& window)
 {
-    const auto* panel = window.findChild<QWidget*>(QString::fromLatin1(names::kInputPanel));
+    const auto* grid = window.findChild<QWidget*>(QString::fromLatin1(names::kInputPanel));
+    const auto* aux = window.findChild<QWidget*>(QString::fromLatin1(names::kAuxPanel));
     const QScreen* screen = window.screen();
-    if (panel == nullptr || screen == nullptr)
+    if (grid == nullptr || aux == nullptr || screen == nullptr)
         return;
-    const QRect grid(panel->mapToGlobal(QPoint(0, 0)), panel->size());
-    const QSize frame = tester.frameGeometry().size();
-    const layout::Rect place = layout::TesterPlacement(AsRect(window.frameGeometry()), AsRect(grid), frame.width(),
-                                                       frame.height(), AsRect(screen->availableGeometry()));
+    const auto onScreen = [](const QWidget* panel) {
+        return panel->isVisible() ? AsRect(QRect(panel->mapToGlobal(QPoint(0, 0)), panel->size())) : layout::Rect{};
+    };
+    // The tester is not shown yet: its frame will be as much larger as the main window's is.
+    const QSize decoration = window.frameGeometry().size() - window.size();
+    const QSize frame = tester.size() + decoration;
+    const layout::Rect place =
+        layout::TesterPlacement(AsRect(window.frameGeometry()), onScreen(grid), onScreen(aux), frame.width(),
+                                frame.height(), AsRect(screen->availableGeometry()));
     tester.move(static_cast<int>(place.left), static_cast<int>(place.top));
+    tester.resize(tester.width(), static_cast<int>(place.height) - decoration.height());
 }
 
 }  // namespace

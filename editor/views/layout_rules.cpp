@@ -48,7 +48,8 @@ LabelColumnWidths FitLabelColumns(double clientWidth, double inputBoxes, LabelCo
     return {input.names + inputGrowth, aux.names + std::min(auxGrowth, spare - inputGrowth)};
 }
 
-Rect TesterPlacement(const Rect& window, const Rect& gridPanel, double width, double height, const Rect& available)
+Rect TesterPlacement(const Rect& window, const Rect& gridPanel, const Rect& auxPanel, double width, double height,
+                     const Rect& available)
 {
     double left = window.right();
     if (left + width > available.right())
@@ -57,7 +58,19 @@ Rect TesterPlacement(const Rect& window, const Rect& gridPanel, double width, do
         left = gridPanel.left - width;
     left = std::max(std::min(left, available.right() - width), available.left);
     const double top = std::max(std::min(gridPanel.top, available.bottom() - height), available.top);
-    return {left, top, width, height};
+    const Rect placed{left, top, width, height};
+
+    const bool coversAux = auxPanel.width > 0 && auxPanel.height > 0 && placed.left < auxPanel.right() &&
+                           auxPanel.left < placed.right() && placed.top < auxPanel.bottom() &&
+                           auxPanel.top < placed.bottom();
+    if (!coversAux)
+        return placed;
+    const double aboveTop = std::max(std::min(gridPanel.top, auxPanel.top - height), available.top);
+    if (auxPanel.top - aboveTop >= kTesterMinHeight)
+        return {left, aboveTop, width, std::min(height, auxPanel.top - aboveTop)};
+    if (available.bottom() - auxPanel.bottom() >= kTesterMinHeight)
+        return {left, auxPanel.bottom(), width, std::min(height, available.bottom() - auxPanel.bottom())};
+    return placed;
 }
 
 }  // namespace vpe::editor::layout

@@ -89,10 +89,16 @@ constexpr Rect AuxRowsOrigin(const Rect& optionsFrame)
     return {optionsFrame.left + 10, optionsFrame.bottom() + 29, 0, 0};
 }
 
+// Shortest the input tester's frame becomes to keep clear of the AUX rows.
+inline constexpr double kTesterMinHeight = 300;
+
 // Where the input tester's frame of `width` x `height` goes, in screen coordinates, so that it
 // covers none of the rows it highlights: right of the whole main window `window` when the
 // screen's `available` area has room there, else right of the input grid's `gridPanel`, else
 // left of it; always pulled inside `available`, top level with the panel where it can be.
-Rect TesterPlacement(const Rect& window, const Rect& gridPanel, double width, double height, const Rect& available);
+// Where it would cover the AUX rows' `auxPanel` (empty while hidden) it stands above them,
+// or else below, made shorter down to kTesterMinHeight; with no such room it covers them.
+Rect TesterPlacement(const Rect& window, const Rect& gridPanel, const Rect& auxPanel, double width, double height,
+                     const Rect& available);
 
 }  // namespace vpe::editor::layout

@@ -291,19 +291,35 @@ void InputTesterTest::placementBesideTheGrid_data()
     QTest::addColumn<Rect>("available");
     QTest::addColumn<Rect>("window");
     QTest::addColumn<Rect>("grid");
+    QTest::addColumn<Rect>("aux");
     QTest::addColumn<Rect>("expected");  // the tester is 560 x 420
+    const Rect hidden;
     QTest::newRow("room right of the window: covers nothing")
-        << Rect{0, 0, 1920, 1040} << Rect{0, 0, 1000, 700} << Rect{5, 60, 420, 600} << Rect{1000, 60, 560, 420};
+        << Rect{0, 0, 1920, 1040} << Rect{0, 0, 1000, 700} << Rect{5, 60, 420, 600} << Rect{445, 300, 430, 265}
+        << Rect{1000, 60, 560, 420};
     QTest::newRow("a second screen to the right") << Rect{1920, 0, 1920, 1040} << Rect{2020, 50, 900, 700}
-                                                  << Rect{2025, 110, 420, 600} << Rect{2920, 110, 560, 420};
+                                                  << Rect{2025, 110, 420, 600} << hidden << Rect{2920, 110, 560, 420};
     QTest::newRow("window fills the screen: right of the grid")
-        << Rect{0, 0, 1024, 740} << Rect{0, 0, 1024, 740} << Rect{5, 60, 420, 650} << Rect{425, 60, 560, 420};
+        << Rect{0, 0, 1024, 740} << Rect{0, 0, 1024, 740} << Rect{5, 60, 420, 650} << hidden << Rect{425, 60, 560, 420};
     QTest::newRow("grid near the right edge: left of it")
-        << Rect{0, 0, 1920, 1040} << Rect{1200, 0, 720, 700} << Rect{1205, 60, 420, 600} << Rect{645, 60, 560, 420};
+        << Rect{0, 0, 1920, 1040} << Rect{1200, 0, 720, 700} << Rect{1205, 60, 420, 600} << hidden
+        << Rect{645, 60, 560, 420};
     QTest::newRow("no room beside: inside the screen")
-        << Rect{0, 0, 800, 600} << Rect{0, 0, 800, 600} << Rect{5, 60, 420, 500} << Rect{240, 60, 560, 420};
-    QTest::newRow("grid low on the screen: pulled up")
-        << Rect{0, 0, 1920, 1040} << Rect{0, 500, 1000, 540} << Rect{5, 800, 420, 200} << Rect{1000, 620, 560, 420};
+        << Rect{0, 0, 800, 600} << Rect{0, 0, 800, 600} << Rect{5, 60, 420, 500} << hidden << Rect{240, 60, 560, 420};
+    QTest::newRow("grid low on the screen: pulled up") << Rect{0, 0, 1920, 1040} << Rect{0, 500, 1000, 540}
+                                                       << Rect{5, 800, 420, 200} << hidden << Rect{1000, 620, 560, 420};
+    QTest::newRow("AUX rows under it: raised above them")
+        << Rect{0, 0, 1024, 768} << Rect{0, 0, 1024, 768} << Rect{5, 41, 480, 726} << Rect{505, 440, 500, 265}
+        << Rect{464, 20, 560, 420};
+    QTest::newRow("AUX rows higher: shorter above them")
+        << Rect{0, 0, 1024, 768} << Rect{0, 0, 1024, 768} << Rect{5, 41, 480, 726} << Rect{505, 380, 500, 265}
+        << Rect{464, 0, 560, 380};
+    QTest::newRow("AUX rows near the top: below them")
+        << Rect{0, 0, 1024, 1000} << Rect{0, 0, 1024, 1000} << Rect{5, 41, 480, 958} << Rect{505, 50, 500, 265}
+        << Rect{464, 315, 560, 420};
+    QTest::newRow("no room above or below: over them")
+        << Rect{0, 0, 1024, 600} << Rect{0, 0, 1024, 600} << Rect{5, 41, 480, 558} << Rect{505, 200, 500, 265}
+        << Rect{464, 41, 560, 420};
 }
 
 // The tester opens where the rows it highlights stay in sight, never off the screen.
@@ -312,8 +328,9 @@ void InputTesterTest::placementBesideTheGrid()
     QFETCH(layout::Rect, available);
     QFETCH(layout::Rect, window);
     QFETCH(layout::Rect, grid);
+    QFETCH(layout::Rect, aux);
     QFETCH(layout::Rect, expected);
-    const layout::Rect placed = layout::TesterPlacement(window, grid, 560, 420, available);
+    const layout::Rect placed = layout::TesterPlacement(window, grid, aux, 560, 420, available);
     // As QRectF, which a failure prints.
     QCOMPARE(QRectF(placed.left, placed.top, placed.width, placed.height),
              QRectF(expected.left, expected.top, expected.width, expected.height));
