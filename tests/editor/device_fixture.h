@@ -28,6 +28,9 @@ namespace vpe::editor {
 
 using vpe::test::SampleImage;
 
+// The editor's commands that take a board, for tables that try each.
+enum class BoardCommand { Write, Read, Verify };
+
 // The scripted prompts, noting for every message box whether the status window was on
 // screen when it came up. Units() is the scripted chooser unless a real window is asked for.
 class DevicePrompts final : public Prompts {
@@ -192,6 +195,24 @@ struct DeviceFixture {
         RunToEnd([this] { commands->Read(vpe::kProductId); });
     }
 
+    // Runs the editor's own `command`, as its menu does, to the end of its transfer.
+    void Run(BoardCommand command)
+    {
+        RunToEnd([this, command] {
+            switch (command) {
+            case BoardCommand::Write:
+                editor->Devices().Write(vpe::kProductId);
+                break;
+            case BoardCommand::Read:
+                editor->Devices().Read(vpe::kProductId);
+                break;
+            case BoardCommand::Verify:
+                editor->Verify().Verify(vpe::kProductId);
+                break;
+            }
+        });
+    }
+
     // Starts a command and, when it started a transfer, waits until the session has ended.
     template <class Start>
     void RunToEnd(Start start)
@@ -245,3 +266,5 @@ inline QString Join(const std::vector<std::string>& lines)
 }
 
 }  // namespace vpe::editor
+
+Q_DECLARE_METATYPE(vpe::editor::BoardCommand)

@@ -325,24 +325,25 @@ void DeviceTransferTest::readSavePrompt()
 
 void DeviceTransferTest::successNamesTheOnlyBoard_data()
 {
-    QTest::addColumn<int>("command");  // 0 write, 1 read, 2 verify
+    QTest::addColumn<BoardCommand>("command");
     QTest::addColumn<bool>("serialFails");
     QTest::addColumn<QString>("message");
-    QTest::newRow("write") << 0 << false << "VELMOR-PE Programmed Successfully\n\nBoard: Unit 10012";
-    QTest::newRow("read") << 1 << false
+    QTest::newRow("write") << BoardCommand::Write << false << "VELMOR-PE Programmed Successfully\n\nBoard: Unit 10012";
+    QTest::newRow("read") << BoardCommand::Read << false
                           << "Configuration File Read Successfully From The VELMORPE Device\n\nBoard: Unit 10012";
-    QTest::newRow("verify") << 2 << false << "The VELMOR-PE holds exactly this configuration.\n\nBoard: Unit 10012";
+    QTest::newRow("verify") << BoardCommand::Verify << false
+                            << "The VELMOR-PE holds exactly this configuration.\n\nBoard: Unit 10012";
     // The transfer did succeed: only the board's name is missing.
-    QTest::newRow("write, serial query fails") << 0 << true << "VELMOR-PE Programmed Successfully";
+    QTest::newRow("write, serial query fails") << BoardCommand::Write << true << "VELMOR-PE Programmed Successfully";
     QTest::newRow("read, serial query fails")
-        << 1 << true << "Configuration File Read Successfully From The VELMORPE Device";
+        << BoardCommand::Read << true << "Configuration File Read Successfully From The VELMORPE Device";
 }
 
 // With one board there is no unit choice to name it: the board is asked its serial number
 // once, in the same open after the transfer went through, never before it.
 void DeviceTransferTest::successNamesTheOnlyBoard()
 {
-    QFETCH(int, command);
+    QFETCH(BoardCommand, command);
     QFETCH(bool, serialFails);
     QFETCH(QString, message);
     DeviceFixture f;
@@ -353,18 +354,11 @@ void DeviceTransferTest::successNamesTheOnlyBoard()
     board.failSerialQuery = serialFails;
     f.Plug(1, board);
 
-    f.RunToEnd([&] {
-        if (command == 0)
-            f.editor->Devices().Write(vpe::kProductId);
-        else if (command == 1)
-            f.editor->Devices().Read(vpe::kProductId);
-        else
-            f.editor->Verify().Verify(vpe::kProductId);
-    });
+    f.Run(command);
 
     QCOMPARE(f.prompts.shown.size(), 1U);
     QCOMPARE(f.prompts.shown[0].text, message);
-    std::vector<std::string> expected = command == 0 ? WriteLog(image) : ReadLog();
+    std::vector<std::string> expected = command == BoardCommand::Write ? WriteLog(image) : ReadLog();
     expected[expected.size() - 2] = vpe::test::SerialQueryLine(serialFails);
     QCOMPARE(Join(f.sim.LogLines(1)), Join(expected));
 }

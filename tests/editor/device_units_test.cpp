@@ -204,21 +204,21 @@ void DeviceUnitsTest::unitChoice()
 
 void DeviceUnitsTest::choiceSaysWhatTheUnitIsFor_data()
 {
-    QTest::addColumn<int>("command");  // 0 write, 1 read, 2 verify
+    QTest::addColumn<BoardCommand>("command");
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("success");
-    QTest::newRow("write") << 0 << "Select Unit to Write"
+    QTest::newRow("write") << BoardCommand::Write << "Select Unit to Write"
                            << "VELMOR-PE Programmed Successfully";
-    QTest::newRow("read") << 1 << "Select Unit to Read"
+    QTest::newRow("read") << BoardCommand::Read << "Select Unit to Read"
                           << "Configuration File Read Successfully From The VELMORPE Device";
-    QTest::newRow("verify") << 2 << "Select Unit to Verify"
+    QTest::newRow("verify") << BoardCommand::Verify << "Select Unit to Verify"
                             << "The VELMOR-PE holds exactly this configuration.";
 }
 
 // The choice names the command it is for: a user about to write must not be told "Read".
 void DeviceUnitsTest::choiceSaysWhatTheUnitIsFor()
 {
-    QFETCH(int, command);
+    QFETCH(BoardCommand, command);
     QFETCH(QString, label);
     QFETCH(QString, success);
     DeviceFixture f;
@@ -228,14 +228,7 @@ void DeviceUnitsTest::choiceSaysWhatTheUnitIsFor()
     f.PlugWithImage(2, f.document->Image(), "1002");
     UnitAnswerer answerer(f.prompts, 2);
 
-    f.RunToEnd([&] {
-        if (command == 0)
-            f.editor->Devices().Write(vpe::kProductId);
-        else if (command == 1)
-            f.editor->Devices().Read(vpe::kProductId);
-        else
-            f.editor->Verify().Verify(vpe::kProductId);
-    });
+    f.Run(command);
 
     QVERIFY(answerer.answered);
     QCOMPARE(answerer.label, label);
