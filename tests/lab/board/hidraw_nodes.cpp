@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "hidraw_nodes.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 namespace vpe::lab {
@@ -11,10 +13,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path)
+// A sysfs attribute, or nothing when it cannot be read: a device another board is leaving
+// answers ENODEV, which the standard streams would throw from.
+std::string ReadAttribute(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n < 0)
+                text.clear();
+            break;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return text;
 }
 
 bool HasUniq(const std::string& uevent, const std::string& uniq)
@@ -48,12 +68,12 @@ std::optional<BoardNodes> FindBoardNodes(const std::string& uniq, const Bytes& c
     std::error_code error;
     for (const auto& entry : fs::directory_iterator("/sys/class/hidraw", error)) {
         const fs::path device = entry.path() / "device";
-        if (!HasUniq(ReadFile(device / "uevent"), uniq))
+        if (!HasUniq(ReadAttribute(device / "uevent"), uniq))
             continue;
         const std::string node = "/dev/" + entry.path().filename().string();
         if (!fs::exists(node, error))
             continue;
-        const std::string descriptor = ReadFile(device / "report_descriptor");
+        const std::string descriptor = ReadAttribute(device / "report_descriptor");
         if (descriptor == configuration) {
             nodes.configuration = node;
             // hidraw's device is the HID device, a child of its USB interface, a child of the USB device.
