@@ -83,5 +83,16 @@ TEST_F(HidrawSysfs, ReportDescriptorIsReadAsBytes)
     EXPECT_EQ(ReportDescriptorOfHidraw("/dev/hidraw2", root), std::nullopt);
 }
 
+// A descriptor that cannot be read (here a folder, whose read fails as a leaving device's
+// ENODEV does) is no descriptor: the node is passed over, nothing is thrown.
+TEST_F(HidrawSysfs, UnreadableReportDescriptorIsNone)
+{
+    AddNode(1, "usb1/1-2/1-2:1.0");
+    const fs::path descriptor = fs::canonical(root / "class" / "hidraw" / "hidraw1" / "device") / "report_descriptor";
+    fs::remove(descriptor);
+    fs::create_directory(descriptor);
+    EXPECT_EQ(ReportDescriptorOfHidraw("/dev/hidraw1", root), std::nullopt);
+}
+
 }  // namespace
 }  // namespace vpe::lib

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "device/lib/linux/hidraw_sysfs.h"
 
-#include <fstream>
-#include <iterator>
+#include <string_view>
 #include <system_error>
+#include <variant>
+
+#include "core/files/read_file.h"
 
 namespace vpe::lib {
 namespace {
@@ -52,15 +54,13 @@ std::optional<std::vector<std::uint8_t>> ReportDescriptorOfHidraw(const std::str
     const auto hid = HidDeviceFolder(hidrawPath, sysfs);
     if (hid.empty())
         return std::nullopt;
-    std::ifstream in(hid / "report_descriptor", std::ios::binary);
-    if (!in)
+    // A node whose device is leaving answers ENODEV: it is passed over like one without a descriptor.
+    const files::ReadResult read = files::ReadRegularFile(hid / "report_descriptor");
+    const auto* text = std::get_if<std::string>(&read);
+    if (text == nullptr || text->empty())
         return std::nullopt;
-    std::vector<std::uint8_t> bytes;
-    for (std::istreambuf_iterator<char> it(in), end; it != end && bytes.size() < kMaxDescriptorBytes; ++it)
-        bytes.push_back(static_cast<std::uint8_t>(*it));
-    if (in.bad() || bytes.empty())
-        return std::nullopt;
-    return bytes;
+    const std::string_view bytes = std::string_view(*text).substr(0, kMaxDescriptorBytes);
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
 }  // namespace vpe::lib

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "hidraw_nodes.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <filesystem>
 #include <sstream>
+#include <utility>
+#include <variant>
+
+#include "core/files/read_file.h"
 
 namespace vpe::lab {
 namespace {
@@ -14,27 +14,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // A sysfs attribute, or nothing when it cannot be read: a device another board is leaving
-// answers ENODEV, which the standard streams would throw from.
+// answers ENODEV.
 std::string ReadAttribute(const fs::path& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    std::string text;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n < 0)
-                text.clear();
-            break;
-        }
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return text;
+    files::ReadResult read = files::ReadRegularFile(path);
+    auto* text = std::get_if<std::string>(&read);
+    return text != nullptr ? std::move(*text) : std::string();
 }
 
 bool HasUniq(const std::string& uevent, const std::string& uniq)
