@@ -10,31 +10,11 @@
 #include "core/config_image.h"
 #include "device/units.h"
 #include "editor/app/editor.h"
-#include "editor/dialogs/prompts.h"
+#include "bench/editor/silent_prompts.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 
 namespace {
-
-class NoPrompts final : public Prompts {
-public:
-    class NoUnits final : public vpe::UnitChooser {
-    public:
-        void ProcessEvents() override {}
-        void ShowDetecting() override {}
-        int Choose(const std::array<std::string, vpe::kMaxUnits>&, int, vpe::UnitUse) override { return 1; }
-    };
-    Answer Message(QWidget*, const QString&, const QString&, Icon, Buttons) override { return Answer::Ok; }
-    void ShowReport(QWidget*, const Report&) override {}
-    QString OpenFileName(QWidget*) override { return {}; }
-    QString SaveFileName(QWidget*, const QString&) override { return {}; }
-    QString PdfFileName(QWidget*) override { return {}; }
-    std::optional<int> ChooseKey(QWidget*, const KeyRequest&) override { return std::nullopt; }
-    vpe::UnitChooser& Units() override { return units_; }
-
-private:
-    NoUnits units_;
-};
 
 class NoBoard final : public vpe::HidLibrary {
 public:
@@ -46,7 +26,7 @@ public:
 
 // The editor with its main window shown.
 struct Shown {
-    NoPrompts prompts;
+    SilentPrompts prompts;
     NoBoard hid;
     Editor editor{prompts, hid};
     MainWindow& window = editor.Window();

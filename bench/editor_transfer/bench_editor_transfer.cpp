@@ -18,37 +18,11 @@
 #include "device/transfer.h"
 #include "device/units.h"
 #include "editor/app/editor.h"
-#include "editor/dialogs/prompts.h"
+#include "bench/editor/silent_prompts.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 
 namespace {
-
-// No one to answer: every box is taken as OK, one board needs no choice.
-class SilentPrompts final : public Prompts {
-public:
-    class FirstUnit final : public vpe::UnitChooser {
-    public:
-        void ProcessEvents() override {}
-        void ShowDetecting() override {}
-        int Choose(const std::array<std::string, vpe::kMaxUnits>&, int, vpe::UnitUse) override { return 1; }
-    };
-
-    Answer Message(QWidget*, const QString& text, const QString&, Icon, Buttons) override
-    {
-        lastText = text;
-        return Answer::Ok;
-    }
-    void ShowReport(QWidget*, const Report&) override {}
-    QString OpenFileName(QWidget*) override { return {}; }
-    QString SaveFileName(QWidget*, const QString&) override { return {}; }
-    QString PdfFileName(QWidget*) override { return {}; }
-    std::optional<int> ChooseKey(QWidget*, const KeyRequest&) override { return std::nullopt; }
-    vpe::UnitChooser& Units() override { return units; }
-
-    FirstUnit units;
-    QString lastText;
-};
 
 // Counts the main window's paints while a transfer runs.
 class PaintCounter final : public QObject {

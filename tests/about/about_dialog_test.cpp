@@ -147,6 +147,7 @@ void AboutDialogTest::okIsFirstAndDefault()
     QCOMPARE(dialog.focusWidget(), ok);
     // A screen reader hears the picture as the logo it is, not as an empty panel.
     QAccessibleInterface* logo = QAccessible::queryAccessibleInterface(Child<QWidget>(dialog, "Picture1"));
+    QVERIFY(logo != nullptr);
     QCOMPARE(logo->text(QAccessible::Name), QStringLiteral("Orvane Electronics logo"));
 }
 

@@ -3,7 +3,8 @@
 // reads them: every control says its row, the rules are in the descriptions, and the tester's
 // result is announced when it changes.
 #include <QAccessible>
-#include <QPushButton>
+#include <QAbstractButton>
+#include <QLabel>
 #include <QtTest>
 
 #include "tester_fixture.h"

@@ -124,8 +124,9 @@ void BannerTest::drawsOnResizeOnly()
     QCOMPARE(banner.Drawing().size(), DeviceSize(banner));
     QVERIFY(banner.Drawing().cacheKey() != first);
     // Drawn text is no text to a screen reader: the banner says it in its name.
-    QCOMPARE(QAccessible::queryAccessibleInterface(&banner)->text(QAccessible::Name),
-             QStringLiteral("Orvane Electronics, VELMOR-PE Configuration Program"));
+    const QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(&banner);
+    QVERIFY(spoken != nullptr);
+    QCOMPARE(spoken->text(QAccessible::Name), QStringLiteral("Orvane Electronics, VELMOR-PE Configuration Program"));
 }
 
 void BannerTest::paintsTheStoredDrawing()

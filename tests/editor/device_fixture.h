@@ -31,6 +31,15 @@ using vpe::test::SampleImage;
 // The editor's commands that take a board, for tables that try each.
 enum class BoardCommand { Write, Read, Verify };
 
+// A simulated board whose registers hold `image`, for a test to change further before plugging it.
+inline vpe::test::SimBoard BoardHolding(const vpe::ConfigImage& image, std::string_view serial = "1001")
+{
+    auto board = vpe::test::SimBoard::WithSerial(serial);
+    board.registers.assign(image.begin(), image.end());
+    board.registers[0] = 0;
+    return board;
+}
+
 // The scripted prompts, noting for every message box whether the status window was on
 // screen when it came up. Units() is the scripted chooser unless a real window is asked for.
 class DevicePrompts final : public Prompts {
@@ -178,10 +187,7 @@ struct DeviceFixture {
     void Plug(int unit, const vpe::test::SimBoard& board) const { sim.WriteBoard(unit, board); }
     void PlugWithImage(int unit, const vpe::ConfigImage& image, std::string_view serial = "1001") const
     {
-        auto board = vpe::test::SimBoard::WithSerial(serial);
-        board.registers.assign(image.begin(), image.end());
-        board.registers[0] = 0;
-        sim.WriteBoard(unit, board);
+        sim.WriteBoard(unit, BoardHolding(image, serial));
     }
 
     bool Busy() const { return editor->Gate().Busy(); }
@@ -226,8 +232,8 @@ struct DeviceFixture {
 };
 
 // Whether a transfer that went through asks the board its serial number for the success
-// message: it does unless the unit choice already showed it.
-enum class SerialAsked { Yes, No };
+// message (it does unless the unit choice already showed it), and whether the board answers.
+enum class SerialAsked { Yes, No, Fails };
 
 // The lines a board logs for the editor's write of `image`: 94 registers, the closing report,
 // then the serial-number query when it is asked.
@@ -237,8 +243,8 @@ inline std::vector<std::string> WriteLog(const vpe::ConfigImage& image, SerialAs
     for (int reg = vpe::kFirstRegister; reg <= vpe::kLastRegister; ++reg)
         lines.push_back(vpe::test::WriteLine(reg, vpe::RegisterValue(image, reg)));
     lines.push_back("02 81 00 fe 9a 00");
-    if (asked == SerialAsked::Yes)
-        lines.push_back(vpe::test::SerialQueryLine());
+    if (asked != SerialAsked::No)
+        lines.push_back(vpe::test::SerialQueryLine(asked == SerialAsked::Fails));
     lines.push_back("close");
     return lines;
 }
@@ -250,8 +256,8 @@ inline std::vector<std::string> ReadLog(SerialAsked asked = SerialAsked::Yes)
     std::vector<std::string> lines{"open"};
     for (int reg = vpe::kFirstRegister; reg <= vpe::kLastRegister; ++reg)
         lines.push_back(vpe::test::ReadLine(reg));
-    if (asked == SerialAsked::Yes)
-        lines.push_back(vpe::test::SerialQueryLine());
+    if (asked != SerialAsked::No)
+        lines.push_back(vpe::test::SerialQueryLine(asked == SerialAsked::Fails));
     lines.push_back("close");
     return lines;
 }

@@ -57,7 +57,7 @@ void DeviceHoldOffTest::menuItemsRunTheCommands()
 
     QCOMPARE(f.prompts.shown.size(), 1U);
     QCOMPARE(f.prompts.shown[0].title, title);
-    QCOMPARE(f.sim.LogLines(1).size(), read ? 97U : 98U);
+    QCOMPARE(Join(f.sim.LogLines(1)), Join(read ? ReadLog() : WriteLog(f.document->Image())));
 }
 
 void DeviceHoldOffTest::secondCommandDuringATransfer_data()
@@ -98,7 +98,7 @@ void DeviceHoldOffTest::secondCommandDuringATransfer()
     const auto log = f.sim.LogLines(1);
     QCOMPARE(Count(log, "open"), 1);
     QCOMPARE(Count(log, "close"), 1);
-    QCOMPARE(log.size(), read ? 97U : 98U);
+    QCOMPARE(Join(log), Join(read ? ReadLog() : WriteLog(f.document->Image())));
 }
 
 // The unit choice waits for the user while the menus stay live: a second command then is
@@ -176,7 +176,7 @@ void DeviceHoldOffTest::documentCommandsWaitForTheTransfer()
     QCOMPARE(f.window->Doc().Image(), SampleImage());
     QCOMPARE(f.watcher.shown, 1);
     QCOMPARE(Count(f.sim.LogLines(1), "open"), 1);
-    QCOMPARE(f.sim.LogLines(1).size(), 98U);
+    QCOMPARE(Join(f.sim.LogLines(1)), Join(WriteLog(SampleImage())));
     QVERIFY(!f.window->isVisible());
     for (QAction* item : menu.fileMenu->actions())
         QVERIFY(item->isEnabled());
@@ -220,11 +220,8 @@ void DeviceHoldOffTest::editsWaitForTheTransfer()
 {
     QFETCH(bool, read);
     DeviceFixture f;
-    auto board = SimBoard::WithSerial("1001");
+    auto board = BoardHolding(vpe::DefaultImage());
     board.latencyUs = 500;
-    const vpe::ConfigImage defaults = vpe::DefaultImage();  // one image: both ends of one range
-    board.registers.assign(defaults.begin(), defaults.end());
-    board.registers[0] = 0;
     f.Plug(1, board);
     f.document->Replace(SampleImage());
     f.document->SetModified(false);  // a read would otherwise ask first

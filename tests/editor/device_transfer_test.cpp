@@ -347,10 +347,8 @@ void DeviceTransferTest::successNamesTheOnlyBoard()
     QFETCH(bool, serialFails);
     QFETCH(QString, message);
     DeviceFixture f;
-    auto board = SimBoard::WithSerial("1001");
     const vpe::ConfigImage image = f.document->Image();
-    board.registers.assign(image.begin(), image.end());
-    board.registers[0] = 0;
+    auto board = BoardHolding(image);
     board.failSerialQuery = serialFails;
     f.Plug(1, board);
 
@@ -358,9 +356,8 @@ void DeviceTransferTest::successNamesTheOnlyBoard()
 
     QCOMPARE(f.prompts.shown.size(), 1U);
     QCOMPARE(f.prompts.shown[0].text, message);
-    std::vector<std::string> expected = command == BoardCommand::Write ? WriteLog(image) : ReadLog();
-    expected[expected.size() - 2] = vpe::test::SerialQueryLine(serialFails);
-    QCOMPARE(Join(f.sim.LogLines(1)), Join(expected));
+    const SerialAsked asked = serialFails ? SerialAsked::Fails : SerialAsked::Yes;
+    QCOMPARE(Join(f.sim.LogLines(1)), Join(command == BoardCommand::Write ? WriteLog(image, asked) : ReadLog(asked)));
 }
 
 QTEST_MAIN(DeviceTransferTest)

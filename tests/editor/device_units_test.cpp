@@ -440,7 +440,8 @@ void DeviceUnitsTest::realDialogsEndToEnd()
     QVERIFY(!finished.isEmpty() || finished.wait(20000));
 
     QCOMPARE(boxText, QStringLiteral("VELMOR-PE Programmed Successfully\n\nBoard: Unit 10023"));
-    QCOMPARE(sim.LogLines(2).size(), 3U + 97U);
+    // The unit choice's look at the board (open, serial number, close), then the write.
+    QCOMPARE(sim.LogLines(2).size(), 3U + WriteLog(editor.GetDocument().Image(), SerialAsked::No).size());
     QCOMPARE(&prompts.Units(), units);
     QVERIFY(!units->isVisible());
 }

@@ -272,9 +272,7 @@ void DocumentMenusTest::realFileDialog()
     QCOMPARE(answer, chosen.isEmpty() ? QString() : dir.filePath(chosen));
 #endif
     QCOMPARE(title, save ? QStringLiteral("Save Configuration File") : QStringLiteral("Open Configuration File"));
-    const QStringList types{"Configuration Files (*.VPE)", "Readable Configurations (*.json)"};
-    QCOMPARE(filters,
-             save ? types : QStringList{"Configuration files (*.VPE *.json)"} + types + QStringList{"All Files (*.*)"});
+    QCOMPARE(filters, save ? SaveFilters() : OpenFilters());
     QCOMPARE(selectedFilter, filters.value(0));
     QCOMPARE(folder, QDir(dir.path()).absolutePath());
     QCOMPARE(suffix, QStringLiteral("VPE"));

@@ -2,7 +2,6 @@
 // The main window's resize rules: the arithmetic, and the window following it.
 #include <QGroupBox>
 #include <QScrollBar>
-#include <QScrollBar>
 #include <QWheelEvent>
 #include <QtTest>
 #include <algorithm>

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -23,6 +24,14 @@ void WhenModal(std::function<void(T*)> act)
         }
     });
     poll->start(10);
+}
+
+// The real file dialogs' filters, the first one chosen: Save offers the kinds it writes, Open
+// lists both kinds the editor reads at once first.
+inline QStringList SaveFilters() { return {"Configuration Files (*.VPE)", "Readable Configurations (*.json)"}; }
+inline QStringList OpenFilters()
+{
+    return QStringList{"Configuration files (*.VPE *.json)"} + SaveFilters() + QStringList{"All Files (*.*)"};
 }
 
 // Types `name` into a Qt file dialog's name field as a user would, then presses Enter. The

@@ -146,11 +146,8 @@ void QtPromptsTest::fileDialogs_data()
     QTest::addColumn<bool>("save");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("filters");  // the first one chosen
-    const QStringList types{"Configuration Files (*.VPE)", "Readable Configurations (*.json)"};
-    // Open lists both kinds the editor reads at once; Save picks the kind it writes.
-    QTest::newRow("open") << false << "Open Configuration File"
-                          << QStringList{"Configuration files (*.VPE *.json)"} + types + QStringList{"All Files (*.*)"};
-    QTest::newRow("save") << true << "Save Configuration File" << types;
+    QTest::newRow("open") << false << "Open Configuration File" << OpenFilters();
+    QTest::newRow("save") << true << "Save Configuration File" << SaveFilters();
 }
 
 void QtPromptsTest::fileDialogs()

@@ -251,7 +251,7 @@ void VerifyCommandTest::menuItemRunsIt()
 
     QCOMPARE(f.prompts.shown.size(), 1U);
     QCOMPARE(f.prompts.shown[0].title, QStringLiteral("Verify"));
-    QCOMPARE(f.sim.LogLines(1).size(), 97U);
+    QCOMPARE(Join(f.sim.LogLines(1)), Join(ReadLog()));
 }
 
 QTEST_MAIN(VerifyCommandTest)

@@ -12,12 +12,9 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <QtTest>
-#include <optional>
-#ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 #include "core/config_text.h"
 #include "ui/control_names.h"
@@ -33,7 +30,6 @@ using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 
 namespace {
 
-#ifndef Q_OS_WIN
 // The PDF's text as pdftotext reads it; empty when it could not.
 QString PdfText(const QString& path)
 {
@@ -43,7 +39,6 @@ QString PdfText(const QString& path)
         return {};
     return QString::fromUtf8(pdftotext.readAllStandardOutput());
 }
-#endif
 
 bool IsPdfWithAPage(const QString& path)
 {
@@ -52,18 +47,6 @@ bool IsPdfWithAPage(const QString& path)
         return false;
     const QByteArray bytes = file.readAll();
     return bytes.startsWith("%PDF-") && bytes.contains("/Type /Page");
-}
-
-// The text of a written sheet. A Windows test program under wine cannot run the build machine's
-// pdftotext: there it has none, and wine_editor_test.sh reads the sheet the Windows editor writes.
-std::optional<QString> SheetText(const QString& pdf)
-{
-#ifdef Q_OS_WIN
-    Q_UNUSED(pdf);
-    return std::nullopt;
-#else
-    return PdfText(pdf);
-#endif
 }
 
 vpe::ConfigImage KeyedImage()
@@ -121,8 +104,7 @@ Run RunEditor(const QStringList& arguments, const QProcessEnvironment& environme
 {
     QProcess editor;
     editor.setProcessEnvironment(environment);
-    // On Windows a bare name, built beside this test program.
-    editor.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(VELMORPE_PROGRAM)), arguments);
+    editor.start(QStringLiteral(VELMORPE_PROGRAM), arguments);
     return Finished(editor);
 }
 
@@ -206,13 +188,12 @@ void WiringSheetTest::menuPrintsTheDocumentShown()
     QCOMPARE(f.prompts.messages.front().icon, Prompts::Icon::Information);
     QCOMPARE(f.prompts.messages.front().parent, static_cast<QWidget*>(f.window));
     QVERIFY(IsPdfWithAPage(pdf));
-    const std::optional<QString> text = SheetText(pdf);
-    if (!text)
-        QSKIP("the sheet's text is read outside wine");
-    QVERIFY2(text->contains(QStringLiteral("cabinet.json")), qPrintable(*text));
-    QVERIFY2(text->contains(WiringSheetDate()), qPrintable(*text));
-    QVERIFY2(text->contains(QRegularExpression(QStringLiteral("Input8\\s+P1 Up\\s+Up"))), qPrintable(*text));
-    QVERIFY2(text->contains(QStringLiteral("Coin 1")), qPrintable(*text));
+    const QString text = PdfText(pdf);
+    QVERIFY(!text.isEmpty());
+    QVERIFY2(text.contains(QStringLiteral("cabinet.json")), qPrintable(text));
+    QVERIFY2(text.contains(WiringSheetDate()), qPrintable(text));
+    QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Input8\\s+P1 Up\\s+Up"))), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Coin 1")), qPrintable(text));
 }
 
 void WiringSheetTest::menuReportsAnUnwritableFile()
@@ -271,11 +252,10 @@ void WiringSheetTest::commandLineWritesTheSheet()
 
     QCOMPARE(run.status, 0);
     QVERIFY(IsPdfWithAPage(pdf));
-    const std::optional<QString> text = SheetText(pdf);
-    if (!text)
-        QSKIP("the sheet's text is read outside wine");
-    QVERIFY2(text->contains(name), qPrintable(*text));
-    QVERIFY2(text->contains(QRegularExpression(expected)), qPrintable(*text));
+    const QString text = PdfText(pdf);
+    QVERIFY(!text.isEmpty());
+    QVERIFY2(text.contains(name), qPrintable(text));
+    QVERIFY2(text.contains(QRegularExpression(expected)), qPrintable(text));
 }
 
 void WiringSheetTest::commandLineRefusesBadInput_data()
@@ -444,10 +424,9 @@ void WiringSheetTest::everyPageHasTheFileAndTheTableHeading()
     const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
     WriteBytes(pdf, WiringSheetPdf(FullSheet()));
 
-    const std::optional<QString> text = SheetText(pdf);
-    if (!text)
-        QSKIP("the sheet's text is read outside wine");
-    QStringList pages = text->split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    const QString text = PdfText(pdf);
+    QVERIFY(!text.isEmpty());
+    QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     pages.removeIf([](const QString& page) { return page.trimmed().isEmpty(); });
     QVERIFY2(pages.size() >= 2, qPrintable(pages.join(QStringLiteral("\n----\n"))));
     // pdftotext gives "fi" as its ligature.

@@ -24,7 +24,6 @@ using namespace vpe;  // NOLINT(google-build-using-namespace)
 
 namespace {
 
-// A shown dialog.
 // The scan code the system reports with a key event: X11's keycode (evdev + 8) on Linux; on
 // Windows the set-1 make code, which equals the evdev code for the keys pressed here except the
 // extended ones (0x100 added to the code after the E0 prefix).
@@ -54,6 +53,7 @@ quint32 NativeScanCode(int evdev)
 #endif
 }
 
+// A shown dialog.
 struct OpenDialog {
     std::unique_ptr<KeySelectionDialog> dialog = std::make_unique<KeySelectionDialog>();
 
