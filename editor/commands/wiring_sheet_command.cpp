@@ -83,7 +83,7 @@ void PrintWiringSheet(const Document& document, Prompts& prompts, QWidget* paren
     if (path.isEmpty())
         return;
     const WiringSheet sheet = MakeWiringSheet(document.Image(), document.Labels(), ShownFileName(document.FileName()),
-                                              WiringSheetDate().toStdString());
+                                              WiringSheetDate().toStdString(), document.Modified());
     if (const std::optional<FileError> error = ReplaceUserFile(path, WiringSheetPdf(sheet)))
         prompts.Message(parent, CannotWriteFileMessage(path, error->reason), QStringLiteral("Print Wiring Sheet"),
                         Prompts::Icon::Exclamation);

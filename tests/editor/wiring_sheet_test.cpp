@@ -194,6 +194,15 @@ void WiringSheetTest::menuPrintsTheDocumentShown()
     QVERIFY2(text.contains(WiringSheetDate()), qPrintable(text));
     QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Input8\\s+P1 Up\\s+Up"))), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Coin 1")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("changed since saved")), qPrintable(text));
+
+    // An edit not yet saved: the sheet says it is not what the file holds.
+    document.SetKey(0, 4);
+    const QString changed = f.Path(QStringLiteral("changed.pdf"));
+    f.prompts.pdfNames.push_back(changed);
+    menu.wiringSheetAction->trigger();
+    const QString changedText = PdfText(changed);
+    QVERIFY2(changedText.contains(QStringLiteral("cabinet.json (changed since saved)")), qPrintable(changedText));
 }
 
 void WiringSheetTest::menuReportsAnUnwritableFile()
