@@ -456,7 +456,9 @@ void WiringSheetTest::optionsAreNeverSplitAcrossPages()
 {
     const vpe::WiringSheet sheet = FullSheet();
     int moved = 0;
-    for (int height = 200; height <= 1400; height += 5) {
+    // The options block is over a hundred pixels tall: steps of 20 still put a page's end inside
+    // it at many heights, at a quarter of the layouts.
+    for (int height = 200; height <= 1400; height += 20) {
         QTextDocument document;
         LayOutWiringSheet(document, sheet, QSizeF(600, height));
         QTextBlock heading;
