@@ -79,13 +79,14 @@ TransferStatusWindow::TransferStatusWindow(TwipsPerPixel ratio, QWidget* owner)
     setFixedSize(width, progressBar_->geometry().bottom() + 1 + margin);
 
     nextFrame_.setSingleShot(true);
-    connect(&nextFrame_, &QTimer::timeout, this, &TransferStatusWindow::PaintLabelNow);
+    connect(&nextFrame_, &QTimer::timeout, this, &TransferStatusWindow::PaintNow);
 }
 
 void TransferStatusWindow::SetStatus(const QString& text)
 {
     const bool frameDue = !sinceFrame_.isValid() || sinceFrame_.elapsed() >= kFrameMs;
-    statusLabel_->setUpdatesEnabled(frameDue);
+    // The bar, like the label, paints at most once a frame: QProgressBar repaints at once on a change.
+    SetPainting(frameDue);
     statusLabel_->setText(text);
     if (const std::optional<int> percent = ProgressPercent(text))
         progressBar_->setValue(*percent);
@@ -98,9 +99,15 @@ void TransferStatusWindow::SetStatus(const QString& text)
     emit statusSet(text);
 }
 
-void TransferStatusWindow::PaintLabelNow()
+void TransferStatusWindow::SetPainting(bool on)
 {
-    statusLabel_->setUpdatesEnabled(true);  // repaints the label with its latest text
+    statusLabel_->setUpdatesEnabled(on);
+    progressBar_->setUpdatesEnabled(on);
+}
+
+void TransferStatusWindow::PaintNow()
+{
+    SetPainting(true);  // repaints the label and the bar with their latest state
     sinceFrame_.start();
 }
 

@@ -48,7 +48,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void PaintLabelNow();
+    void SetPainting(bool on);
+    void PaintNow();
     void ExplainWhyItStays();
 
     QLabel* statusLabel_ = nullptr;

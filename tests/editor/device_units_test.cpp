@@ -3,6 +3,7 @@
 // serial texts, the unit that receives the transfer, the way out, and the two windows' design.
 #include <QAbstractEventDispatcher>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
 
@@ -73,7 +74,8 @@ protected:
     {
         if (event->type() == QEvent::Paint) {
             ++count;
-            lastText = qobject_cast<QLabel*>(watched)->text();
+            if (const auto* label = qobject_cast<QLabel*>(watched))
+                lastText = label->text();
         }
         return false;
     }
@@ -393,8 +395,8 @@ void DeviceUnitsTest::statusWindowDesign()
     QCOMPARE(status.StatusLabel()->text(), QStringLiteral("Writing configuration - 50%"));
 }
 
-// Texts may come faster than frames; the label then paints the latest one a frame later,
-// also when no further text comes (a failed transfer's box waits over it).
+// Texts may come faster than frames; the label and the bar then paint the latest one a frame
+// later, also when no further text comes (a failed transfer's box waits over it).
 void DeviceUnitsTest::heldBackTextIsPainted()
 {
     DeviceFixture f;
@@ -404,9 +406,15 @@ void DeviceUnitsTest::heldBackTextIsPainted()
     QVERIFY(QTest::qWaitForWindowExposed(&status));
     PaintCounter paints;
     status.StatusLabel()->installEventFilter(&paints);
+    PaintCounter barPaints;
+    status.ProgressBar()->installEventFilter(&barPaints);
     for (int reg = 1; reg <= 94; ++reg)
         status.SetStatus(QString::fromStdString(vpe::ProgressText("Writing configuration - ", reg)));
+    // A progress bar repaints at once on each step unless held back with the label.
+    QVERIFY2(barPaints.count <= 1, qPrintable(QString::number(barPaints.count)));
     QTRY_COMPARE(paints.lastText, QStringLiteral("Writing configuration - 100%"));
+    QTRY_VERIFY(barPaints.count >= 1);
+    QCOMPARE(status.ProgressBar()->value(), 100);
 }
 
 // The real prompts: the unit window is created once and kept, the message box is a real one.
