@@ -15,30 +15,14 @@
 #include "core/config_image.h"
 #include "ui/control_names.h"
 #include "core/input_tester.h"
-#include "core/scan_codes.h"
-#include "core/windows_scan_codes.h"
 #include "editor/document/document.h"
 #include "editor/views/layout_rules.h"
 #include "editor/views/main_window.h"
+#include "ui/key_events.h"
 
 namespace vpe::editor {
 
 namespace {
-
-// Linux input event codes of the three mouse buttons the key table has.
-constexpr int kButtonLeft = 0x110;
-constexpr int kButtonRight = 0x111;
-constexpr int kButtonMiddle = 0x112;
-
-// The key table's code of a key, through the table of the scan codes this system reports.
-std::optional<int> KeyCodeForScanCode(int scanCode)
-{
-#ifdef Q_OS_WIN
-    return KeyCodeForWindowsScanCode(scanCode);
-#else
-    return KeyCodeForEvdev(scanCode - kXkbKeycodeOffset);
-#endif
-}
 
 std::uint8_t ModifierBits(Qt::KeyboardModifiers modifiers)
 {
@@ -200,32 +184,19 @@ void InputTesterWindow::closeEvent(QCloseEvent* event)
 
 void InputTesterWindow::TestKey(const QKeyEvent& event)
 {
-    const int scanCode = static_cast<int>(event.nativeScanCode());
-    if (const std::optional<int> keyCode = KeyCodeForScanCode(scanCode)) {
+    if (const std::optional<int> keyCode = KeyCodeOfKeyEvent(event)) {
         TestKeyCode(*keyCode, event.modifiers());
         return;
     }
-    Report(QStringLiteral("%1 \u2014 no input can send this key (scan code %2)").arg(QtKeyName(event)).arg(scanCode),
+    Report(QStringLiteral("%1 \u2014 no input can send this key (scan code %2)")
+               .arg(QtKeyName(event))
+               .arg(event.nativeScanCode()),
            {});
 }
 
 void InputTesterWindow::TestButton(Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
 {
-    std::optional<int> keyCode;
-    switch (button) {
-    case Qt::LeftButton:
-        keyCode = KeyCodeForEvdev(kButtonLeft);
-        break;
-    case Qt::MiddleButton:
-        keyCode = KeyCodeForEvdev(kButtonMiddle);
-        break;
-    case Qt::RightButton:
-        keyCode = KeyCodeForEvdev(kButtonRight);
-        break;
-    default:
-        break;
-    }
-    if (keyCode)
+    if (const std::optional<int> keyCode = KeyCodeOfMouseButton(button))
         TestKeyCode(*keyCode, modifiers);
 }
 
