@@ -18,7 +18,7 @@ MainLayout ComputeMainLayout(double clientWidth, double clientHeight, double inp
                              double optionsWidth, double optionsHeight)
 {
     MainLayout out;
-    out.inputPanel = {5, 1, inputRowWidth, std::max(clientHeight, 1.0) - 1};
+    out.inputPanel = {kInputPanelLeft, 1, inputRowWidth, std::max(clientHeight, 1.0) - 1};
 
     const double edge = out.inputPanel.right();
     const double width = clientWidth - edge;
@@ -28,9 +28,9 @@ MainLayout ComputeMainLayout(double clientWidth, double clientHeight, double inp
     const double height = std::min(width * 141.0 / 454.0, room);
     out.banner = {edge, 1, std::max(width, 1.0), std::max(height, 1.0)};
 
-    out.optionsFrame = {edge + 20, out.banner.bottom() + 10, optionsWidth, optionsHeight};
+    out.optionsFrame = {edge + kRightColumnGap, out.banner.bottom() + 10, optionsWidth, optionsHeight};
     out.auxPanel = {out.optionsFrame.left + 5, out.optionsFrame.bottom() + 24, auxRowWidth + 5, 265};
-    out.auxFrame = {out.optionsFrame.left, out.optionsFrame.bottom() + 10, auxRowWidth + 15, 285};
+    out.auxFrame = {out.optionsFrame.left, out.optionsFrame.bottom() + 10, auxRowWidth + kAuxFrameExtraWidth, 285};
     out.rightColumnBottom = out.auxFrame.bottom() + kRightColumnMargin;
     return out;
 }
@@ -38,9 +38,11 @@ MainLayout ComputeMainLayout(double clientWidth, double clientHeight, double inp
 LabelColumnWidths FitLabelColumns(double clientWidth, double inputBoxes, LabelColumn input, double auxBoxes,
                                   LabelColumn aux, double optionsWidth, bool auxShown)
 {
-    const double rightColumn = std::max(optionsWidth, auxShown ? RowWidth(auxBoxes, aux.names) + 15 : 0.0);
+    const double rightColumn =
+        std::max(optionsWidth, auxShown ? RowWidth(auxBoxes, aux.names) + kAuxFrameExtraWidth : 0.0);
     const auto growth = [](LabelColumn column) { return std::clamp(column.wanted - column.names, 0, kMaxLabelGrowth); };
-    const double needed = 5 + RowWidth(inputBoxes, input.names) + 20 + rightColumn + kRightColumnRoom;
+    const double needed =
+        kInputPanelLeft + RowWidth(inputBoxes, input.names) + kRightColumnGap + rightColumn + kRightColumnRoom;
     const int spare = static_cast<int>(std::max(std::floor(clientWidth - needed), 0.0));
     // Each grid may have half the room, and what the other leaves of its half.
     const int auxGrowth = auxShown ? growth(aux) : 0;

@@ -64,6 +64,12 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+// Left of the input grid's panel; between it and the options and AUX frames; how much wider the
+// AUX frame is than its rows.
+inline constexpr double kInputPanelLeft = 5;
+inline constexpr double kRightColumnGap = 20;
+inline constexpr double kAuxFrameExtraWidth = 15;
+
 // The banner never shrinks below this for the AUX area's sake: below it the right column scrolls.
 inline constexpr double kMinBannerHeight = 57;
 // Room kept under the AUX frame at the client area's bottom edge.
