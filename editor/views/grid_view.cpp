@@ -21,6 +21,7 @@ GridView::GridView(QWidget* parent, Document& document, EntryRange entries, cons
     rowsPanel_ = new DrawingPanel(parent);
     const bool rotary = entries_.first >= kInputCount;
     rows_.reserve(static_cast<std::size_t>(entries_.count));
+    labelWidths_.assign(static_cast<std::size_t>(entries_.count), 0);
     for (int row = 0; row < entries_.count; ++row) {
         const int entry = entries_.first + row;
         const GridRow& shown = rows_.emplace_back(GridRow::Create(rowsPanel_, row, rotary));
@@ -41,8 +42,10 @@ GridView::GridView(QWidget* parent, Document& document, EntryRange entries, cons
     connect(&document_, &Document::entryChanged, this, &GridView::RefreshEntry);
     connect(&document_, &Document::replaced, this, &GridView::RefreshAll);
     connect(&document_, &Document::labelChanged, this, [this](int entry) {
-        if (entries_.Holds(entry))
-            MeasureLabels();
+        if (!entries_.Holds(entry))
+            return;
+        MeasureLabel(entry - entries_.first);
+        FollowLabelRoom();
     });
     connect(&document_, &Document::replaced, this, &GridView::MeasureLabels);
 
@@ -63,17 +66,24 @@ void GridView::MeasureNames()
     labelRoom_.names = widest + 1;
 }
 
+void GridView::MeasureLabel(int row)
+{
+    const std::string& label = document_.Label(entries_.first + row);
+    // The cell draws its text one pixel in, and keeps one free at its end.
+    labelWidths_.at(static_cast<std::size_t>(row)) =
+        label.empty() ? 0 : measure_(RowLabelText(Row(row).label->EntryName(), QString::fromStdString(label))) + 2;
+}
+
 void GridView::MeasureLabels()
 {
-    int wanted = labelRoom_.names;
-    for (int row = 0; row < RowCount(); ++row) {
-        const std::string& label = document_.Label(entries_.first + row);
-        if (label.empty())
-            continue;
-        const QString shown = RowLabelText(Row(row).label->EntryName(), QString::fromStdString(label));
-        // The cell draws its text one pixel in, and keeps one free at its end.
-        wanted = std::max(wanted, measure_(shown) + 2);
-    }
+    for (int row = 0; row < RowCount(); ++row)
+        MeasureLabel(row);
+    FollowLabelRoom();
+}
+
+void GridView::FollowLabelRoom()
+{
+    const int wanted = std::max(labelRoom_.names, *std::max_element(labelWidths_.begin(), labelWidths_.end()));
     if (wanted == labelRoom_.wanted)
         return;
     labelRoom_.wanted = wanted;

@@ -73,7 +73,11 @@ signals:
 
 private:
     void MeasureNames();
+    // A labelled row's text measured anew, every row's on a whole replacement.
+    void MeasureLabel(int row);
     void MeasureLabels();
+    // The room wanted follows the widest labelled row; the window hears when it changes.
+    void FollowLabelRoom();
     void PlaceRows();
     void RefreshEntry(int entry);
     void RefreshAll();
@@ -84,6 +88,7 @@ private:
     std::vector<GridRow> rows_;
     std::vector<LabelEditing*> labelEditing_;
     LabelMeasure measure_;
+    std::vector<int> labelWidths_;  // per row: its name with its label, 0 when it has none
     layout::LabelColumn labelRoom_;
     int labelColumnWidth_ = 0;
 };
