@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QWidget>
-#include <algorithm>
 #include <variant>
 
 #include "core/config_document.h"
@@ -208,8 +207,7 @@ bool DocumentCommands::WriteConfigFile(const QString& path)
                          Prompts::Icon::Exclamation);
         return false;
     }
-    const bool labelled = std::ranges::any_of(document_.Labels(), [](const std::string& l) { return !l.empty(); });
-    if (!readable && labelled && !labelsNoticeGiven_) {
+    if (!readable && document_.HasLabels() && !labelsNoticeGiven_) {
         labelsNoticeGiven_ = true;
         prompts_.Message(&window_, VpeHoldsNoLabelsMessage(), QStringLiteral("Save File"), Prompts::Icon::Information);
     }

@@ -142,10 +142,12 @@ void Document::ReplaceWithEarlier(const EarlierFormat& earlier)
     Replace(ImageFromEarlierFormat(earlier));
 }
 
-bool Document::LabelsNotInFile() const
+bool Document::HasLabels() const
 {
-    return !fileHoldsLabels_ && std::ranges::any_of(labels_, [](const std::string& label) { return !label.empty(); });
+    return std::ranges::any_of(labels_, [](const std::string& label) { return !label.empty(); });
 }
+
+bool Document::LabelsNotInFile() const { return !fileHoldsLabels_ && HasLabels(); }
 
 void Document::MarkSaved(const QString& fileName, bool fileHoldsLabels)
 {

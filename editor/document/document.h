@@ -40,6 +40,8 @@ public:
     const QString& FileName() const { return fileName_; }
     // Changed since its file was written, or named where its file keeps no names.
     bool Modified() const { return modified_; }
+    // Some entry is named.
+    bool HasLabels() const;
     // Some entry is named and the file last saved (a .VPE file) holds no names.
     bool LabelsNotInFile() const;
 
@@ -66,7 +68,7 @@ public:
     void MarkSaved(const QString& fileName, bool fileHoldsLabels = true);
     // A configuration that no file holds (as one read from a board): nameless and modified.
     void MarkUnsaved();
-    // Only for a file name kept after a failed Save As.
+    // Names the document's file without saving it (tests set up documents with it).
     void SetFileName(const QString& fileName);
     // The one place the modified flag is written; edits and saves call it themselves. Labels
     // that the file does not hold keep it set.
