@@ -113,7 +113,7 @@ void QtPrompts::ShowReport(QWidget* parent, const Report& report)
 const FileType kConfigurationFiles{QStringLiteral("Configuration Files (*.VPE)"), QStringLiteral("VPE")};
 const FileType kReadableFiles{QStringLiteral("Readable Configurations (*.json)"), QStringLiteral("json")};
 // Open shows every file it can read at once; a name typed bare still means a .VPE file.
-const FileType kEveryConfiguration{QStringLiteral("Configuration files (*.VPE *.json)"), QStringLiteral("VPE")};
+const FileType kEveryConfiguration{QStringLiteral("All Configurations (*.VPE *.json)"), QStringLiteral("VPE")};
 
 QString QtPrompts::OpenFileName(QWidget* parent)
 {

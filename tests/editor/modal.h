@@ -31,7 +31,7 @@ void WhenModal(std::function<void(T*)> act)
 inline QStringList SaveFilters() { return {"Configuration Files (*.VPE)", "Readable Configurations (*.json)"}; }
 inline QStringList OpenFilters()
 {
-    return QStringList{"Configuration files (*.VPE *.json)"} + SaveFilters() + QStringList{"All Files (*.*)"};
+    return QStringList{"All Configurations (*.VPE *.json)"} + SaveFilters() + QStringList{"All Files (*.*)"};
 }
 
 // Types `name` into a Qt file dialog's name field as a user would, then presses Enter. The
