@@ -33,7 +33,7 @@ VerifyCommand::VerifyCommand(const Document& document, DeviceSession& session, P
 
 void VerifyCommand::Verify(std::int32_t productId)
 {
-    session_.ReadForVerify(productId, [this](const TransferOutcome& outcome) {
+    const auto compare = [this](const TransferOutcome& outcome) {
         if (outcome.result != DeviceResult::Success)
             return;
         // Compared with the document as it is now, which is what the user sees beside the answer.
@@ -43,7 +43,8 @@ void VerifyCommand::Verify(std::int32_t productId)
                              Prompts::Icon::Information);
         else
             prompts_.ShowReport(&owner_, VerifyDifferencesReport(differences));
-    });
+    };
+    session_.Read(productId, compare, UnitUse::Verify);
 }
 
 }  // namespace vpe::editor

@@ -54,20 +54,14 @@ bool DeviceSession::Busy() const { return gate_.Busy(); }
 void DeviceSession::Write(std::int32_t productId, const ConfigImage& image, Done done)
 {
     Run(
-        productId, UnitUse::Write, [this, image](int unit) { runner_.StartWrite(unit, image, unitText_.empty()); },
+        productId, UnitUse::Write, [this, image](int unit) { runner_.StartWrite(unit, image, unitText_); },
         std::move(done));
 }
 
-void DeviceSession::Read(std::int32_t productId, Done done)
+void DeviceSession::Read(std::int32_t productId, Done done, UnitUse use)
 {
     Run(
-        productId, UnitUse::Read, [this](int unit) { runner_.StartRead(unit, unitText_.empty()); }, std::move(done));
-}
-
-void DeviceSession::ReadForVerify(std::int32_t productId, Done done)
-{
-    Run(
-        productId, UnitUse::Verify, [this](int unit) { runner_.StartRead(unit, unitText_.empty()); }, std::move(done));
+        productId, use, [this](int unit) { runner_.StartRead(unit, unitText_); }, std::move(done));
 }
 
 void DeviceSession::Run(std::int32_t productId, UnitUse use, const std::function<void(int unit)>& start, Done done)
@@ -103,13 +97,8 @@ void DeviceSession::TransferEnded(const TransferOutcome& outcome)
                          use_ == UnitUse::Write ? FailedWriteMessage() : QStringLiteral("Device I/O Error"),
                          QStringLiteral("Error"), Prompts::Icon::Exclamation);
     status_.reset();
-    // The serial number the unit choice already showed; else the one the board told after the
-    // transfer, which saves a second question.
-    TransferOutcome told = outcome;
-    if (!unitText_.empty())
-        told.unitText = unitText_;
     if (const Done done = std::exchange(done_, nullptr))
-        done(told);
+        done(outcome);
     End();
 }
 

@@ -44,9 +44,8 @@ public:
     // then the gate opens and `finished` comes. Nothing happens while the gate is closed. A
     // cancelled unit choice opens no board and ends the session at once, without `done`.
     void Write(std::int32_t productId, const ConfigImage& image, Done done);
-    void Read(std::int32_t productId, Done done);
-    // Reads for a comparison: as Read, with the unit choice asking which board to verify.
-    void ReadForVerify(std::int32_t productId, Done done);
+    // `use` says what the unit choice asks the board for: a read, or a read to verify against.
+    void Read(std::int32_t productId, Done done, UnitUse use = UnitUse::Read);
 
 signals:
     // A session has ended, whatever became of it.

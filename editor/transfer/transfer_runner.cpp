@@ -21,9 +21,9 @@ TransferRunner::~TransferRunner()
         thread_.join();
 }
 
-AfterSuccess TransferRunner::SerialInto(TransferOutcome& outcome, bool askSerial)
+AfterSuccess TransferRunner::SerialInto(TransferOutcome& outcome)
 {
-    if (!askSerial)
+    if (!outcome.unitText.empty())
         return {};
     // A query that fails costs the message its serial number, never the transfer its success.
     return [this, &outcome](DeviceHandle& handle) {
@@ -32,23 +32,25 @@ AfterSuccess TransferRunner::SerialInto(TransferOutcome& outcome, bool askSerial
     };
 }
 
-bool TransferRunner::StartWrite(int unit, const ConfigImage& image, bool askSerial)
+bool TransferRunner::StartWrite(int unit, const ConfigImage& image, const std::string& unitText)
 {
-    return Start([this, unit, image, askSerial](const ProgressSink& progress) {
+    return Start([this, unit, image, unitText](const ProgressSink& progress) {
         TransferOutcome outcome;
+        outcome.unitText = unitText;
         outcome.result = WriteDevice(
-            hid_, unit, image, progress, [] {}, SerialInto(outcome, askSerial));
+            hid_, unit, image, progress, [] {}, SerialInto(outcome));
         outcome.image = image;
         return outcome;
     });
 }
 
-bool TransferRunner::StartRead(int unit, bool askSerial)
+bool TransferRunner::StartRead(int unit, const std::string& unitText)
 {
-    return Start([this, unit, askSerial](const ProgressSink& progress) {
+    return Start([this, unit, unitText](const ProgressSink& progress) {
         TransferOutcome outcome;
+        outcome.unitText = unitText;
         outcome.result = ReadDevice(
-            hid_, unit, outcome.image, progress, [] {}, SerialInto(outcome, askSerial));
+            hid_, unit, outcome.image, progress, [] {}, SerialInto(outcome));
         return outcome;
     });
 }

@@ -44,10 +44,11 @@ public:
 
     bool Running() const { return thread_.joinable(); }
 
-    // Writes `image` to `unit`; false, and nothing started, while another transfer runs. With
-    // `askSerial`, a transfer that succeeded asks the board its serial number before closing it.
-    bool StartWrite(int unit, const ConfigImage& image, bool askSerial);
-    bool StartRead(int unit, bool askSerial);
+    // Writes `image` to `unit`; false, and nothing started, while another transfer runs.
+    // `unitText` is the board's serial number as the unit choice showed it; when there was none,
+    // a transfer that succeeded asks the board before closing it. Either way the outcome has it.
+    bool StartWrite(int unit, const ConfigImage& image, const std::string& unitText);
+    bool StartRead(int unit, const std::string& unitText);
 
 signals:
     void progress(const QString& text);
@@ -57,7 +58,7 @@ signals:
 
 private:
     bool Start(std::function<TransferOutcome(const ProgressSink&)> work);
-    AfterSuccess SerialInto(TransferOutcome& outcome, bool askSerial);
+    AfterSuccess SerialInto(TransferOutcome& outcome);
     void Finish();
 
     HidLibrary& hid_;
