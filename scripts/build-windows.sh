@@ -13,8 +13,8 @@ if [ "${1:-}" = "--test" ]; then run_tests=1; shift; fi
 build=build/windows
 
 if [ "${VELMORPE_WINDOWS_EDITOR:-1}" = 0 ]; then
-  # The console programs alone: no Qt for Windows to build (it takes the better part of half an
-  # hour from cold on two cores), in a build folder of their own.
+  # The console programs alone: no Qt for Windows to build (about 20 minutes from cold on a
+  # quiet 2-core machine), in a build folder of their own.
   build=build/windows-console
   toolchain=(-DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-mingw-w64.cmake" -DVELMORPE_BUILD_GUI=OFF)
 else

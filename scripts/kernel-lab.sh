@@ -38,7 +38,7 @@ if [ "${1:-}" = "--guest" ]; then
   kept=()
   for path in "$workdir" "${command[0]}"; do
     case "$path" in
-      /tmp/?*) top="/tmp/${path#/tmp/}"; top="/tmp/$(printf '%s' "${top#/tmp/}" | cut -d/ -f1)"
+      /tmp/?*) rest=${path#/tmp/}; top=/tmp/${rest%%/*}
                [[ " ${kept[*]} " == *" $top "* ]] || kept+=("$top") ;;
     esac
   done
