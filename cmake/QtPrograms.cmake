@@ -35,4 +35,6 @@ function(velmorpe_gui_test_environment test)
     list(APPEND environment WINEQT_QPA_FONTDIR=Z:${VELMORPE_TEST_FONTS} WINEQT_FORCE_STDERR_LOGGING=1)
   endif()
   set_tests_properties(${test} PROPERTIES ENVIRONMENT "${environment}")
+  # The headless window tests: what `scripts/check.sh --repeat N` runs again and again under load.
+  set_property(TEST ${test} APPEND PROPERTY LABELS gui)
 endfunction()

@@ -52,5 +52,8 @@ const char* EntryName(int entry);
 using EntryLabels = std::array<std::string, kEntryCount>;
 // At most this many characters (not bytes) in a label, and no control characters.
 inline constexpr std::size_t kMaxEntryLabelLength = 40;
+// At most this many combining marks on one character of a label: enough for any language's
+// accents, too few to pile up over the rows above and below.
+inline constexpr std::size_t kMaxCombiningMarks = 4;
 
 }  // namespace vpe

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/ascii.h"
 #include "core/config_describe.h"
 #include "core/json_layout.h"
 #include "core/key_codes.h"
@@ -21,17 +22,55 @@ using nlohmann::json;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-bool SameIgnoringCase(std::string_view a, std::string_view b)
+// The code point that starts at byte `i` and its length in bytes; a byte that starts no
+// well-formed sequence counts as one character, U+FFFD.
+std::pair<char32_t, std::size_t> CodePointAt(std::string_view text, std::size_t i)
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto x = static_cast<unsigned char>(a[i]);
-        const auto y = static_cast<unsigned char>(b[i]);
-        if (std::tolower(x) != std::tolower(y))
-            return false;
+    const auto byte = [&text](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (lead < 0x80)
+        return {lead, 1};
+    if (lead < 0xC0 || lead > 0xF4 || i + length > text.size())
+        return {0xFFFD, 1};
+    char32_t code = lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80)
+            return {0xFFFD, 1};
+        code = (code << 6) | (byte(i + k) & 0x3F);
     }
-    return true;
+    return {code, length};
+}
+
+std::string HexCode(char32_t code)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (int shift = code > 0xFFFF ? 20 : 12; shift >= 0; shift -= 4)
+        hex += kDigits[(code >> shift) & 0xF];
+    return hex;
+}
+
+// Marks that change the order in which the text around them is shown.
+bool IsDirectionControl(char32_t code)
+{
+    return code == 0x061C || code == 0x200E || code == 0x200F || (code >= 0x202A && code <= 0x202E) ||
+           (code >= 0x2066 && code <= 0x2069);
+}
+
+// Marks drawn over or under the character before them: the blocks of combining marks and
+// those of the scripts that stack them.
+bool IsCombiningMark(char32_t code)
+{
+    static constexpr std::pair<char32_t, char32_t> kRanges[] = {
+        {0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05BD}, {0x05BF, 0x05BF}, {0x05C1, 0x05C2}, {0x05C4, 0x05C5},
+        {0x05C7, 0x05C7}, {0x0610, 0x061A}, {0x064B, 0x065F}, {0x0670, 0x0670}, {0x06D6, 0x06DC}, {0x06DF, 0x06E4},
+        {0x06E7, 0x06E8}, {0x06EA, 0x06ED}, {0x0E31, 0x0E31}, {0x0E34, 0x0E3A}, {0x0E47, 0x0E4E}, {0x1AB0, 0x1AFF},
+        {0x1DC0, 0x1DFF}, {0x20D0, 0x20FF}, {0x302A, 0x302F}, {0x3099, 0x309A}, {0xFE20, 0xFE2F}};
+    for (const auto& [first, last] : kRanges)
+        if (code >= first && code <= last)
+            return true;
+    return false;
 }
 
 // Invalid UTF-8 is written as U+FFFD rather than thrown about.
@@ -161,7 +200,7 @@ Check ReadAssignment(const json& entry, const std::string& pointer, const char* 
         int bit = -1;
         if (modifiers[m].is_string())
             for (int i = 0; i < 3; ++i)
-                if (SameIgnoringCase(modifiers[m].get<std::string>(), kModifierNames[i]))
+                if (SameIgnoringAsciiCase(modifiers[m].get<std::string>(), kModifierNames[i]))
                     bit = i;
         if (bit < 0)
             return where.Error(at, "expected \"Control\", \"Shift\" or \"Alt\"");
@@ -281,7 +320,7 @@ Check ReadDocument(const json& root, LabelledConfig& config, const Locator& wher
     auto rotaryOf = [](const json& id) {
         if (id.is_string())
             for (int e = kInputCount; e < kEntryCount; ++e)
-                if (SameIgnoringCase(id.get<std::string>(), EntryName(e)))
+                if (SameIgnoringAsciiCase(id.get<std::string>(), EntryName(e)))
                     return e;
         return -1;
     };
@@ -358,7 +397,7 @@ std::optional<std::uint8_t> KeyCodeForName(std::string_view name)
         return 36;
     for (int index = 0; index < kDialogKeyCount; ++index) {
         const DialogKey& key = DialogKeyAt(index);
-        if (key.code >= 0 && SameIgnoringCase(name, key.name))
+        if (key.code >= 0 && SameIgnoringAsciiCase(name, key.name))
             return static_cast<std::uint8_t>(key.code);
     }
     return std::nullopt;
@@ -375,13 +414,26 @@ std::optional<std::string> KeyTextName(std::uint8_t code)
 std::optional<std::string> LabelProblem(std::string_view label)
 {
     std::size_t characters = 0;
-    for (std::size_t i = 0; i < label.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(label[i]);
-        // C0 controls and DEL; C1 controls are U+0080..U+009F, encoded C2 80..C2 9F.
-        const bool c1 = byte == 0xC2 && i + 1 < label.size() && static_cast<unsigned char>(label[i + 1]) < 0xA0;
-        if (byte < 0x20 || byte == 0x7F || c1)
+    std::size_t marks = 0;  // on the character before
+    for (std::size_t i = 0; i < label.size();) {
+        const auto [code, length] = CodePointAt(label, i);
+        i += length;
+        const std::string at = " (U+" + HexCode(code) + ", character " + std::to_string(characters + 1) + ")";
+        // C0 controls, DEL and C1 controls.
+        if (code < 0x20 || (code >= 0x7F && code < 0xA0))
             return std::string("a label may not hold control characters");
-        characters += (byte & 0xC0) != 0x80 ? 1 : 0;  // continuation bytes do not start a character
+        if (code == 0x2028 || code == 0x2029)
+            return "a label is one line and may not hold a line or paragraph separator" + at;
+        if (IsDirectionControl(code))
+            return "a label may not hold direction controls, which change the order it is shown in" + at;
+        if (IsCombiningMark(code)) {
+            if (++marks > kMaxCombiningMarks)
+                return "a label may have at most " + std::to_string(kMaxCombiningMarks) +
+                       " combining marks on one character" + at;
+        } else {
+            marks = 0;
+        }
+        ++characters;
     }
     if (characters > kMaxEntryLabelLength)
         return "a label holds at most " + std::to_string(kMaxEntryLabelLength) + " characters, not " +

@@ -45,7 +45,9 @@ using LabelledImportResult = std::variant<LabelledConfig, TextError>;
 // Reads the text form with its labels; entries without one get an empty label.
 LabelledImportResult ImportLabelledConfigText(std::string_view text);
 
-// Why `label` cannot name an entry (too long, a control character), or nothing.
+// Why `label` cannot name an entry, or nothing. A label is one line of visible text read in
+// the order written: no control characters, line or paragraph separators or direction
+// controls, no pile of combining marks on a character, at most kMaxEntryLabelLength characters.
 std::optional<std::string> LabelProblem(std::string_view label);
 
 // The key code a name of the text form stands for: the long names of the key table

@@ -2,8 +2,9 @@
 #include "core/json_layout.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
+
+#include "core/ascii.h"
 
 namespace vpe {
 
@@ -82,10 +83,10 @@ private:
             return -1;
         long value = 0;
         for (std::size_t k = i_ + 2; k < i_ + 6; ++k) {
-            const auto c = static_cast<unsigned char>(text_[k]);
-            if (!std::isxdigit(c))
+            const char c = text_[k];
+            if (!IsAsciiHexDigit(c))
                 return -1;
-            value = value * 16 + (std::isdigit(c) ? c - '0' : std::tolower(c) - 'a' + 10);
+            value = value * 16 + (IsAsciiDigit(c) ? c - '0' : AsciiLower(c) - 'a' + 10);
         }
         return value;
     }
@@ -154,7 +155,7 @@ private:
     {
         while (!AtEnd()) {
             const char c = text_[i_];
-            if (c == ',' || c == ']' || c == '}' || c == '/' || std::isspace(static_cast<unsigned char>(c)))
+            if (c == ',' || c == ']' || c == '}' || c == '/' || IsAsciiSpace(c))
                 return;
             ++i_;
         }

@@ -63,10 +63,15 @@ if [ $run_tests = 1 ]; then
   [ -x "$server" ] || server=wineserver
   # A wine setup of our own, made once under the build folder; nothing of the user's.
   export WINEPREFIX="$PWD/$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  # Made once, and brought up to date with this wine before any test starts: a wine that finds
+  # the setup older than itself updates it from the first programs it starts, while the tests
+  # beside them start theirs.
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     "$wine" wineboot -i >/dev/null 2>&1
-    "$server" -w  # its setup finished
+  else
+    "$wine" wineboot -u >/dev/null 2>&1
   fi
+  "$server" -w  # its setup finished
   # One server and wine's own services for every test program, up until the tests are done:
   # started cold, they take seconds, and listing a program's tests allows only five.
   "$server" -p || true

@@ -27,7 +27,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick fonts-dejavu-core fonts-liberation
   hyperfine dpkg-dev file clang-tidy clang-format poppler-utils xdotool
-  desktop-file-utils dbus dbus-daemon at-spi2-core python3-pyatspi openbox
+  desktop-file-utils dbus dbus-daemon at-spi2-core python3-pyatspi openbox locales
 )
 
 sudo=""
@@ -69,4 +69,9 @@ fi
 # The kernel lab downloads the kernel package with apt-get, which needs the package lists.
 if $kernel_lab && ! $updated && ! apt-cache show linux-image-amd64 >/dev/null 2>&1; then
   $sudo apt-get update -qq
+fi
+# The core tests read names under a Turkish locale too, where <cctype>'s "I" is no capital "i".
+if ! locale -a 2>/dev/null | grep -qix 'tr_TR.utf-\?8'; then
+  echo "Building the locale tr_TR.UTF-8"
+  $sudo localedef -i tr_TR -f UTF-8 tr_TR.UTF-8
 fi

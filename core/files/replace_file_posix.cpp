@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "core/files/descriptor.h"
 #include "core/files/replace_file.h"
@@ -44,6 +45,25 @@ std::optional<std::string> FollowLinks(std::string path, FileError& error)
     }
     error = FileError{FileProblem::CannotFollow, std::strerror(ELOOP)};
     return std::nullopt;
+}
+
+// The target's name with mkstemp's suffix, its name cut short (at a character's start) where
+// the whole would pass the folder's longest name: a 255-byte name is as writable as any other.
+std::string TemporaryName(const std::string& target)
+{
+    constexpr std::string_view kSuffix = ".tmp-XXXXXX";
+    const std::string folder = DirectoryOf(target);
+    const std::size_t slash = target.rfind('/');
+    const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+    const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    const std::size_t longest = limit > static_cast<long>(kSuffix.size()) ? static_cast<std::size_t>(limit) : NAME_MAX;
+    std::size_t end = target.size();
+    if (end - start + kSuffix.size() > longest) {
+        end = start + longest - kSuffix.size();
+        while (end > start && (static_cast<unsigned char>(target[end]) & 0xC0) == 0x80)
+            --end;
+    }
+    return target.substr(0, end) + std::string(kSuffix);
 }
 
 bool WriteAll(int fd, const std::uint8_t* data, std::size_t size)
@@ -86,7 +106,7 @@ std::optional<FileError> ReplaceRegularFile(const std::filesystem::path& file, s
         return SystemError(FileProblem::CannotOpen);
     }
 
-    std::string temporary = *target + ".tmp-XXXXXX";
+    std::string temporary = TemporaryName(*target);
     Descriptor fd(::mkstemp(temporary.data()));
     if (!fd.Valid())
         return SystemError(FileProblem::CannotCreate);

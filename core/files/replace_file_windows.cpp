@@ -49,6 +49,23 @@ std::optional<FileError> ExistingTarget(const std::wstring& file, std::wstring& 
     return std::nullopt;
 }
 
+// `target` with `suffix` after it, its last name cut short (never inside a surrogate pair)
+// where the whole would pass the 255 characters a name may have: a name of that length is as
+// writable as any other.
+std::wstring TemporaryName(const std::wstring& target, const std::wstring& suffix)
+{
+    constexpr std::size_t kLongestName = 255;
+    const std::size_t slash = target.find_last_of(L"\\/");
+    const std::size_t start = slash == std::wstring::npos ? 0 : slash + 1;
+    std::size_t end = target.size();
+    if (end - start + suffix.size() > kLongestName) {
+        end = start + kLongestName - suffix.size();
+        if (end > start && target[end] >= 0xDC00 && target[end] <= 0xDFFF)
+            --end;
+    }
+    return target.substr(0, end) + suffix;
+}
+
 }  // namespace
 
 std::optional<FileError> ReplaceRegularFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes)
@@ -58,8 +75,8 @@ std::optional<FileError> ReplaceRegularFile(const std::filesystem::path& file, s
         return refused;
     // A name no other writer picks: this process and a counter.
     static LONG counter = 0;
-    const std::wstring temporary = target + L".tmp-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                                   std::to_wstring(InterlockedIncrement(&counter));
+    const std::wstring temporary = TemporaryName(target, L".tmp-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                                             std::to_wstring(InterlockedIncrement(&counter)));
     Handle out(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!out.Valid())
         return SystemError(FileProblem::CannotCreate);

@@ -51,8 +51,9 @@ public:
     void SetModifier(int entry, RowFlags modifier, bool on);
     void SetKey(int entry, int code);
     void SetOption(std::uint8_t bit, bool on);
-    // Names an entry; a label with a control character or over the length limit is refused,
-    // and the reason returned. Marks the document modified, as the other edits do.
+    // Names an entry; a label LabelProblem finds fault with (a control character, a line
+    // separator, a direction control, piled-up marks, too long) is refused, and the reason
+    // returned. Marks the document modified, as the other edits do.
     std::optional<std::string> SetLabel(int entry, const std::string& label);
 
     // New: a blank configuration, no file name, unmodified.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -248,9 +250,76 @@ TEST(TextLabels, AnUnlabelledTextReadsWithEmptyLabels)
     EXPECT_EQ(std::get<LabelledConfig>(labelled), (LabelledConfig{image, EntryLabels{}}));
 }
 
+// The process in a Turkish locale, as the editor is when Qt takes the user's: there <cctype>
+// lowers "I" to a dotless "i" (or leaves it), so that "i" and "I" would be different letters.
+class UnderATurkishLocale : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved_ = std::setlocale(LC_ALL, nullptr);
+#ifdef _WIN32
+        if (std::setlocale(LC_ALL, "Turkish_Turkey.1254") == nullptr)
+            GTEST_SKIP() << "no Turkish locale here";
+#else
+        ASSERT_NE(std::setlocale(LC_ALL, "tr_TR.UTF-8"), nullptr)
+            << "no locale tr_TR.UTF-8 here: scripts/install-deps.sh builds it";
+#endif
+    }
+    void TearDown() override { std::setlocale(LC_ALL, saved_.c_str()); }
+
+private:
+    std::string saved_;
+};
+
+TEST_F(UnderATurkishLocale, NamesMatchInEitherCaseAsInAnyOther)
+{
+    for (const auto& [name, code] : std::vector<std::pair<std::string, int>>{
+             {"i", 12}, {"I", 12}, {"insert", 73}, {"INSERT", 73}, {"RIGHT ARROW", 79}, {"print screen", 70}})
+        EXPECT_EQ(KeyCodeForName(name), std::optional<std::uint8_t>(static_cast<std::uint8_t>(code))) << name;
+
+    // Every entry named in capitals, every key an "i" or an "I".
+    std::string text = R"({"format": "velmorpe-config", "version": 1, "options": {"Relay-8 on AUX": false,
+        "Reverse X Axis": false, "Reverse Y Axis": false, "Active High": false, "Rotary-5 on AUX": false},
+        "rotary": [)";
+    for (int e = kInputCount; e < kEntryCount; ++e) {
+        std::string entry = EntryName(e);
+        for (char& c : entry)
+            c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        text += R"({"entry": ")" + entry + R"(", "key": "I", "modifiers": [], "repeat": true})" +
+                (e + 1 < kEntryCount ? "," : "");
+    }
+    text += R"(], "inputs": [)";
+    for (int n = 1; n <= kInputCount; ++n)
+        text += "{\"input\": " + std::to_string(n) + R"(, "key": "i", "modifiers": ["SHIFT", "ALT"], "repeat": true})" +
+                (n < kInputCount ? "," : "");
+    text += "]}";
+    const ImportResult result = ImportConfigText(text);
+    ASSERT_TRUE(std::holds_alternative<ConfigImage>(result)) << std::get<TextError>(result).message;
+    const ConfigImage& image = std::get<ConfigImage>(result);
+    for (int e = 0; e < kEntryCount; ++e)
+        EXPECT_EQ(image[KeyOffset(e)], 12) << EntryName(e);
+    EXPECT_EQ(image[FlagsOffset(0)], kShift | kAlt);
+}
+
+std::string Repeated(const std::string& text, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+std::string Utf8(char32_t code)
+{
+    if (code < 0x800)
+        return {static_cast<char>(0xC0 | (code >> 6)), static_cast<char>(0x80 | (code & 0x3F))};
+    return {static_cast<char>(0xE0 | (code >> 12)), static_cast<char>(0x80 | ((code >> 6) & 0x3F)),
+            static_cast<char>(0x80 | (code & 0x3F))};
+}
+
 TEST(TextLabels, ProblemsAreNamed)
 {
-    const std::vector<std::pair<std::string, std::string>> cases{
+    std::vector<std::pair<std::string, std::string>> cases{
         {"P1 Up", ""},
         {"", ""},
         {std::string(40, 'x'), ""},
@@ -260,7 +329,30 @@ TEST(TextLabels, ProblemsAreNamed)
         {"Delete\x7F", "a label may not hold control characters"},
         {"C1 \xC2\x9B", "a label may not hold control characters"},
         {"No-break\xC2\xA0space", ""},
+        // One line, read in the order written.
+        {"Line\xE2\x80\xA8two",
+         "a label is one line and may not hold a line or paragraph separator (U+2028, character 5)"},
+        {"Para\xE2\x80\xA9two",
+         "a label is one line and may not hold a line or paragraph separator (U+2029, character 5)"},
+        // Accents as languages use them, up to four marks on one character; no more.
+        {"e\xCC\xA3\xCC\x82 " + std::string(4, 'x'), ""},
+        {"e" + Repeated("\xCC\x81", 4) + "a" + Repeated("\xCC\x81", 4), ""},
+        {"e" + Repeated("\xCC\x81", 5),
+         "a label may have at most 4 combining marks on one character (U+0301, character 6)"},
+        {"Z" + Repeated("\xCD\x93\xCC\xBD", 20),
+         "a label may have at most 4 combining marks on one character (U+0353, character 6)"},
     };
+    // Every direction control, at the start as in the middle.
+    for (const char32_t code :
+         {0x061C, 0x200E, 0x200F, 0x202A, 0x202B, 0x202C, 0x202D, 0x202E, 0x2066, 0x2067, 0x2068, 0x2069}) {
+        const std::string utf8 = Utf8(code);
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(code));
+        const std::string problem =
+            "a label may not hold direction controls, which change the order it is shown in (U+";
+        cases.emplace_back(utf8 + "exe.txt", problem + hex + ", character 1)");
+        cases.emplace_back("Coin " + utf8 + "1", problem + hex + ", character 6)");
+    }
     for (const auto& [label, problem] : cases)
         EXPECT_EQ(LabelProblem(label).value_or(""), problem) << label;
 }

@@ -109,6 +109,13 @@ std::vector<ErrorCase> Cases()
         {"label_control_character",
          Replaced(d, InputEntry(3), "{\"input\": 3, \"label\": \"P1\\u001b[2J\", \"key\": \"Not Used\""), 7, 27,
          "inputs[2].label: a label may not hold control characters"},
+        {"label_reversing_what_follows",
+         Replaced(d, InputEntry(3), "{\"input\": 3, \"label\": \"P1 \\u202Enioc\", \"key\": \"Not Used\""), 7, 27,
+         "inputs[2].label: a label may not hold direction controls, which change the order it is shown in (U+202E, "
+         "character 4)"},
+        {"label_of_two_lines",
+         Replaced(d, InputEntry(3), "{\"input\": 3, \"label\": \"P1\\u2028Start\", \"key\": \"Not Used\""), 7, 27,
+         "inputs[2].label: a label is one line and may not hold a line or paragraph separator (U+2028, character 3)"},
         {"label_too_long",
          Replaced(d, InputEntry(4),
                   "{\"input\": 4, \"label\": \"" + std::string(41, 'x') + "\", \"key\": \"Not Used\""),

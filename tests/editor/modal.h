@@ -11,7 +11,9 @@
 
 namespace vpe::editor {
 
-// Runs `act` on the first modal window of type T once it is up, from inside its event loop.
+// Runs `act` on the first modal window of type T once it is up and has the keyboard, from
+// inside its event loop. A window is shown before the platform activates it: keys sent in
+// between reach no shortcut of the window, as none would reach a user's.
 template <class T>
 void WhenModal(std::function<void(T*)> act)
 {
@@ -20,6 +22,8 @@ void WhenModal(std::function<void(T*)> act)
         if (auto* window = qobject_cast<T*>(QApplication::activeModalWidget())) {
             poll->stop();
             poll->deleteLater();
+            if (!QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }))
+                QTest::qFail("the modal window never became the active window", __FILE__, __LINE__);
             act(window);
         }
     });

@@ -9,6 +9,8 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #ifndef _WIN32
 #include <sys/resource.h>
@@ -28,7 +30,7 @@ using test::ScratchFolder;
 constexpr const char* kNew = "the new content\n";
 
 struct Target {
-    const char* name;
+    std::string name;
     // Sets the target up; returns the name to write to, or an empty path to skip the case.
     std::function<fs::path(const ScratchFolder&)> make;
     std::optional<std::string> phrase;  // the refusal, or nothing when the write succeeds
@@ -152,6 +154,30 @@ std::vector<Target> Targets()
                         return ::geteuid() == 0 ? fs::path() : f / "target";
                     },
                     "cannot be created: " + std::string(std::strerror(EACCES)), HoldsOld});
+    // Names up to the longest a folder takes: the temporary name beside them must fit as well.
+    const std::string accented = "\xC3\xA9";  // two bytes, never cut in half
+    for (const auto& [what, name] :
+         {std::pair{"name_of_245_bytes", std::string(245, 'n')}, std::pair{"name_of_255_bytes", std::string(255, 'n')},
+          std::pair{"name_of_255_bytes_in_two_byte_letters", [&accented] {
+                        std::string text = "n";
+                        while (text.size() < 255)
+                            text += accented;
+                        return text;
+                    }()}}) {
+        for (const bool existing : {false, true}) {
+            rows.push_back({existing ? std::string(what) + "_replaced" : std::string(what),
+                            [name, existing](const ScratchFolder& f) {
+                                if (existing)
+                                    test::WriteText(f / name, "old");
+                                return f / name;
+                            },
+                            std::nullopt,
+                            [name](const ScratchFolder& f) {
+                                EXPECT_EQ(test::TextOf(f / name), kNew);
+                                EXPECT_EQ(f.Entries(), std::vector<std::string>{name});
+                            }});
+        }
+    }
 #endif
     return rows;
 }

@@ -39,12 +39,17 @@ std::wstring Quoted(const std::wstring& arg)
     return out + L"\"";
 }
 
-void Drain(HANDLE pipe, std::string& sink)
+// Reads until the writer's end is closed. A read of no bytes that succeeds is no end: it is
+// how a pipe passes on a write of no bytes, and more output may follow while the program runs.
+void Drain(HANDLE pipe, HANDLE process, std::string& sink)
 {
     char buffer[4096];
     DWORD n = 0;
-    while (ReadFile(pipe, buffer, sizeof buffer, &n, nullptr) && n > 0)
+    while (ReadFile(pipe, buffer, sizeof buffer, &n, nullptr)) {
+        if (n == 0 && WaitForSingleObject(process, 0) == WAIT_OBJECT_0)
+            break;
         sink.append(buffer, n);
+    }
 }
 
 // What a text-mode reader gets: the console programs end their lines with CR LF on Windows.
@@ -89,14 +94,17 @@ ProcessOutcome RunProcess(const std::string& program, const std::string& argv0, 
     const std::wstring application = Wide(program);
     const bool started = CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                         nullptr, &startup, &process);
+    // A program that never started says why, rather than passing for one that printed nothing.
+    if (!started)
+        outcome.err = "could not start " + program + ": Windows error " + std::to_string(GetLastError()) + "\n";
     CloseHandle(outWrite);
     CloseHandle(errWrite);
     if (nul != INVALID_HANDLE_VALUE)
         CloseHandle(nul);
     if (started) {
         // Both streams at once, so that neither pipe fills up while the other is read.
-        std::thread errReader(Drain, errRead, std::ref(outcome.err));
-        Drain(outRead, outcome.out);
+        std::thread errReader(Drain, errRead, process.hProcess, std::ref(outcome.err));
+        Drain(outRead, process.hProcess, outcome.out);
         errReader.join();
         TextMode(outcome.out);
         TextMode(outcome.err);
