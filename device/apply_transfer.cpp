@@ -19,8 +19,8 @@ bool ReadRegister(HidLibrary& lib, DeviceHandle& handle, int reg, ConfigImage& i
 }
 
 // Everything after the open, so that the caller closes on every path.
-void ApplyOnOpenUnit(HidLibrary& lib, DeviceHandle& handle, const ConfigImage& wanted, bool checkOnly,
-                     bool querySerial, ApplyOutcome& outcome)
+void ApplyOnOpenUnit(HidLibrary& lib, DeviceHandle& handle, const ConfigImage& wanted, bool checkOnly, bool querySerial,
+                     ApplyOutcome& outcome)
 {
     if (querySerial) {
         outcome.stage = ApplyStage::SerialQuery;

@@ -124,9 +124,7 @@ nlohmann::ordered_json DifferencesJson(const std::vector<ConfigDifference>& diff
 
 class ApplyRun final {
 public:
-    ApplyRun(const Arguments& args, ToolContext& context) : args_(args), context_(context), json_(args.Has("--json"))
-    {
-    }
+    ApplyRun(const Arguments& args, ToolContext& context) : args_(args), context_(context), json_(args.Has("--json")) {}
 
     int Run()
     {
@@ -167,8 +165,8 @@ private:
         const bool verified = mismatches.empty();
         const auto differences = DiffImages(outcome.board, wanted_);
         const std::string board = BoardName(unit_, serial_);
-        const std::string count = std::to_string(outcome.registers.size()) +
-                                  (outcome.registers.size() == 1 ? " register" : " registers");
+        const std::string count =
+            std::to_string(outcome.registers.size()) + (outcome.registers.size() == 1 ? " register" : " registers");
         std::string verdict;
         if (!changed)
             verdict = "unchanged: " + board + " already holds " + PrintableText(config_);

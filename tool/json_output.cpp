@@ -14,10 +14,7 @@ std::string Dump(const nlohmann::ordered_json& value)
 
 }  // namespace
 
-std::string JsonErrorObject(const std::string& message)
-{
-    return Dump(nlohmann::ordered_json{{"error", message}});
-}
+std::string JsonErrorObject(const std::string& message) { return Dump(nlohmann::ordered_json{{"error", message}}); }
 
 bool AsksForJson(std::span<const std::string> args)
 {

@@ -18,10 +18,7 @@ bool HasControlCharacter(std::string_view name)
     });
 }
 
-bool IsUsableName(std::string_view name)
-{
-    return !name.empty() && name.front() != '.' && !HasControlCharacter(name);
-}
+bool IsUsableName(std::string_view name) { return !name.empty() && name.front() != '.' && !HasControlCharacter(name); }
 
 // `dir`/`relative` by concatenation: `relative` holds no separator, and appending it with
 // operator/ could still let a name such as "C:x" replace the folder on Windows.

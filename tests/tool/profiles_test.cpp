@@ -29,24 +29,17 @@ TEST_P(GameNames, BaseNameWithoutItsLastExtensionOrRefused)
 
 INSTANTIATE_TEST_SUITE_P(
     , GameNames,
-    ::testing::Values(NameCase{"rom_path", "/home/pi/RetroPie/roms/mame-libretro/sf2.zip", "sf2"},
-                      NameCase{"plain", "sf2", "sf2"},
-                      NameCase{"dots_keep_all_but_the_last", "a.v1.sfc", "a.v1"},
-                      NameCase{"windows_path", "C:\\Games\\roms\\pacman.zip", "pacman"},
-                      NameCase{"mixed_separators", "roms\\snes/a b (USA).sfc", "a b (USA)"},
-                      NameCase{"trailing_dot", "odd.", "odd"},
-                      NameCase{"utf8", "/roms/\xC3\xA9t\xC3\xA9.zip", "\xC3\xA9t\xC3\xA9"},
-                      NameCase{"empty", "", std::nullopt},
-                      NameCase{"ends_in_separator", "/roms/", std::nullopt},
-                      NameCase{"ends_in_backslash", "roms\\", std::nullopt},
-                      NameCase{"dot_dot", "/roms/..", std::nullopt},
-                      NameCase{"dot_dot_backslash", "x\\..", std::nullopt},
-                      NameCase{"hidden", "/roms/.profile", std::nullopt},
-                      NameCase{"only_an_extension", ".zip", std::nullopt},
-                      NameCase{"dot_dot_with_extension", "...zip", std::nullopt},
-                      NameCase{"newline", "sf2\n.zip", std::nullopt},
-                      NameCase{"escape", "\x1B[2Jsf2.zip", std::nullopt},
-                      NameCase{"delete", "sf\x7F.zip", std::nullopt}),
+    ::testing::Values(
+        NameCase{"rom_path", "/home/pi/RetroPie/roms/mame-libretro/sf2.zip", "sf2"}, NameCase{"plain", "sf2", "sf2"},
+        NameCase{"dots_keep_all_but_the_last", "a.v1.sfc", "a.v1"},
+        NameCase{"windows_path", "C:\\Games\\roms\\pacman.zip", "pacman"},
+        NameCase{"mixed_separators", "roms\\snes/a b (USA).sfc", "a b (USA)"}, NameCase{"trailing_dot", "odd.", "odd"},
+        NameCase{"utf8", "/roms/\xC3\xA9t\xC3\xA9.zip", "\xC3\xA9t\xC3\xA9"}, NameCase{"empty", "", std::nullopt},
+        NameCase{"ends_in_separator", "/roms/", std::nullopt}, NameCase{"ends_in_backslash", "roms\\", std::nullopt},
+        NameCase{"dot_dot", "/roms/..", std::nullopt}, NameCase{"dot_dot_backslash", "x\\..", std::nullopt},
+        NameCase{"hidden", "/roms/.profile", std::nullopt}, NameCase{"only_an_extension", ".zip", std::nullopt},
+        NameCase{"dot_dot_with_extension", "...zip", std::nullopt}, NameCase{"newline", "sf2\n.zip", std::nullopt},
+        NameCase{"escape", "\x1B[2Jsf2.zip", std::nullopt}, NameCase{"delete", "sf\x7F.zip", std::nullopt}),
     [](const auto& test) { return std::string(test.param.name); });
 
 struct SystemCase {
@@ -62,14 +55,11 @@ TEST_P(SystemNames, OnlyPlainNames) { EXPECT_EQ(IsPlainSystemName(GetParam().sys
 
 INSTANTIATE_TEST_SUITE_P(, SystemNames,
                          ::testing::Values(SystemCase{"plain", "mame-libretro", true},
-                                           SystemCase{"with_dot", "snes.v2", true},
-                                           SystemCase{"empty", "", false},
+                                           SystemCase{"with_dot", "snes.v2", true}, SystemCase{"empty", "", false},
                                            SystemCase{"slash", "arcade/mame", false},
                                            SystemCase{"backslash", "arcade\\mame", false},
-                                           SystemCase{"parent", "..", false},
-                                           SystemCase{"hidden", ".config", false},
-                                           SystemCase{"absolute", "/etc", false},
-                                           SystemCase{"tab", "ma\tme", false}),
+                                           SystemCase{"parent", "..", false}, SystemCase{"hidden", ".config", false},
+                                           SystemCase{"absolute", "/etc", false}, SystemCase{"tab", "ma\tme", false}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 class ProfileFolder : public ::testing::Test {
