@@ -70,17 +70,7 @@ Outcome<ConfigImage> LoadConfigToApply(const std::string& path)
         }
         return std::get<ConfigImage>(imported);
     }
-    const Outcome<LoadedFile> loaded = LoadConfigFile(path);
-    if (const auto* failure = std::get_if<Failure>(&loaded))
-        return *failure;
-    const LoadedFile& file = std::get<LoadedFile>(loaded);
-    if (std::holds_alternative<EarlierFormat>(file.content))
-        return Failure{PrintableText(path) +
-                       " is an earlier-format file; open it in VELMORPE and save it to convert it"};
-    if (file.size != kFormatASize)
-        return Failure{PrintableText(path) + " holds " + std::to_string(file.size) +
-                       " bytes; a configuration file holds exactly 94"};
-    return std::get<ConfigImage>(file.content);
+    return LoadExactConfigFile(path);
 }
 
 // Why an apply stopped before it was done, saying what the board holds.

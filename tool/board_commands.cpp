@@ -83,17 +83,10 @@ int RunRead(const Arguments& args, ToolContext& context)
 // what LoadVPE accepts too.
 Outcome<ConfigImage> LoadFileToWrite(const std::string& path, bool force)
 {
-    Outcome<LoadedFile> loaded = LoadConfigFile(path);
+    const Outcome<ConfigImage> loaded = LoadExactConfigFile(path);
     if (const auto* failure = std::get_if<Failure>(&loaded))
         return *failure;
-    const LoadedFile& file = std::get<LoadedFile>(loaded);
-    if (std::holds_alternative<EarlierFormat>(file.content))
-        return Failure{PrintableText(path) +
-                       " is an earlier-format file; open it in VELMORPE and save it to convert it"};
-    if (file.size != kFormatASize)
-        return Failure{PrintableText(path) + " holds " + std::to_string(file.size) +
-                       " bytes; a configuration file holds exactly 94"};
-    const ConfigImage& image = std::get<ConfigImage>(file.content);
+    const ConfigImage& image = std::get<ConfigImage>(loaded);
     if (!force && !CheckLoaderFile(EncodeConfigFile(image))) {
         std::string entry;
         for (int e = 0; e < kInputCount && entry.empty(); ++e)

@@ -166,7 +166,7 @@ void BM_WriteVerify(benchmark::State& state)
     }
 }
 
-#define VELMORPE_SLOW_BENCH(name) \
+#define VELMORPE_SLOW_BENCH(name)                                                                                      \
     BENCHMARK(name)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true)
 VELMORPE_SLOW_BENCH(BM_Bare93Reads);
 VELMORPE_SLOW_BENCH(BM_ApplyMatching);
