@@ -416,12 +416,17 @@ TEST_F(Apply, ListJsonIsAnArrayOfUnitsAndSerials)
     SimBoard silent = SimBoard::WithSerial("0456");
     silent.failSerialQuery = true;
     dir.WriteBoard(3, silent);
+    SimBoard refused = SimBoard::WithSerial("7");
+    refused.failOpen = true;
+    refused.failOpenAs = "no_permission";
+    dir.WriteBoard(4, refused);
     const auto run = Run({"list", "--json"});
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.out, R"([{"unit":1,"serial":"1236"},)"
-                       R"({"unit":3,"serial":null,"reason":"it did not answer the serial-number query"}])"
+                       R"({"unit":3,"serial":null,"reason":"it did not answer the serial-number query"},)"
+                       R"({"unit":4,"serial":null,"reason":"no permission to open it"}])"
                        "\n");
-    EXPECT_EQ(Run({"list", "--json"}).out.empty(), false);
+    dir.RemoveBoard(4);
     dir.RemoveBoard(1);
     dir.RemoveBoard(3);
     EXPECT_EQ(Run({"list", "--json"}).out, "[]\n");
