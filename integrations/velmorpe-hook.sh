@@ -54,10 +54,10 @@ result=$work/result
     fi
 ) </dev/null >/dev/null 2>&1 &
 
-# Up to 4.5 seconds, in tenths where sleep takes them.
-tenths=0
-while [ "$tenths" -lt 45 ] && [ ! -e "$result" ]; do
-    if sleep 0.1 2>/dev/null; then tenths=$((tenths + 1)); else sleep 1; tenths=$((tenths + 10)); fi
+# Until the clock has turned 4 whole seconds (3 to 4 seconds of waiting), in tenths where sleep takes them.
+start=$(date +%s)
+while [ ! -e "$result" ] && [ $(($(date +%s) - start)) -lt 4 ]; do
+    sleep 0.1 2>/dev/null || sleep 1
 done
 if [ -e "$result" ] && mv "$result" "$result.hook" 2>/dev/null; then
     report "$result.hook"

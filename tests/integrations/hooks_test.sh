@@ -165,14 +165,14 @@ done
 
 # A slow board: the hook returns while the apply goes on, which then finishes on its own; a
 # failure it meets after the hook has left still reaches the log.
-board 100000
+board 200000
 run_hook slow sh "$onstart" mame lr-mame2003 /roms/sf2.zip command
 ! contains "$VELMORPE_SIMULATOR/unit1.log" close || fail "slow: the hook waited for the whole apply"
 contains "$top/err" "still being applied in the background" || fail "slow: not said: $(cat "$top/err")"
 eventually slow contains "$VELMORPE_SIMULATOR/unit1.log" close
 holds slow "$sample"
 rm -f "$log"
-board 100000 60
+board 200000 30
 run_hook slow_failing sh "$onstart" mame lr-mame2003 /roms/sf2.zip command
 eventually slow_failing contains "$log" "device I/O error while reading the board"
 contains "$log" "still being applied in the background" || fail "slow_failing: the background was not logged"
