@@ -8,6 +8,13 @@ foreach(page LoadVPE VELMORPE velmorpe-sim)
 endforeach()
 install(FILES samples/arcade-2player.VPE DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 install(FILES tool/TEXT_FORMAT.md README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Front-end hooks and the Ansible module, for users to link or copy where their tools look.
+set(velmorpe_integrations ${CMAKE_INSTALL_DATADIR}/velmorpe/integrations)
+install(PROGRAMS integrations/velmorpe-hook.sh DESTINATION ${velmorpe_integrations})
+install(PROGRAMS integrations/retropie/runcommand-onstart.sh integrations/retropie/runcommand-onend.sh
+        DESTINATION ${velmorpe_integrations}/retropie)
+install(PROGRAMS integrations/batocera/velmorpe.sh DESTINATION ${velmorpe_integrations}/batocera)
+install(FILES integrations/ansible/library/velmorpe_board.py DESTINATION ${velmorpe_integrations}/ansible/library)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME velmorpe)

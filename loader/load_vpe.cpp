@@ -2,9 +2,11 @@
 #include "loader/load_vpe.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -46,6 +48,15 @@ std::optional<long long> ScanBoardId(const char* text)
     return value;
 }
 
+// Whether `path` names nothing at all (not even a dangling link), so that "--help" can be a
+// request rather than a file.
+bool NothingNamed(const char* path)
+{
+    std::error_code error;
+    return std::filesystem::symlink_status(files::PathOfArgument(path), error).type() ==
+           std::filesystem::file_type::not_found;
+}
+
 }  // namespace
 
 DeviceResult ProgramDevice(HidLibrary& lib, std::int32_t productId, const ConfigImage& image, int unit)
@@ -65,6 +76,16 @@ int RunLoader(int argc, const char* const* argv, HidLibrary& lib, std::string& o
         out += "\nError: Invalid syntax\n\n";
         PrintUsage(out, program);
         return kExitNoBoardOrSyntax;
+    }
+    // A file of either name is loaded as any other, as it always was.
+    if (argc == 2 && std::string_view(argv[1]) == "--help" && NothingNamed(argv[1])) {
+        out += "Writes a VELMORPE configuration file into a board.\n\n";
+        PrintUsage(out, program);
+        return kExitProgrammed;
+    }
+    if (argc == 2 && std::string_view(argv[1]) == "--version" && NothingNamed(argv[1])) {
+        out += "LoadVPE " VELMORPE_LOADER_VERSION "\n";
+        return kExitProgrammed;
     }
     long long boardId = 0;
     if (argc == 3) {

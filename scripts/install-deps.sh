@@ -28,6 +28,7 @@ packages=(
   xvfb xauth x11-utils imagemagick fonts-dejavu-core fonts-liberation
   hyperfine dpkg-dev file clang-tidy clang-format poppler-utils xdotool
   desktop-file-utils dbus dbus-daemon at-spi2-core python3-pyatspi openbox locales
+  ansible-core
 )
 
 sudo=""

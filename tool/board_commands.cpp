@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The commands that talk to boards: list, read, write.
 #include <ostream>
+#include <vector>
 
 #include "core/config_describe.h"
 #include "core/config_diff.h"
@@ -9,36 +10,47 @@
 #include "device/permission_help.h"
 #include "device/units.h"
 #include "tool/commands.h"
+#include "tool/json_output.h"
 #include "tool/sources.h"
 
 namespace vpe {
 namespace {
 
-int RunList(const Arguments&, ToolContext& context)
+int RunList(const Arguments& args, ToolContext& context)
 {
+    const bool json = args.Has("--json");
+    std::vector<ListedBoard> boards;
     int found = 0;
     int unanswered = 0;
     int refused = 0;  // the first unit that is there but that this user may not open
     for (int unit = 1; unit <= kMaxUnits; ++unit) {
         DeviceHandle handle{};
         if (context.lib.Open(kProductId, handle, unit) != 0) {
-            if (refused == 0 && context.lib.LastError() == VELMORPE_ERROR_NO_PERMISSION)
-                refused = unit;
+            if (context.lib.LastError() == VELMORPE_ERROR_NO_PERMISSION) {
+                refused = refused == 0 ? unit : refused;
+                boards.push_back({unit, std::nullopt, "no permission to open it"});
+            }
             continue;
         }
         const std::optional<SerialBytes> serial = QuerySerialNumber(context.lib, handle);
         context.lib.Close(handle);
         ++found;
         if (serial) {
-            context.out << unit << ' ' << PrintableText(SerialNumberText(*serial)) << '\n';
+            boards.push_back({unit, SerialNumberText(*serial), std::nullopt});
+            if (!json)
+                context.out << unit << ' ' << PrintableText(*boards.back().serial) << '\n';
             continue;
         }
         // Zeros would read as serial number 0, which a board may really carry.
-        context.out << unit << " unknown\n";
+        boards.push_back({unit, std::nullopt, "it did not answer the serial-number query"});
+        if (!json)
+            context.out << unit << " unknown\n";
         context.err << "velmorpe-tool list: warning: board " << unit
                     << " did not answer the serial-number query; its serial number is unknown\n";
         ++unanswered;
     }
+    if (json)
+        context.out << ListingJson(boards) << '\n';
     if (refused != 0)
         context.err << "velmorpe-tool list: no permission to open board " << refused << '\n'
                     << NoPermissionHelp() << '\n';
@@ -71,17 +83,10 @@ int RunRead(const Arguments& args, ToolContext& context)
 // what LoadVPE accepts too.
 Outcome<ConfigImage> LoadFileToWrite(const std::string& path, bool force)
 {
-    Outcome<LoadedFile> loaded = LoadConfigFile(path);
+    const Outcome<ConfigImage> loaded = LoadExactConfigFile(path);
     if (const auto* failure = std::get_if<Failure>(&loaded))
         return *failure;
-    const LoadedFile& file = std::get<LoadedFile>(loaded);
-    if (std::holds_alternative<EarlierFormat>(file.content))
-        return Failure{PrintableText(path) +
-                       " is an earlier-format file; open it in VELMORPE and save it to convert it"};
-    if (file.size != kFormatASize)
-        return Failure{PrintableText(path) + " holds " + std::to_string(file.size) +
-                       " bytes; a configuration file holds exactly 94"};
-    const ConfigImage& image = std::get<ConfigImage>(file.content);
+    const ConfigImage& image = std::get<ConfigImage>(loaded);
     if (!force && !CheckLoaderFile(EncodeConfigFile(image))) {
         std::string entry;
         for (int e = 0; e < kInputCount && entry.empty(); ++e)
@@ -192,14 +197,19 @@ const Command& ListCommand()
     static const Command command{
         "list",
         "list the connected boards: unit index and serial number",
-        "Usage: velmorpe-tool list\n"
+        "Usage: velmorpe-tool list [--json]\n"
         "\n"
         "Prints one line per connected board: its unit index (1 to 4) and its serial number,\n"
         "the number the editor shows after \"Unit \". Prints nothing when no board is connected.\n"
         "A board that does not answer the serial-number query is listed as \"unknown\", with a\n"
-        "warning, and the exit status is 1.\n",
-        {{}, 0, 0},
-        RunList};
+        "warning, and the exit status is 1.\n"
+        "\n"
+        "  --json              print a JSON array of {\"unit\": 1, \"serial\": \"10012\"}; a board\n"
+        "                      that cannot be opened or asked has \"serial\": null and a \"reason\"\n",
+        {{{"--json", "", false}}, 0, 0},
+        RunList,
+        kExitUsage,
+        true};
     return command;
 }
 

@@ -41,6 +41,8 @@ struct Command {
     CommandSyntax syntax;
     int (*run)(const Arguments&, ToolContext&);
     int usageExit = kExitUsage;
+    // Whether "--json" among its arguments turns a usage error into {"error": ...} on standard output.
+    bool jsonErrors = false;
 };
 
 const Command& ListCommand();
@@ -50,6 +52,7 @@ const Command& ShowCommand();
 const Command& ExportCommand();
 const Command& ImportCommand();
 const Command& DiffCommand();
+const Command& ApplyCommand();
 
 // Runs velmorpe-tool with `args` (without the program name); returns the exit status.
 int RunTool(std::span<const std::string> args, ToolContext& context);

@@ -132,6 +132,21 @@ Outcome<LoadedFile> LoadConfigFile(const std::string& path)
     return Failure{PrintableText(path) + " is not a configuration file"};
 }
 
+Outcome<ConfigImage> LoadExactConfigFile(const std::string& path)
+{
+    Outcome<LoadedFile> loaded = LoadConfigFile(path);
+    if (const auto* failure = std::get_if<Failure>(&loaded))
+        return *failure;
+    const LoadedFile& file = std::get<LoadedFile>(loaded);
+    if (std::holds_alternative<EarlierFormat>(file.content))
+        return Failure{PrintableText(path) +
+                       " is an earlier-format file; open it in VELMORPE and save it to convert it"};
+    if (file.size != kFormatASize)
+        return Failure{PrintableText(path) + " holds " + std::to_string(file.size) +
+                       " bytes; a configuration file holds exactly 94"};
+    return std::get<ConfigImage>(file.content);
+}
+
 Outcome<ConfigImage> LoadImageSource(const std::string& argument, ToolContext& context, bool progress)
 {
     if (const auto board = ParseBoardSource(argument)) {

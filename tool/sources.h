@@ -42,6 +42,9 @@ struct LoadedFile {
 };
 Outcome<LoadedFile> LoadConfigFile(const std::string& path);
 
+// A file of the current format and exactly 94 bytes, as `write` and `apply` send it.
+Outcome<ConfigImage> LoadExactConfigFile(const std::string& path);
+
 // A file of the current format, or a board. Earlier-format files are refused, since
 // they lack the rotary entries and most options; a file of another length than 94
 // bytes draws a warning on `context.err`.

@@ -4,14 +4,16 @@
 
 #include "core/printable_text.h"
 #include "tool/commands.h"
+#include "tool/json_output.h"
 
 namespace vpe {
 namespace {
 
 const Command* const* AllCommands()
 {
-    static const Command* const commands[] = {&ListCommand(),   &ReadCommand(),   &WriteCommand(), &ShowCommand(),
-                                              &ExportCommand(), &ImportCommand(), &DiffCommand(),  nullptr};
+    static const Command* const commands[] = {&ListCommand(), &ReadCommand(),   &WriteCommand(),
+                                              &ShowCommand(), &ExportCommand(), &ImportCommand(),
+                                              &DiffCommand(), &ApplyCommand(),  nullptr};
     return commands;
 }
 
@@ -31,7 +33,8 @@ void PrintUsage(std::ostream& out)
            "A configuration is a .VPE file, or 'board' (the first board) or 'board:SERIAL'\n"
            "where a command reads one. Run 'velmorpe-tool COMMAND --help' for its arguments.\n"
            "Exit status: 0 success, 1 failure, 2 usage error; diff: 0 equal, 1 different,\n"
-           "2 error; write --verify: 3 when the board does not hold what was written.\n";
+           "2 error; write --verify and apply: 3 when the board does not hold what was\n"
+           "written.\n";
 }
 
 }  // namespace
@@ -59,6 +62,8 @@ int RunTool(std::span<const std::string> args, ToolContext& context)
         if (const auto* complaint = std::get_if<std::string>(&parsed)) {
             context.err << "velmorpe-tool " << command.name << ": " << *complaint << "\n"
                         << "Try 'velmorpe-tool " << command.name << " --help'.\n";
+            if (command.jsonErrors && AsksForJson(args.subspan(1)))
+                context.out << JsonErrorObject(*complaint) << '\n';
             return command.usageExit;
         }
         const Arguments& arguments = std::get<Arguments>(parsed);

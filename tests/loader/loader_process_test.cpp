@@ -29,6 +29,7 @@ const std::string kUsage = "Syntax: %p filename [boardID]\n\n"
                            "\t the VELMORPE configuration information\n"
                            "\t and boardID is an optional VELMORPE Serial Number. The\n"
                            "\t valid values are located on the lable on the board.\n\n";
+const std::string kHelp = "Writes a VELMORPE configuration file into a board.\n\n" + kUsage;
 const std::string kSyntax = "\nError: Invalid syntax\n\n" + kUsage;
 const std::string kCannotOpen = "\nError: Cannot open the file %f\n\n";
 const std::string kBadFormat = "\nError: Bad file format in file %f\n\n";
@@ -167,6 +168,9 @@ INSTANTIATE_TEST_SUITE_P(
     LoadVPE, Messages,
     ::testing::Values(
         MessageCase{"NoArguments", {}, Board::Present, kSyntax, 1, false},
+        MessageCase{"Help", {"--help"}, Board::Present, kHelp, 0, false},
+        MessageCase{"Version", {"--version"}, Board::Present, "LoadVPE " VELMORPE_VERSION "\n", 0, false},
+        MessageCase{"HelpWithABoardIdIsAFile", {"--help", "0"}, Board::Present, kCannotOpen, 3, false},
         MessageCase{"ThreeArguments", {"@valid.VPE", "0", "0"}, Board::Present, kSyntax, 1, false},
         MessageCase{"BoardIdNotANumber", {"@valid.VPE", "abc"}, Board::Present, InvalidBoardId("abc"), 1, false},
         MessageCase{
@@ -221,6 +225,23 @@ TEST_F(LoaderProcess, EchoedArgumentsCannotDriveTheTerminal)
     EXPECT_TRUE(sim.LogLines(1).empty());
 }
 #endif
+
+// A file called "--help" or "--version" in the working folder is loaded as it always was.
+TEST_F(LoaderProcess, AFileNamedLikeAnOptionIsStillLoaded)
+{
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(sim.Path());
+    for (const std::string name : {"--help", "--version"}) {
+        std::filesystem::copy_file(FilePath("valid.VPE"), FilePath(name));
+        PlugBoard(1);
+        sim.ClearLogs();
+        const ProcessOutcome outcome = Run({name});
+        EXPECT_EQ(outcome.out, kProgrammed) << name;
+        EXPECT_EQ(outcome.exitCode, 0) << name;
+        EXPECT_EQ(sim.LogLines(1), ProgramLog(94)) << name;
+    }
+    std::filesystem::current_path(previous);
+}
 
 // However large, a file is judged by the one bounded reader: too large to be a configuration.
 TEST_F(LoaderProcess, AHugeFileIsABadFormatNotReadWhole)
