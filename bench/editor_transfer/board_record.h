@@ -41,9 +41,7 @@ inline std::string TransferFault(const std::vector<std::string>& lines, const ch
 {
     if (lines.size() < 2 || lines.front() != "open" || lines.back() != "close")
         return "the board was not opened and closed once";
-    const auto failed = [](const std::string& line) {
-        return line.ends_with(" fail") || line.ends_with(" late");
-    };
+    const auto failed = [](const std::string& line) { return line.ends_with(" fail") || line.ends_with(" late"); };
     if (std::any_of(lines.begin(), lines.end(), failed))
         return "a report failed";
     const auto counted = std::count_if(lines.begin(), lines.end(),
