@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Sets everything up and runs every test: the sources' layout against .clang-format, the suite
-# built with GCC, the boards emulated through a real Linux kernel under QEMU (the kernel lab), the
-# suite built with clang, AddressSanitizer and UndefinedBehaviorSanitizer, the tests whose
-# transfers run on a worker thread built with clang and ThreadSanitizer, each fuzzer for a short
-# while, the Debian package installed and tried, clang-tidy; then the arm64 build and package
-# tried under QEMU, and the Windows programs built and tried under wine, each a step of its own.
+# built with GCC and every benchmark run once, the boards emulated through a real Linux kernel
+# under QEMU (the kernel lab), the suite built with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer, the tests whose transfers run on a worker thread built with clang
+# and ThreadSanitizer, each fuzzer for a short while, the Debian package installed and tried,
+# clang-tidy; then the arm64 build and package tried under QEMU, and the Windows programs built
+# and tried under wine, each a step of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -18,6 +19,9 @@ scripts/format-check.sh
 echo "== Tests (GCC release build)"
 scripts/build.sh release -DVELMORPE_WERROR=ON
 ctest --test-dir build/release --output-on-failure -j "$jobs" -LE kernel
+
+echo "== Benchmarks, each once (they still run and measure what they say; nothing is timed)"
+bench/smoke.sh build/release
 
 echo "== Kernel lab (emulated boards through Debian's kernel under QEMU)"
 # Its own installs and the kernel download count in this step. A test that cannot boot the

@@ -11,8 +11,8 @@
 
 namespace vpe::editor {
 
-// No one to answer: every box is taken as OK (its text kept), one board needs no choice, every
-// file and key dialog is cancelled.
+// No one to answer: every box is taken as OK (the error boxes counted), one board needs no
+// choice, every file and key dialog is cancelled.
 class SilentPrompts final : public Prompts {
 public:
     class FirstUnit final : public vpe::UnitChooser {
@@ -22,9 +22,10 @@ public:
         int Choose(const std::array<std::string, vpe::kMaxUnits>&, int, vpe::UnitUse) override { return 1; }
     };
 
-    Answer Message(QWidget*, const QString& text, const QString&, Icon, Buttons) override
+    Answer Message(QWidget*, const QString&, const QString&, Icon icon, Buttons) override
     {
-        lastText = text;
+        if (icon == Icon::Exclamation)
+            ++errors;
         return Answer::Ok;
     }
     void ShowReport(QWidget*, const Report&) override {}
@@ -35,7 +36,7 @@ public:
     vpe::UnitChooser& Units() override { return units; }
 
     FirstUnit units;
-    QString lastText;
+    int errors = 0;
 };
 
 }  // namespace vpe::editor

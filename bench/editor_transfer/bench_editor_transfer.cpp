@@ -14,11 +14,13 @@
 #include <optional>
 #include <string>
 
+#include "bench/board_root.h"
+#include "bench/editor/silent_prompts.h"
+#include "bench/editor_transfer/board_record.h"
 #include "device/hid_library.h"
 #include "device/transfer.h"
 #include "device/units.h"
 #include "editor/app/editor.h"
-#include "bench/editor/silent_prompts.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 
@@ -41,7 +43,8 @@ protected:
 // One simulated board in a directory of its own and the editor's main window shown; with
 // `repaintHz`, a timer asks the window to repaint as a busy desktop would.
 struct Bench {
-    QTemporaryDir boards;
+    QTemporaryDir boards{QString::fromStdString((BoardRoot() / "velmorpe-bench-XXXXXX").string())};
+    BoardRecord record{boards.filePath(QStringLiteral("unit1.log")).toStdString()};
     SilentPrompts prompts;
     std::unique_ptr<vpe::HidLibrary> hid = vpe::MakeRuntimeHidLibrary(VELMORPE_LIBRARY_FILE, [](const std::string&) {});
     std::unique_ptr<Editor> editor;
@@ -83,6 +86,17 @@ void RunToEnd(Bench& bench, Start start)
         loop.exec();
 }
 
+// Stops the benchmark, saying why, unless the board logged one whole transfer since the last look.
+bool WholeTransfer(benchmark::State& state, const Bench& bench, const char* prefix, int reports)
+{
+    state.PauseTiming();
+    const std::string fault = TransferFault(bench.record.Take(), prefix, reports);
+    state.ResumeTiming();  // a case stopped with an error must not be resumed
+    if (!fault.empty())
+        state.SkipWithError(fault.c_str());
+    return fault.empty();
+}
+
 void Report(benchmark::State& state, const Bench& bench, int reports)
 {
     const double iterations = static_cast<double>(state.iterations());
@@ -96,10 +110,8 @@ void BM_EditorWrite(benchmark::State& state)
     Bench bench(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
         RunToEnd(bench, [&bench] { bench.commands->Write(vpe::kProductId); });
-        if (bench.prompts.lastText != QLatin1String("VELMOR-PE Programmed Successfully")) {
-            state.SkipWithError("the write failed");
+        if (!WholeTransfer(state, bench, kWriteReport, 95))
             break;
-        }
     }
     Report(state, bench, 95);
 }
@@ -110,10 +122,8 @@ void BM_EditorRead(benchmark::State& state)
     for (auto _ : state) {
         bench.window->Doc().SetModified(false);
         RunToEnd(bench, [&bench] { bench.commands->Read(vpe::kProductId); });
-        if (!bench.prompts.lastText.startsWith(QLatin1String("Configuration File Read Successfully"))) {
-            state.SkipWithError("the read failed");
+        if (!WholeTransfer(state, bench, kReadReport, 94))
             break;
-        }
     }
     Report(state, bench, 94);
 }
@@ -126,10 +136,11 @@ void BM_EditorWriteNoBoard(benchmark::State& state)
     bench.boards.remove();
     for (auto _ : state) {
         RunToEnd(bench, [&bench] { bench.commands->Write(vpe::kProductId); });
-        if (bench.prompts.lastText != QLatin1String("Device Not Found")) {
-            state.SkipWithError("a board answered");
+        if (bench.prompts.errors != 1) {
+            state.SkipWithError("the command did not end in one error box");
             break;
         }
+        bench.prompts.errors = 0;
     }
 }
 BENCHMARK(BM_EditorWriteNoBoard)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -145,6 +156,8 @@ void BM_BareWrite(benchmark::State& state)
             state.SkipWithError("the write failed");
             break;
         }
+        if (!WholeTransfer(state, bench, kWriteReport, 95))
+            break;
     }
     Report(state, bench, 95);
 }
@@ -159,6 +172,8 @@ void BM_BareRead(benchmark::State& state)
             state.SkipWithError("the read failed");
             break;
         }
+        if (!WholeTransfer(state, bench, kReadReport, 94))
+            break;
     }
     Report(state, bench, 94);
 }

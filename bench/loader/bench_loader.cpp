@@ -10,20 +10,11 @@
 #include <string>
 #include <thread>
 
+#include "bench/board_root.h"
 #include "core/config_file.h"
 #include "loader/load_vpe.h"
 
 namespace {
-
-// tmpfs where there is one: each write replaces the board's file, and on a disk file
-// system every replace is flushed, which would time the disk instead of the loader.
-std::filesystem::path BoardRoot()
-{
-    std::error_code error;
-    if (std::filesystem::is_directory("/dev/shm", error) && access("/dev/shm", W_OK) == 0)
-        return "/dev/shm";
-    return std::filesystem::temp_directory_path();
-}
 
 // A simulated board at unit 1 that answers at once, in a directory of its own.
 class InstantBoard final {
