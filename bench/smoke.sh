@@ -13,7 +13,7 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 limit=${BENCH_SMOKE_TIMEOUT:-120}
 
 # Google Benchmark programs, and the start-up comparison with its two helpers.
-benchmarks=(bench_loader bench_import_text bench_editor_image bench_editor_transfer bench_keydialog)
+benchmarks=(bench_loader bench_import_text bench_apply bench_editor_image bench_editor_transfer bench_keydialog)
 helpers=(bench_editor_bare_window bench_editor_shown)
 # Runs through the kernel lab's guest (scripts/kernel-lab.sh), not here.
 elsewhere=(bench_kernel)
