@@ -145,7 +145,7 @@ struct UnopenedBoard {
     const char* name;
     std::function<void(const SimDir&)> setUp;  // unit 1, which answers "1001" when it opens
     bool held;  // another handle holds unit 1 open
-    std::string reason;  // @ is the board folder
+    std::string reason;  // @ is unit 1's board file
     friend void PrintTo(const UnopenedBoard& row, std::ostream* out) { *out << row.name; }
 };
 
@@ -162,7 +162,7 @@ TEST_P(UnopenedBoards, AreListedWithTheirReasonWhichCommandsBySerialGiveToo)
     }
     std::string reason = GetParam().reason;
     if (const auto at = reason.find('@'); at != std::string::npos)
-        reason.replace(at, 1, dir.Path().string());
+        reason.replace(at, 1, dir.UnitFile(1).string());
 
     const auto list = Run({"list"});
     EXPECT_EQ(list.code, 1);
@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "board 1 could not be opened: another program holds it"},
         UnopenedBoard{"truncated_board_file",
                       [](const SimDir& d) { d.WriteRawBoard(1, R"({"serial": [49, 48, 48, 49], "regis)"); }, false,
-                      "board 1 could not be opened: its board file @/unit1.json is not JSON"},
+                      "board 1 could not be opened: its board file @ is not JSON"},
         UnopenedBoard{"every_open_fails",
                       [](const SimDir& d) {
                           SimBoard board = SimBoard::WithSerial("1001");
