@@ -39,11 +39,15 @@ std::string SerialNumberText(const SerialBytes& serial)
 namespace {
 
 // Opens `unit`, reads its serial-number text and closes it again.
-std::optional<std::string> ProbeSerialText(HidLibrary& lib, std::int32_t productId, int unit)
+std::optional<std::string> ProbeSerialText(HidLibrary& lib, std::int32_t productId, int unit,
+                                           const std::function<void(int unit)>& unopened = {})
 {
     DeviceHandle handle{};
-    if (lib.Open(productId, handle, unit) != 0)
+    if (lib.Open(productId, handle, unit) != 0) {
+        if (unopened)
+            unopened(unit);
         return std::nullopt;
+    }
     const std::string text = SerialNumberText(ReadSerialNumber(lib, handle));
     lib.Close(handle);
     return text;
@@ -77,10 +81,11 @@ int SelectUnit(HidLibrary& lib, std::int32_t productId, UnitChooser& chooser, Un
     return chooser.Choose(texts, found, use);
 }
 
-std::optional<int> FindUnitBySerial(HidLibrary& lib, std::int32_t productId, const std::string& text)
+std::optional<int> FindUnitBySerial(HidLibrary& lib, std::int32_t productId, const std::string& text,
+                                    const std::function<void(int unit)>& unopened)
 {
     for (int unit = 1; unit <= kMaxUnits; ++unit)
-        if (ProbeSerialText(lib, productId, unit) == text)
+        if (ProbeSerialText(lib, productId, unit, unopened) == text)
             return unit;
     return std::nullopt;
 }

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -43,6 +44,8 @@ public:
 int SelectUnit(HidLibrary& lib, std::int32_t productId, UnitChooser& chooser, UnitUse use);
 
 // Unit (1..4) whose serial-number text equals `text`; every open is paired with a close.
-std::optional<int> FindUnitBySerial(HidLibrary& lib, std::int32_t productId, const std::string& text);
+// `unopened(unit)` runs right after an open of `unit` failed, while lib.LastError() tells why.
+std::optional<int> FindUnitBySerial(HidLibrary& lib, std::int32_t productId, const std::string& text,
+                                    const std::function<void(int unit)>& unopened = {});
 
 }  // namespace vpe

@@ -5,6 +5,7 @@
 #include <exception>
 #include <string>
 
+#include "device/stoppable_library.h"
 #include "loader/load_vpe.h"
 
 int main(int argc, char** argv)
@@ -14,10 +15,14 @@ int main(int argc, char** argv)
     try {
         std::string out;
         const auto lib = vpe::MakeLinkedHidLibrary();
-        const int code = vpe::RunLoader(argc, argv, *lib, out);
+        // A stop signal ends the write between two reports, with the message of a failed
+        // write and 128 + the signal's number.
+        vpe::StoppableLibrary stoppable(*lib);
+        const int code = vpe::RunLoader(argc, argv, stoppable, out);
         std::fwrite(out.data(), 1, out.size(), stdout);
         std::fflush(stdout);
-        return code;
+        const int signal = stoppable.StopSignal();
+        return signal != 0 ? 128 + signal : code;
     } catch (const std::exception&) {
         std::fputs("\nError: Out of memory\n\n", stdout);
         std::fflush(stdout);

@@ -8,6 +8,7 @@
 #include "core/config_file.h"
 #include "core/printable_text.h"
 #include "device/permission_help.h"
+#include "device/stoppable_library.h"
 #include "device/units.h"
 #include "tool/commands.h"
 #include "tool/json_output.h"
@@ -16,48 +17,71 @@
 namespace vpe {
 namespace {
 
+// What list found at one unit index.
+struct ListedUnit {
+    bool there = false;
+    std::optional<SerialBytes> serial;  // nothing when the board did not answer or open
+    std::optional<std::string> unopened;  // why a board that is there did not open
+    bool noPermission = false;  // this user may not open it
+};
+
+ListedUnit ListUnit(HidLibrary& lib, int unit)
+{
+    DeviceHandle handle{};
+    if (lib.Open(kProductId, handle, unit) != 0) {
+        const auto reason = lib.LastError();
+        auto why = WhyNotOpened(unit, std::nullopt, reason);
+        return {why.has_value(), std::nullopt, std::move(why), reason == VELMORPE_ERROR_NO_PERMISSION};
+    }
+    ListedUnit listed{true, QuerySerialNumber(lib, handle), std::nullopt};
+    lib.Close(handle);
+    return listed;
+}
+
 int RunList(const Arguments& args, ToolContext& context)
 {
+    if (const auto problem = SimulatorFolderProblem()) {
+        Complain(context, "list", *problem);
+        return kExitFailure;
+    }
     const bool json = args.Has("--json");
     std::vector<ListedBoard> boards;
     int found = 0;
-    int unanswered = 0;
-    int refused = 0;  // the first unit that is there but that this user may not open
+    bool failed = false;
+    bool refused = false;  // a board that this user may not open: the fix is told once
     for (int unit = 1; unit <= kMaxUnits; ++unit) {
-        DeviceHandle handle{};
-        if (context.lib.Open(kProductId, handle, unit) != 0) {
-            if (context.lib.LastError() == VELMORPE_ERROR_NO_PERMISSION) {
-                refused = refused == 0 ? unit : refused;
-                boards.push_back({unit, std::nullopt, "no permission to open it"});
-            }
+        const ListedUnit listed = ListUnit(context.lib, unit);
+        if (!listed.there)
             continue;
-        }
-        const std::optional<SerialBytes> serial = QuerySerialNumber(context.lib, handle);
-        context.lib.Close(handle);
         ++found;
-        if (serial) {
-            boards.push_back({unit, SerialNumberText(*serial), std::nullopt});
+        if (listed.serial) {
+            boards.push_back({unit, SerialNumberText(*listed.serial), std::nullopt});
             if (!json)
                 context.out << unit << ' ' << PrintableText(*boards.back().serial) << '\n';
             continue;
         }
         // Zeros would read as serial number 0, which a board may really carry.
-        boards.push_back({unit, std::nullopt, "it did not answer the serial-number query"});
+        boards.push_back({unit, std::nullopt, listed.unopened.value_or("it did not answer the serial-number query")});
         if (!json)
             context.out << unit << " unknown\n";
-        context.err << "velmorpe-tool list: warning: board " << unit
-                    << " did not answer the serial-number query; its serial number is unknown\n";
-        ++unanswered;
+        failed = true;
+        if (!listed.unopened) {
+            context.err << "velmorpe-tool list: warning: board " << unit
+                        << " did not answer the serial-number query; its serial number is unknown\n";
+            continue;
+        }
+        if (listed.noPermission && refused)
+            Complain(context, "list", "no permission to open board " + std::to_string(unit));
+        else
+            Complain(context, "list", *listed.unopened);
+        refused = refused || listed.noPermission;
     }
     if (json)
         context.out << ListingJson(boards) << '\n';
-    if (refused != 0)
-        context.err << "velmorpe-tool list: no permission to open board " << refused << '\n'
-                    << NoPermissionHelp() << '\n';
-    else if (found == 0)
+    if (found == 0)
         context.err << "velmorpe-tool list: no board found\n";
-    // A board that cannot be listed is a failure, as one that does not answer is.
-    return unanswered == 0 && refused == 0 ? kExitOk : kExitFailure;
+    // A board that cannot be listed is a failure; no board at all is an empty list.
+    return failed ? kExitFailure : kExitOk;
 }
 
 int RunRead(const Arguments& args, ToolContext& context)
@@ -68,8 +92,9 @@ int RunRead(const Arguments& args, ToolContext& context)
         return ReadBoard(context.lib, args.Value("--serial"), printer.Sink());
     }();
     if (const auto* failure = std::get_if<Failure>(&image)) {
-        Complain(context, "read", failure->message);
-        return kExitFailure;
+        // An interrupted read leaves the output as it was.
+        Complain(context, "read", failure->signal != 0 ? failure->message + "; nothing was written" : failure->message);
+        return failure->Status(kExitFailure);
     }
     const FileBytes bytes = EncodeConfigFile(std::get<ConfigImage>(image));
     if (auto reason = WriteOutput(output, bytes, context)) {
@@ -98,39 +123,17 @@ Outcome<ConfigImage> LoadFileToWrite(const std::string& path, bool force)
     return image;
 }
 
-// Counts the reports a board took, so that a failed write can say what the board holds.
-class CountingLibrary final : public HidLibrary {
-public:
-    explicit CountingLibrary(HidLibrary& lib) : lib_(lib) {}
-    std::int32_t Open(std::int32_t productId, DeviceHandle& handle, int unit) override
-    {
-        return lib_.Open(productId, handle, unit);
-    }
-    std::int32_t Exchange(DeviceHandle& handle, const Report& report, std::span<std::uint8_t> answer) override
-    {
-        const std::int32_t result = lib_.Exchange(handle, report, answer);
-        delivered_ += result == 0 ? 1 : 0;
-        return result;
-    }
-    void Close(DeviceHandle& handle) override { lib_.Close(handle); }
-    std::optional<std::int32_t> LastError() override { return lib_.LastError(); }
-    int Delivered() const { return delivered_; }
-
-private:
-    HidLibrary& lib_;
-    int delivered_ = 0;
-};
-
-// What the board holds after a write that failed with `delivered` reports taken.
-std::string PartialWrite(int delivered)
+// What the board holds after a write that `cause` ("device I/O error") ended with
+// `delivered` reports taken.
+std::string PartialWrite(const std::string& cause, int delivered)
 {
     if (delivered == 0)
-        return "device I/O error before any register changed: the board still holds its previous configuration";
+        return cause + " before any register changed: the board still holds its previous configuration";
     if (delivered < kLastRegister)
-        return "device I/O error after registers 1 to " + std::to_string(delivered) +
+        return cause + " after registers 1 to " + std::to_string(delivered) +
                " changed: the board holds a mix of the old and the new configuration; write again";
-    return "device I/O error on the closing report: every register was written, but the board "
-           "was not told that the write ended; write again";
+    return cause + " on the closing report: every register was written, but the board "
+                   "was not told that the write ended; write again";
 }
 
 int RunWrite(const Arguments& args, ToolContext& context)
@@ -149,17 +152,25 @@ int RunWrite(const Arguments& args, ToolContext& context)
         return kExitFailure;
     }
     DeviceResult result;
-    CountingLibrary counting(context.lib);
+    StoppableLibrary stoppable(context.lib);
     {
         ProgressPrinter printer(context.err, args.Has("--progress"));
-        result = WriteDevice(counting, std::get<int>(unit), image, printer.Sink(), NoYield);
+        result = WriteDevice(stoppable, std::get<int>(unit), image, printer.Sink(), NoYield);
+    }
+    if (const int signal = stoppable.StopSignal()) {
+        const std::string cause = std::string("interrupted by ") + StopSignalName(signal);
+        Complain(context, "write",
+                 result == DeviceResult::Success
+                     ? cause + " once the write had ended: the board holds " + PrintableText(path)
+                     : PartialWrite(cause, stoppable.Delivered()));
+        return kExitSignal + signal;
     }
     if (result == DeviceResult::NotFound) {
-        Complain(context, "write", OpenFailure(std::get<int>(unit), serial, counting.LastError()));
+        Complain(context, "write", OpenFailure(std::get<int>(unit), serial, stoppable.LastError()));
         return kExitFailure;
     }
     if (result == DeviceResult::IoError) {
-        Complain(context, "write", PartialWrite(counting.Delivered()));
+        Complain(context, "write", PartialWrite("device I/O error", stoppable.Delivered()));
         return kExitFailure;
     }
     if (!args.Has("--verify"))
@@ -168,7 +179,12 @@ int RunWrite(const Arguments& args, ToolContext& context)
     ConfigImage readBack = DefaultImage();
     {
         ProgressPrinter printer(context.err, args.Has("--progress"));
-        result = ReadDevice(context.lib, std::get<int>(unit), readBack, printer.Sink(), NoYield);
+        result = ReadDevice(stoppable, std::get<int>(unit), readBack, printer.Sink(), NoYield);
+    }
+    if (const int signal = stoppable.StopSignal()) {
+        Complain(context, "write",
+                 std::string("written, but the read-back was interrupted by ") + StopSignalName(signal));
+        return kExitSignal + signal;
     }
     if (result != DeviceResult::Success) {
         Complain(context, "write",
@@ -200,9 +216,11 @@ const Command& ListCommand()
         "Usage: velmorpe-tool list [--json]\n"
         "\n"
         "Prints one line per connected board: its unit index (1 to 4) and its serial number,\n"
-        "the number the editor shows after \"Unit \". Prints nothing when no board is connected.\n"
-        "A board that does not answer the serial-number query is listed as \"unknown\", with a\n"
-        "warning, and the exit status is 1.\n"
+        "the number the editor shows after \"Unit \". Prints nothing when no board is connected\n"
+        "(exit status 0). A board that is there but cannot be opened (another program holds it,\n"
+        "this user may not open it, a simulated board's file is broken) or that does not answer\n"
+        "the serial-number query is listed as \"unknown\", with the reason on standard error,\n"
+        "and the exit status is 1.\n"
         "\n"
         "  --json              print a JSON array of {\"unit\": 1, \"serial\": \"10012\"}; a board\n"
         "                      that cannot be opened or asked has \"serial\": null and a \"reason\"\n",

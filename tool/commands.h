@@ -20,6 +20,8 @@ inline constexpr int kExitVerifyMismatch = 3;
 // Standard output could not be written (a full disk, a closed pipe): 2, as for usage
 // errors, so that diff's 1 keeps meaning "different" only.
 inline constexpr int kExitOutputError = 2;
+// A command a signal stopped: 128 + the signal's number, as a shell reports it.
+inline constexpr int kExitSignal = 128;
 inline constexpr int kDiffEqual = 0;
 inline constexpr int kDiffDifferent = 1;
 inline constexpr int kDiffError = 2;

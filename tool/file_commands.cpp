@@ -32,7 +32,7 @@ int RunShow(const Arguments& args, ToolContext& context)
         const Outcome<ConfigImage> image = LoadImageSource(source, context, args.Has("--progress"));
         if (const auto* failure = std::get_if<Failure>(&image)) {
             Complain(context, "show", failure->message);
-            return kExitFailure;
+            return failure->Status(kExitFailure);
         }
         PrintImage(context.out, std::get<ConfigImage>(image));
         return kExitOk;
@@ -57,7 +57,7 @@ int RunExport(const Arguments& args, ToolContext& context)
     const Outcome<ConfigImage> image = LoadImageSource(args.positionals[0], context, args.Has("--progress"));
     if (const auto* failure = std::get_if<Failure>(&image)) {
         Complain(context, "export", failure->message);
-        return kExitFailure;
+        return failure->Status(kExitFailure);
     }
     const std::string text = ExportConfigText(std::get<ConfigImage>(image));
     const std::span bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
@@ -101,7 +101,7 @@ int RunDiff(const Arguments& args, ToolContext& context)
         const Outcome<ConfigImage> image = LoadImageSource(args.positionals[i], context, args.Has("--progress"));
         if (const auto* failure = std::get_if<Failure>(&image)) {
             Complain(context, "diff", failure->message);
-            return kDiffError;
+            return failure->Status(kDiffError);
         }
         images[i] = std::get<ConfigImage>(image);
     }

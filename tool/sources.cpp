@@ -10,8 +10,10 @@
 #include "core/files/replace_file.h"
 #include "core/printable_text.h"
 #include "device/lib/sim/board_file.h"
+#include "device/lib/sim/sim_files.h"
 #include "device/lib/sim/unit_problem.h"
 #include "device/permission_help.h"
+#include "device/stoppable_library.h"
 #include "device/units.h"
 
 namespace vpe {
@@ -62,23 +64,50 @@ std::optional<std::string> WriteOutput(const std::string& target, std::span<cons
     return std::nullopt;
 }
 
-std::string OpenFailure(int unit, const std::optional<std::string>& serial, std::optional<std::int32_t> reason)
+std::optional<std::string> SimulatorFolderProblem()
+{
+    const char* simulator = std::getenv("VELMORPE_SIMULATOR");
+    if (!simulator || !*simulator)
+        return std::nullopt;
+    const std::string problem = lib::FolderProblem(files::PathOfArgument(simulator));
+    if (problem.empty())
+        return std::nullopt;
+    return "the simulated boards' folder " + PrintableText(simulator) + " (VELMORPE_SIMULATOR) " + problem;
+}
+
+std::optional<std::string> WhyNotOpened(int unit, const std::optional<std::string>& serial,
+                                        std::optional<std::int32_t> reason)
 {
     const std::string board = serial ? "board " + PrintableText(*serial) : "board " + std::to_string(unit);
     if (reason == VELMORPE_ERROR_NO_PERMISSION)
         return "no permission to open " + board + "\n" + NoPermissionHelp();
-    if (const char* simulator = std::getenv("VELMORPE_SIMULATOR")) {
+    if (const char* simulator = std::getenv("VELMORPE_SIMULATOR"); simulator && *simulator) {
+        const std::filesystem::path dir = files::PathOfArgument(simulator);
         std::error_code error;
-        if (!std::filesystem::exists(lib::BoardFilePath(simulator, unit), error))
-            return serial ? board + " could not be opened" : std::string("no board found");
-        if (const std::string problem = lib::UnitProblem(simulator, unit); !problem.empty())
+        const bool folderUsable = lib::FolderProblem(dir).empty();
+        if (folderUsable &&
+            !std::filesystem::exists(std::filesystem::symlink_status(lib::BoardFilePath(dir, unit), error)))
+            return std::nullopt;
+        if (const std::string problem = lib::UnitProblem(dir, unit); !problem.empty())
             return board + " could not be opened: " + problem;
+        if (reason && *reason != VELMORPE_ERROR_BUSY)
+            return board + " could not be opened: " + VelmorpeErrorText(*reason);
         return board + " could not be opened: another program holds it";
     }
+    if (!reason || reason == VELMORPE_ERROR_NO_BOARD)
+        return std::nullopt;
+    return board + " could not be opened: " + VelmorpeErrorText(*reason);
+}
+
+std::string OpenFailure(int unit, const std::optional<std::string>& serial, std::optional<std::int32_t> reason)
+{
+    if (auto why = WhyNotOpened(unit, serial, reason))
+        return *why;
+    const std::string board = serial ? "board " + PrintableText(*serial) : "board " + std::to_string(unit);
+    if (std::getenv("VELMORPE_SIMULATOR"))
+        return serial ? board + " could not be opened" : std::string("no board found");
     if (reason == VELMORPE_ERROR_NO_BOARD)
         return serial ? board + " could not be opened: it is no longer connected" : std::string("no board found");
-    if (reason)
-        return board + " could not be opened: " + VelmorpeErrorText(*reason);
     return board + " could not be opened: none is connected, or another program holds it";
 }
 
@@ -95,8 +124,15 @@ Outcome<int> ChooseUnit(HidLibrary& lib, const std::optional<std::string>& seria
 {
     if (!serial)
         return 1;
-    if (const auto unit = FindUnitBySerial(lib, kProductId, *serial))
+    std::string unopened;
+    const auto unit = FindUnitBySerial(lib, kProductId, *serial, [&](int other) {
+        if (const auto why = WhyNotOpened(other, std::nullopt, lib.LastError()))
+            unopened += "; " + *why;
+    });
+    if (unit)
         return *unit;
+    if (!unopened.empty())
+        return Failure{"no board that could be opened has serial number " + PrintableText(*serial) + unopened};
     return Failure{"no board with serial number " + PrintableText(*serial)};
 }
 
@@ -106,11 +142,16 @@ Outcome<ConfigImage> ReadBoard(HidLibrary& lib, const std::optional<std::string>
     if (const auto* failure = std::get_if<Failure>(&unit))
         return *failure;
     ConfigImage image = DefaultImage();
-    switch (ReadDevice(lib, std::get<int>(unit), image, progress, NoYield)) {
+    StoppableLibrary stoppable(lib);
+    const DeviceResult result = ReadDevice(stoppable, std::get<int>(unit), image, progress, NoYield);
+    if (const int signal = stoppable.StopSignal())
+        return Failure{std::string("interrupted by ") + StopSignalName(signal) + " before the whole board was read",
+                       signal};
+    switch (result) {
     case DeviceResult::Success:
         return image;
     case DeviceResult::NotFound:
-        return Failure{OpenFailure(std::get<int>(unit), serial, lib.LastError())};
+        return Failure{OpenFailure(std::get<int>(unit), serial, stoppable.LastError())};
     case DeviceResult::IoError:
         break;
     }

@@ -18,6 +18,10 @@ namespace vpe {
 // A command's complaint, printed on standard error.
 struct Failure {
     std::string message;
+    int signal = 0;  // the signal that stopped a transfer, if that was the failure
+
+    // The exit status: `usual`, or 128 + the signal that stopped the command.
+    int Status(int usual) const { return signal != 0 ? kExitSignal + signal : usual; }
 };
 
 template <typename T>
@@ -60,6 +64,16 @@ Outcome<std::string> ReadStandardInput(ToolContext& context);
 // standard output itself), else the file, replaced as files::ReplaceRegularFile does.
 std::optional<std::string> WriteOutput(const std::string& target, std::span<const std::uint8_t> bytes,
                                        ToolContext& context);
+
+// Why no simulated board can be used at all (VELMORPE_SIMULATOR names a missing folder, a
+// regular file, a folder others can write), or nothing when boards are not simulated or can be.
+std::optional<std::string> SimulatorFolderProblem();
+
+// Why unit `unit` (or the board with `serial`) could not be opened when a board is there:
+// held by another program, refused to this user, its files broken. Nothing when there is
+// none, as far as can be told.
+std::optional<std::string> WhyNotOpened(int unit, const std::optional<std::string>& serial,
+                                        std::optional<std::int32_t> reason);
 
 // Why unit `unit` (or the board with `serial`) could not be opened, given the library's
 // `reason` when it tells one: "no board found" only when there is none; a board this user

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <variant>
 #include <vector>
 
 #include "core/config_describe.h"
@@ -16,6 +17,7 @@
 #include "core/printable_text.h"
 #include "device/lib/sim/board_file.h"
 #include "device/lib/sim/sim_files.h"
+#include "device/lib/sim/unit_problem.h"
 #include "device/units.h"
 
 namespace fs = std::filesystem;
@@ -67,6 +69,24 @@ int Failure(const std::string& message)
     return kFailure;
 }
 
+// Holds units 1 to `units` in `dir` as a program's open does, so that no write still under
+// way can put its copy of a board back over the new one; or why one cannot be held.
+std::variant<std::vector<vpe::lib::SimFile>, std::string> HoldUnits(const fs::path& dir, int units)
+{
+    std::vector<vpe::lib::SimFile> locks;
+    for (int unit = 1; unit <= units; ++unit) {
+        bool held = false;
+        locks.push_back(vpe::lib::SimFile::LockExclusive(vpe::lib::LockFilePath(dir, unit), held));
+        if (locks.back().Valid())
+            continue;
+        if (held)
+            return "unit " + std::to_string(unit) + " is in use by another program";
+        const std::string problem = vpe::lib::UnitFilesProblem(dir, unit);
+        return problem.empty() ? "unit " + std::to_string(unit) + " cannot be held" : problem;
+    }
+    return locks;
+}
+
 std::optional<int> UnitNumber(std::string_view text)
 {
     if (text.size() != 1 || text[0] < '1' || text[0] > '4')
@@ -110,6 +130,10 @@ int Init(const std::vector<std::string_view>& args)
         for (int unit = 1; unit <= units; ++unit)
             if (fs::exists(vpe::lib::BoardFilePath(*dir, unit), error))
                 return Failure(Shown(vpe::lib::BoardFilePath(*dir, unit)) + " already exists (--force replaces it)");
+
+    const auto locks = HoldUnits(*dir, units);
+    if (const auto* problem = std::get_if<std::string>(&locks))
+        return Failure(*problem + "; nothing was written");
 
     const vpe::ConfigImage image = vpe::DefaultImage();
     std::array<std::uint8_t, vpe::kLastRegister> registers{};  // registers 0..93

@@ -306,7 +306,11 @@ INSTANTIATE_TEST_SUITE_P(
         R"({"serial": [1,2,3,4], "registers": [], "latency_us": 1000000000000})",
         R"({"serial": [1,2,3,4], "registers": [], "latency_us": 9223372036854775807})",
         R"({"serial": [1,2,3,4], "registers": [], "latency_us": 18446744073709551615})",
-        R"({"serial": [1,2,3,4], "registers": [], "fail_serial_query": 1})"));
+        R"({"serial": [1,2,3,4], "registers": [], "fail_serial_query": 1})",
+        // A key given twice, however it is spelt, as import refuses it: the last would win.
+        R"({"serial": [1,2,3,4], "serial": [5,6,7,8], "registers": []})",
+        R"({"serial": [1,2,3,4], "s\u0065rial": [5,6,7,8], "registers": []})",
+        R"({"serial": [1,2,3,4], "registers": [], "note": {"a": 1, "b": {"a": 2}, "a": 3}})"));
 
 // The parser would take a NUL byte for the end of the file and open the board before it.
 TEST_F(SimContract, ABoardFileWithANulByteFailsToOpen)

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // velmorpe-sim run as a process, as a user or a script runs it.
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -224,6 +226,8 @@ INSTANTIATE_TEST_SUITE_P(
         ShowRefusal{"FailOpenForNoKnownReason", R"({"serial": [1,2,3,4], "registers": [], "fail_open": "maybe"})",
                     "\"fail_open\" that is not true, false, \"no_permission\", \"busy\" or \"unplugged\""},
         ShowRefusal{"NotJson", "{", "is not JSON"},
+        ShowRefusal{"KeyGivenTwice", R"({"serial": [1,2,3,4], "registers": [], "s\u0065rial": [5,6,7,8]})",
+                    "gives \"serial\" twice"},
         // The parser would stop at the NUL and take the board for whole.
         ShowRefusal{"NulByte", std::string(R"({"serial": [1,2,3,4], "registers": []})") + '\0' + "garbage{{{",
                     "holds a NUL byte at line 1, column 39"}),
@@ -253,6 +257,54 @@ TEST(SimToolInit, ForceRefusesToReplaceAFifo)
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("unit1.json is not a regular file; nothing was written"), std::string::npos) << run.err;
     EXPECT_TRUE(std::filesystem::is_fifo(dir.UnitFile(1)));
+}
+
+// A reset must stay: init --force refuses a unit that a program holds open, whose write would
+// otherwise put its own copy of the board back over the new one.
+TEST(SimToolInit, ForceRefusesAUnitThatIsInUseAndWritesNothing)
+{
+    SimDir dir;
+    SimBoard held = SimBoard::WithSerial("9999");
+    held.latencyUs = 20000;
+    dir.WriteBoard(1, held);
+    dir.Activate();
+    DeviceHandle h{};
+    ASSERT_EQ(OpenHidDevice(VELMORPE_PRODUCT_ID, 6, 6, &h, 1), 0);
+    const SimRun refused = RunSim(dir, "init DIR --units 2 --force");
+    const std::uint8_t write1[6] = {2, 0x81, 0, 1, 7, 0};
+    std::uint8_t answer[VELMORPE_SERIAL_ANSWER_SIZE] = {};
+    EXPECT_EQ(WriteHidDevice(&h, write1, answer), 0);
+    EXPECT_EQ(CloseHidDevice(&h), 0);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "velmorpe-sim: unit 1 is in use by another program; nothing was written\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.UnitFile(2)));  // all units or none
+
+    const SimRun reset = RunSim(dir, "init DIR --force");
+    ASSERT_EQ(reset.status, 0) << reset.err;
+    const auto board = lib::BoardFile::Load(dir.UnitFile(1));
+    ASSERT_TRUE(board);
+    EXPECT_EQ(board->LatencyUs(), 0);
+    EXPECT_EQ(board->Register(1), kNoRepeat);
+}
+
+// A board folder on a read-only file system: init says so, naming the folder, not a unit file.
+TEST(SimToolInit, ForceOnAReadOnlyFileSystemNamesTheFolder)
+{
+    SimDir dir;
+    const auto mount = dir.Path() / "ro";
+    std::filesystem::create_directory(mount);
+    // A mount namespace of this process's own: the mount goes with it.
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", mount.c_str(), "tmpfs", 0, "mode=0755") != 0)
+        GTEST_SKIP() << "this user cannot mount a file system";
+    ASSERT_EQ(RunSim(dir, "init DIR/ro").status, 0);
+    ASSERT_EQ(::mount(nullptr, mount.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    const SimRun run = RunSim(dir, "init DIR/ro --force");
+    ::umount(mount.c_str());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "velmorpe-sim: its folder " + mount.string() + " is on a read-only file system; nothing was written\n");
 }
 
 // Names from the command line are echoed with their control characters escaped.

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -400,6 +404,42 @@ TEST_F(LoaderProcess, TwoLoadersRacingForOneBoardNeverMixTheirFiles)
     for (int r = 1; r <= 93; ++r)
         EXPECT_EQ(registers[r], last[r]) << "register " << r;
 }
+
+#if !defined(_WIN32) && !defined(VELMORPE_TEST_EMULATOR)
+// A stop signal during the write ends it between two reports: the unit is closed, the message
+// is a failed write's, and the status is 128 + the signal.
+class LoaderSignalled : public LoaderProcess, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LoaderSignalled, EndsTheWriteBetweenReportsWithTheMessageOfAFailedWrite)
+{
+    SimBoard board = SimBoard::WithSerial("0123");
+    board.registers.assign(95, 0x55);
+    board.latencyUs = 200000;  // a whole write takes some 19 seconds
+    sim.WriteBoard(1, board);
+    test::BackgroundProcess loader(LOADVPE_PATH, LOADVPE_PATH, {FilePath("valid.VPE")}, FilePath("loader"));
+    const std::string firstWrite = WriteLine(1, SampleImage()[1]);
+    for (;;) {
+        const auto log = sim.LogLines(1);
+        if (std::find(log.begin(), log.end(), firstWrite) != log.end())
+            break;
+        ASSERT_TRUE(loader.Running()) << "the loader ended before its first report";
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    loader.Signal(GetParam());
+    const auto ended = loader.Wait();
+    const auto log = sim.LogLines(1);
+    ASSERT_GE(log.size(), 3U);
+    const int written = static_cast<int>(log.size()) - 2;
+    ASSERT_LT(written, 94) << "the write ended before the signal came";
+    EXPECT_EQ(ended.exitCode, 128 + GetParam());
+    EXPECT_EQ(ended.out, kIoError);
+    EXPECT_EQ(ended.err, "");
+    EXPECT_EQ(log, ProgramLog(written));
+}
+
+INSTANTIATE_TEST_SUITE_P(, LoaderSignalled, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const auto& test) { return std::string(sigabbrev_np(test.param)); });
+#endif
 
 }  // namespace
 }  // namespace vpe

@@ -8,6 +8,9 @@
 
 #include <array>
 #include <cerrno>
+#include <csignal>
+#include <fstream>
+#include <iterator>
 
 namespace vpe::test {
 
@@ -89,6 +92,75 @@ ProcessOutcome RunProcess(const std::string& program, const std::string& argv0, 
     if (WIFEXITED(status))
         outcome.exitCode = WEXITSTATUS(status);
     return outcome;
+}
+
+namespace {
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+BackgroundProcess::BackgroundProcess(const std::string& program, const std::string& argv0,
+                                     const std::vector<std::string>& args, const std::string& outputPrefix)
+    : outputPrefix_(outputPrefix)
+{
+    std::vector<std::string> argvStore{argv0};
+    argvStore.insert(argvStore.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : argvStore)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const std::string outFile = outputPrefix_ + ".out";
+    const std::string errFile = outputPrefix_ + ".err";
+    pid_ = fork();
+    if (pid_ == 0) {
+        // The test's own handling of these signals is not the program's.
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+            std::signal(signal, SIG_DFL);
+        dup2(open("/dev/null", O_RDONLY), STDIN_FILENO);
+        dup2(open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
+        dup2(open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDERR_FILENO);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+}
+
+BackgroundProcess::~BackgroundProcess()
+{
+    if (pid_ > 0 && Running()) {
+        kill(pid_, SIGKILL);
+        Wait();
+    }
+}
+
+void BackgroundProcess::Signal(int signal) const { kill(pid_, signal); }
+
+bool BackgroundProcess::Running()
+{
+    if (reaped_ || pid_ <= 0)
+        return false;
+    reaped_ = waitpid(pid_, &status_, WNOHANG) == pid_;
+    return !reaped_;
+}
+
+BackgroundProcess::Ended BackgroundProcess::Wait()
+{
+    while (!reaped_ && pid_ > 0) {
+        const pid_t result = waitpid(pid_, &status_, 0);
+        reaped_ = result == pid_ || (result < 0 && errno != EINTR);
+    }
+    Ended ended;
+    if (WIFEXITED(status_))
+        ended.exitCode = WEXITSTATUS(status_);
+    if (WIFSIGNALED(status_))
+        ended.signal = WTERMSIG(status_);
+    ended.out = FileText(outputPrefix_ + ".out");
+    ended.err = FileText(outputPrefix_ + ".err");
+    return ended;
 }
 
 }  // namespace vpe::test

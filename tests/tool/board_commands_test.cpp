@@ -11,6 +11,8 @@
 #include <vector>
 
 #ifndef _WIN32
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -95,11 +97,15 @@ struct ListCase {
     std::map<int, std::string> boards;  // unit -> serial characters
     std::set<int> failOpen;
     std::string expected;
+    std::string err;
+    int code = 0;
     friend void PrintTo(const ListCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class ListBoards : public BoardCommands, public ::testing::WithParamInterface<ListCase> {};
 
+// No board at all is an empty list and status 0, so that a script can tell it from a board
+// that is there but cannot be listed (status 1).
 TEST_P(ListBoards, PrintsUnitAndSerialTextPairingEveryOpenWithAClose)
 {
     for (const auto& [unit, serial] : GetParam().boards) {
@@ -108,23 +114,101 @@ TEST_P(ListBoards, PrintsUnitAndSerialTextPairingEveryOpenWithAClose)
         dir.WriteBoard(unit, board);
     }
     const auto run = Run({"list"});
-    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.code, GetParam().code);
     EXPECT_EQ(run.out, GetParam().expected);
-    EXPECT_EQ(run.err.empty(), !GetParam().expected.empty()) << run.err;
+    EXPECT_EQ(run.err, GetParam().err);
     for (const auto& [unit, serial] : GetParam().boards)
         EXPECT_EQ(dir.LogLines(unit), GetParam().failOpen.contains(unit) ? std::vector<std::string>{} : ProbeLog())
             << "unit " << unit;
 }
 
-INSTANTIATE_TEST_SUITE_P(, ListBoards,
-                         ::testing::Values(ListCase{"no_board", {}, {}, ""},
-                                           ListCase{"one_board", {{1, "0123"}}, {}, "1 1236\n"},
-                                           ListCase{"two_boards", {{1, "0123"}, {2, "1234"}}, {}, "1 1236\n2 12340\n"},
-                                           ListCase{"gap_at_unit_2", {{1, "A1"}, {3, "0000"}}, {}, "1 A11\n3 00\n"},
-                                           ListCase{"unit_that_will_not_open", {{1, "12"}, {2, "34"}}, {2}, "1 123\n"},
-                                           // A terminal title sequence in the serial bytes stays on the page.
-                                           ListCase{"control_characters", {{1, "\x1B]2\a"}}, {}, "1 \\x1B]2\\x072\n"}),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    , ListBoards,
+    ::testing::Values(ListCase{"no_board", {}, {}, "", "velmorpe-tool list: no board found\n", 0},
+                      ListCase{"one_board", {{1, "0123"}}, {}, "1 1236\n", "", 0},
+                      ListCase{"two_boards", {{1, "0123"}, {2, "1234"}}, {}, "1 1236\n2 12340\n", "", 0},
+                      ListCase{"gap_at_unit_2", {{1, "A1"}, {3, "0000"}}, {}, "1 A11\n3 00\n", "", 0},
+                      ListCase{
+                          "unit_that_will_not_open",
+                          {{1, "12"}, {2, "34"}},
+                          {2},
+                          "1 123\n2 unknown\n",
+                          "velmorpe-tool list: board 2 could not be opened: its board file makes every open fail\n",
+                          1},
+                      // A terminal title sequence in the serial bytes stays on the page.
+                      ListCase{"control_characters", {{1, "\x1B]2\a"}}, {}, "1 \\x1B]2\\x072\n", "", 0}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// A board that is there but cannot be opened is listed with its reason, and a command that
+// asks for a board by serial number gives that reason, never that there is no such board.
+struct UnopenedBoard {
+    const char* name;
+    std::function<void(const SimDir&)> setUp;  // unit 1, which answers "1001" when it opens
+    bool held;  // another handle holds unit 1 open
+    std::string reason;  // @ is unit 1's board file
+    friend void PrintTo(const UnopenedBoard& row, std::ostream* out) { *out << row.name; }
+};
+
+class UnopenedBoards : public BoardCommands, public ::testing::WithParamInterface<UnopenedBoard> {};
+
+TEST_P(UnopenedBoards, AreListedWithTheirReasonWhichCommandsBySerialGiveToo)
+{
+    GetParam().setUp(dir);
+    PutBoard(2, "1002", DefaultImage());
+    test::WriteBytes(PathOf("in.VPE"), test::Encoded(test::SampleImage()));
+    DeviceHandle holder{};
+    if (GetParam().held) {
+        ASSERT_EQ(lib->Open(kProductId, holder, 1), 0);
+    }
+    std::string reason = GetParam().reason;
+    if (const auto at = reason.find('@'); at != std::string::npos)
+        reason.replace(at, 1, dir.UnitFile(1).string());
+
+    const auto list = Run({"list"});
+    EXPECT_EQ(list.code, 1);
+    EXPECT_EQ(list.out, "1 unknown\n2 10023\n");
+    EXPECT_EQ(list.err, "velmorpe-tool list: " + reason + "\n");
+
+    const auto boardBefore = test::FileContents(dir.UnitFile(1));
+    const std::string bySerial = ": no board that could be opened has serial number 10012; " + reason + "\n";
+    const std::vector<std::vector<std::string>> commands{{"show", "board:10012"},
+                                                         {"write", PathOf("in.VPE"), "--serial", "10012"},
+                                                         {"read", "--serial", "10012", "-o", PathOf("out.VPE")}};
+    for (const auto& args : commands) {
+        const auto run = Run(args);
+        EXPECT_EQ(run.code, 1) << args[0];
+        EXPECT_EQ(run.err, "velmorpe-tool " + args[0] + bySerial);
+    }
+    EXPECT_FALSE(std::filesystem::exists(PathOf("out.VPE")));
+    EXPECT_EQ(test::FileContents(dir.UnitFile(1)), boardBefore);
+    if (GetParam().held)
+        lib->Close(holder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , UnopenedBoards,
+    ::testing::Values(
+        UnopenedBoard{"held_by_another_program", [](const SimDir& d) { PutBoard(d, 1, "1001", DefaultImage()); }, true,
+                      "board 1 could not be opened: another program holds it"},
+        UnopenedBoard{"truncated_board_file",
+                      [](const SimDir& d) { d.WriteRawBoard(1, R"({"serial": [49, 48, 48, 49], "regis)"); }, false,
+                      "board 1 could not be opened: its board file @ is not JSON"},
+        UnopenedBoard{"every_open_fails",
+                      [](const SimDir& d) {
+                          SimBoard board = SimBoard::WithSerial("1001");
+                          board.failOpen = true;
+                          d.WriteBoard(1, board);
+                      },
+                      false, "board 1 could not be opened: its board file makes every open fail"},
+        UnopenedBoard{"no_permission",
+                      [](const SimDir& d) {
+                          SimBoard board = SimBoard::WithSerial("1001");
+                          board.failOpen = true;
+                          board.failOpenAs = "no_permission";
+                          d.WriteBoard(1, board);
+                      },
+                      false, "no permission to open board 1\n" + NoPermissionHelp()}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 // A board that is plugged in but that this user may not open: each command says so and how
 // to allow it, never that there is no board.
@@ -399,6 +483,13 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedUnit{"log_is_a_fifo",
                     [](const SimDir& d) { return ::mkfifo((d.Path() / "unit1.log").c_str(), 0600) == 0; },
                     "@/unit1.log is not a regular file"},
+        RefusedUnit{"lock_this_user_may_not_write",
+                    [](const SimDir& d) {
+                        test::WriteText(d.Path() / "unit1.lock", "");
+                        std::filesystem::permissions(d.Path() / "unit1.lock", std::filesystem::perms::owner_read);
+                        return ::geteuid() != 0;  // root may write it all the same
+                    },
+                    "@/unit1.lock cannot be written: Permission denied"},
         RefusedUnit{"board_file_with_a_nul",
                     [](const SimDir& d) {
                         d.WriteRawBoard(1, std::string("{\"serial\": [1,2,3,4], \"registers\": []}\n") + '\0' + "{");
@@ -406,6 +497,56 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "its board file @/unit1.json holds a NUL byte at line 2, column 1"}),
     [](const auto& test) { return std::string(test.param.name); });
+#endif
+
+#ifndef _WIN32
+// VELMORPE_SIMULATOR naming what is no folder: the simulated boards cannot be used, which is
+// what each command says, never that there is no board.
+TEST_F(BoardCommands, ASimulatorFolderThatIsNoFolderIsSaid)
+{
+    test::WriteBytes(PathOf("in.VPE"), test::Encoded(test::SampleImage()));
+    test::WriteText(PathOf("plain"), "");
+    const std::vector<std::pair<std::string, std::string>> folders{
+        {PathOf("missing"), "cannot be used: No such file or directory"}, {PathOf("plain"), "is not a directory"}};
+    for (const auto& [folder, problem] : folders) {
+        ::setenv("VELMORPE_SIMULATOR", folder.c_str(), 1);
+        const auto list = Run({"list"});
+        EXPECT_EQ(list.code, 1);
+        EXPECT_EQ(list.out, "");
+        EXPECT_EQ(list.err, "velmorpe-tool list: the simulated boards' folder " + folder + " (VELMORPE_SIMULATOR) " +
+                                problem + "\n");
+        const auto write = Run({"write", PathOf("in.VPE")});
+        EXPECT_EQ(write.code, 1);
+        EXPECT_EQ(write.err, "velmorpe-tool write: board 1 could not be opened: its folder " + folder + " " + problem +
+                                 ", so its boards are not used\n");
+    }
+}
+
+// A board folder on a read-only file system is said to be one, not held by another program.
+TEST_F(BoardCommands, AReadOnlyBoardFolderIsSaidToBeOne)
+{
+    const std::filesystem::path mount = dir.Path() / "ro";
+    std::filesystem::create_directory(mount);
+    // A mount namespace of this process's own: the mount goes with it.
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", mount.c_str(), "tmpfs", 0, "mode=0755") != 0)
+        GTEST_SKIP() << "this user cannot mount a file system";
+    test::WriteText(mount / "unit1.json", R"({"serial": [49, 48, 48, 49], "registers": []})");
+    test::WriteText(mount / "unit1.lock", "");
+    ASSERT_EQ(::mount(nullptr, mount.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    ::setenv("VELMORPE_SIMULATOR", mount.c_str(), 1);
+    test::WriteBytes(PathOf("in.VPE"), test::Encoded(test::SampleImage()));
+    const auto write = Run({"write", PathOf("in.VPE")});
+    const auto list = Run({"list"});
+    ::umount(mount.c_str());
+    const std::string reason =
+        "board 1 could not be opened: its folder " + mount.string() + " is on a read-only file system\n";
+    EXPECT_EQ(write.code, 1);
+    EXPECT_EQ(write.err, "velmorpe-tool write: " + reason);
+    EXPECT_EQ(list.code, 1);
+    EXPECT_EQ(list.out, "1 unknown\n");
+    EXPECT_EQ(list.err, "velmorpe-tool list: " + reason);
+}
 #endif
 
 TEST_F(BoardCommands, WriteOfAMissingFileSaysSo)

@@ -8,7 +8,12 @@
 #ifndef _WIN32
 #include <sys/wait.h>
 #endif
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/run_process.h"
@@ -222,6 +227,113 @@ TEST_F(ToolWithBoard, AFullStandardOutputIsStatusTwoEvenForDiff)
     const std::string tool = ToolCommand();
     EXPECT_EQ(Shell(tool + " diff " + PathOf("sample.VPE") + " board >/dev/full 2>/dev/null"), 2);
     EXPECT_EQ(Shell(tool + " show " + PathOf("sample.VPE") + " >/dev/full 2>/dev/null"), 2);
+}
+#endif
+
+#if !defined(_WIN32) && !defined(VELMORPE_TEST_EMULATOR)
+// Waits until unit 1's log holds a line starting with `prefix` after its open, while `process`
+// runs; false when it ended first.
+bool WaitForReport(const SimDir& dir, test::BackgroundProcess& process, const std::string& prefix)
+{
+    for (;;) {
+        for (const std::string& line : dir.LogLines(1))
+            if (line.starts_with(prefix))
+                return true;
+        if (!process.Running())
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+std::string SignalName(int signal) { return std::string("SIG") + sigabbrev_np(signal); }
+
+std::size_t CountStarting(const std::vector<std::string>& lines, const std::string& prefix)
+{
+    return static_cast<std::size_t>(
+        std::count_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.starts_with(prefix); }));
+}
+
+// A slow board: each report takes a fifth of a second, so a transfer runs long enough to be
+// signalled in.
+class ToolOnASlowBoard : public ToolWithBoard, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        dir.Activate();
+        SimBoard board = SimBoard::WithSerial("0123");
+        board.registers = test::RegistersOf(DefaultImage());
+        board.latencyUs = 200000;
+        dir.WriteBoard(1, board);
+        test::WriteBytes(PathOf("sample.VPE"), test::Encoded(test::SampleImage()));
+    }
+    test::BackgroundProcess Start(const std::vector<std::string>& args)
+    {
+        return test::BackgroundProcess(VELMORPE_TOOL_PATH, "velmorpe-tool", args, PathOf("tool"));
+    }
+};
+
+// The first stop signal ends a write between two reports: the board is closed, the message
+// says what it holds, as for a failed write, and the status is 128 + the signal.
+TEST_P(ToolOnASlowBoard, ASignalEndsAWriteBetweenReportsAndSaysWhatTheBoardHolds)
+{
+    const int signal = GetParam();
+    auto tool = Start({"write", PathOf("sample.VPE")});
+    ASSERT_TRUE(WaitForReport(dir, tool, "02 81 00 01 "));
+    tool.Signal(signal);
+    const auto ended = tool.Wait();
+    const auto log = dir.LogLines(1);
+    const std::size_t written = CountStarting(log, "02 81 ");
+    ASSERT_GE(written, 1U);
+    ASSERT_LT(written, 94U) << "the write ended before the signal came";
+    EXPECT_EQ(ended.exitCode, 128 + signal) << ended.err;
+    EXPECT_EQ(ended.err, "velmorpe-tool write: interrupted by " + SignalName(signal) + " after registers 1 to " +
+                             std::to_string(written) +
+                             " changed: the board holds a mix of the old and the new configuration; write again\n");
+    EXPECT_EQ(log.front(), "open");
+    EXPECT_EQ(log.back(), "close");
+    EXPECT_EQ(log.size(), written + 2);  // no closing report
+    const auto registers = dir.Registers(1);
+    for (std::size_t r = 1; r <= written; ++r)
+        EXPECT_EQ(registers[r], RegisterValue(test::SampleImage(), static_cast<int>(r))) << r;
+}
+
+// An interrupted read writes no file and says so.
+TEST_P(ToolOnASlowBoard, ASignalEndsAReadWhichWritesNoFile)
+{
+    const int signal = GetParam();
+    auto tool = Start({"read", "-o", PathOf("back.VPE")});
+    ASSERT_TRUE(WaitForReport(dir, tool, "02 82 00 01 "));
+    tool.Signal(signal);
+    const auto ended = tool.Wait();
+    const auto log = dir.LogLines(1);
+    ASSERT_LT(CountStarting(log, "02 82 "), 94U) << "the read ended before the signal came";
+    EXPECT_EQ(ended.exitCode, 128 + signal) << ended.err;
+    EXPECT_EQ(ended.err, "velmorpe-tool read: interrupted by " + SignalName(signal) +
+                             " before the whole board was read; nothing was written\n");
+    EXPECT_FALSE(std::filesystem::exists(PathOf("back.VPE")));
+    EXPECT_EQ(log.back(), "close");
+}
+
+INSTANTIATE_TEST_SUITE_P(, ToolOnASlowBoard, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const auto& test) { return SignalName(test.param); });
+
+// A second signal ends the program at once: it is killed mid-transfer, logs no close, and the
+// unit is free again. Both signals wait while the program is stopped, so they arrive together.
+TEST_F(ToolOnASlowBoard, ASecondSignalEndsTheProgramAtOnce)
+{
+    auto tool = Start({"write", PathOf("sample.VPE")});
+    ASSERT_TRUE(WaitForReport(dir, tool, "02 81 00 01 "));
+    tool.Signal(SIGSTOP);
+    tool.Signal(SIGINT);
+    tool.Signal(SIGTERM);
+    tool.Signal(SIGCONT);
+    const auto ended = tool.Wait();
+    EXPECT_EQ(ended.exitCode, -1);
+    EXPECT_TRUE(ended.signal == SIGINT || ended.signal == SIGTERM) << ended.signal;
+    EXPECT_EQ(ended.err, "");
+    EXPECT_NE(dir.LogLines(1).back(), "close");
+    const auto list = Tool({"list"});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
 }
 #endif
 

@@ -3,9 +3,13 @@
 
 #include <algorithm>
 #include <limits>
+#include <set>
 #include <system_error>
 #include <utility>
 #include <variant>
+#include <vector>
+
+#include "core/printable_text.h"
 
 #include "device/lib/sim/sim_files.h"
 
@@ -95,6 +99,24 @@ std::size_t NestingDepth(std::string_view text)
     return deepest;
 }
 
+// The text parsed, and the first key an object gives twice (however it is escaped), which
+// the parser would otherwise let the last one win.
+Json ParseNotingDuplicates(std::string_view text, std::optional<std::string>& duplicate)
+{
+    std::vector<std::set<std::string>> keys;
+    const Json::parser_callback_t noteKeys = [&](int, Json::parse_event_t event, Json& parsed) {
+        if (event == Json::parse_event_t::object_start)
+            keys.emplace_back();
+        else if (event == Json::parse_event_t::object_end && !keys.empty())
+            keys.pop_back();
+        else if (event == Json::parse_event_t::key && !keys.empty() && !duplicate &&
+                 !keys.back().insert(parsed.get<std::string>()).second)
+            duplicate = parsed.get<std::string>();
+        return true;
+    };
+    return Json::parse(text, noteKeys, /*allow_exceptions=*/false);
+}
+
 std::optional<BoardFile> Refuse(std::string* why, std::string reason)
 {
     if (why)
@@ -119,10 +141,13 @@ std::optional<BoardFile> BoardFile::Parse(std::string_view text, std::string* wh
         return Refuse(why, "holds a NUL byte at line " + std::to_string(line) + ", column " + std::to_string(column));
     }
     BoardFile board;
-    board.doc_ = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    std::optional<std::string> duplicate;
+    board.doc_ = ParseNotingDuplicates(text, duplicate);
     const Json& doc = board.doc_;
     if (doc.is_discarded())
         return Refuse(why, "is not JSON");
+    if (duplicate)
+        return Refuse(why, "gives " + PrintableText(Json(*duplicate).dump()) + " twice");
     if (!doc.is_object())
         return Refuse(why, "is not a JSON object");
 

@@ -49,4 +49,10 @@ bool ReplaceFileContents(const std::filesystem::path& file, std::string_view tex
 // otherwise plant or swap files in it.
 std::string FolderProblem(const std::filesystem::path& dir);
 
+// Why this user may not write `path` (a file, or a folder to create files in), as the system
+// words it ("Read-only file system"), or "" when it may or the system cannot tell.
+std::string WriteAccessProblem(const std::filesystem::path& path);
+// Whether `dir` is on a file system mounted read-only.
+bool OnReadOnlyFileSystem(const std::filesystem::path& dir);
+
 }  // namespace vpe::lib

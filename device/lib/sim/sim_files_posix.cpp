@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -140,6 +141,19 @@ std::string FolderProblem(const std::filesystem::path& dir)
     if ((info.st_mode & S_IWOTH) != 0)
         return "is writable by other users";
     return "";
+}
+
+std::string WriteAccessProblem(const std::filesystem::path& path)
+{
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0)
+        return "";
+    return std::strerror(errno);
+}
+
+bool OnReadOnlyFileSystem(const std::filesystem::path& dir)
+{
+    struct statvfs info {};
+    return ::statvfs(dir.c_str(), &info) == 0 && (info.f_flag & ST_RDONLY) != 0;
 }
 
 }  // namespace vpe::lib

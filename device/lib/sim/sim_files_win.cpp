@@ -121,4 +121,16 @@ std::string FolderProblem(const std::filesystem::path& dir)
     return "";
 }
 
+// Access rights are the system's to tell at the open; a read-only attribute is what shows here.
+std::string WriteAccessProblem(const std::filesystem::path& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+        return "it is read-only";
+    return "";
+}
+
+bool OnReadOnlyFileSystem(const std::filesystem::path&) { return false; }
+
 }  // namespace vpe::lib

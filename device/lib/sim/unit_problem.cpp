@@ -26,6 +26,17 @@ std::string PlantedProblem(const std::filesystem::path& file)
     return "";
 }
 
+// Why this user may not write `file`, or create it in `dir` when it is not there yet.
+std::string UnwritableProblem(const std::filesystem::path& dir, const std::filesystem::path& file)
+{
+    std::error_code error;
+    const bool exists = std::filesystem::exists(std::filesystem::symlink_status(file, error));
+    const std::string problem = WriteAccessProblem(exists ? file : dir);
+    if (problem.empty())
+        return "";
+    return (exists ? Shown(file) : "its folder " + Shown(dir)) + " cannot be written: " + problem;
+}
+
 }  // namespace
 
 std::string UnitProblem(const std::filesystem::path& dir, int unit)
@@ -39,8 +50,18 @@ std::string UnitProblem(const std::filesystem::path& dir, int unit)
         return "its board file " + Shown(file) + " " + why;
     if (board->FailOpen())
         return "its board file makes every open fail";
+    return UnitFilesProblem(dir, unit);
+}
+
+std::string UnitFilesProblem(const std::filesystem::path& dir, int unit)
+{
     for (const std::filesystem::path& own : {LockFilePath(dir, unit), LogFilePath(dir, unit)})
         if (std::string problem = PlantedProblem(own); !problem.empty())
+            return problem;
+    if (OnReadOnlyFileSystem(dir))
+        return "its folder " + Shown(dir) + " is on a read-only file system";
+    for (const std::filesystem::path& own : {LockFilePath(dir, unit), LogFilePath(dir, unit)})
+        if (std::string problem = UnwritableProblem(dir, own); !problem.empty())
             return problem;
     return "";
 }

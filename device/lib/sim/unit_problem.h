@@ -12,4 +12,9 @@ namespace vpe::lib {
 // wrong, so that another program holding the unit is left as the reason.
 std::string UnitProblem(const std::filesystem::path& dir, int unit);
 
+// Why the library could not hold or log unit `unit` in `dir` (a link or no regular file at
+// unit<n>.lock or unit<n>.log, or one this user may not write or create there: a read-only
+// file system, say), worded as above; "" when nothing shows.
+std::string UnitFilesProblem(const std::filesystem::path& dir, int unit);
+
 }  // namespace vpe::lib
