@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The commands that talk to boards: list, read, write.
 #include <ostream>
+#include <string_view>
 #include <vector>
 
 #include "core/config_describe.h"
@@ -38,6 +39,20 @@ ListedUnit ListUnit(HidLibrary& lib, int unit)
     return listed;
 }
 
+// The reason as list --json gives it: the cause alone, without the board's name or the fix.
+std::string ListedReason(const ListedUnit& listed)
+{
+    if (!listed.unopened)
+        return "it did not answer the serial-number query";
+    if (listed.noPermission)
+        return "no permission to open it";
+    const std::string_view why = *listed.unopened;
+    const std::string_view opened = "could not be opened: ";
+    const auto at = why.find(opened);
+    return std::string(at == std::string_view::npos ? why.substr(0, why.find('\n'))
+                                                    : why.substr(at + opened.size()));
+}
+
 int RunList(const Arguments& args, ToolContext& context)
 {
     if (const auto problem = SimulatorFolderProblem()) {
@@ -61,7 +76,7 @@ int RunList(const Arguments& args, ToolContext& context)
             continue;
         }
         // Zeros would read as serial number 0, which a board may really carry.
-        boards.push_back({unit, std::nullopt, listed.unopened.value_or("it did not answer the serial-number query")});
+        boards.push_back({unit, std::nullopt, ListedReason(listed)});
         if (!json)
             context.out << unit << " unknown\n";
         failed = true;
