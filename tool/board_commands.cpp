@@ -49,8 +49,7 @@ std::string ListedReason(const ListedUnit& listed)
     const std::string_view why = *listed.unopened;
     const std::string_view opened = "could not be opened: ";
     const auto at = why.find(opened);
-    return std::string(at == std::string_view::npos ? why.substr(0, why.find('\n'))
-                                                    : why.substr(at + opened.size()));
+    return std::string(at == std::string_view::npos ? why.substr(0, why.find('\n')) : why.substr(at + opened.size()));
 }
 
 int RunList(const Arguments& args, ToolContext& context)
