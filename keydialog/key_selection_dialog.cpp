@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "core/config_describe.h"
+#include "ui/contrast.h"
 #include "ui/control_names.h"
 #include "ui/fonts.h"
 #include "ui/key_events.h"
@@ -112,6 +113,35 @@ double SizeInsideKey(QFont font, const QString& caption, int keyWidth, int keyHe
     return points;
 }
 
+// The dialog's texts at their design size, and the smallest they shrink to on a small screen.
+constexpr double kLabelPointSize = 8.25;
+constexpr double kSmallestLabelPointSize = 5.0;
+
+bool LabelTextFits(QFont font, double points, const QLabel& label)
+{
+    font.setPointSizeF(points);
+    const QFontMetrics metrics(font);
+    const QRect room = label.contentsRect();
+    const int flags = static_cast<int>(label.alignment()) | (label.wordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine);
+    const QRect needed = metrics.boundingRect(room, flags, label.text());
+    return needed.width() <= room.width() && needed.height() <= room.height();
+}
+
+// A label's text whole inside it: its design size, or the largest quarter point below that fits.
+// Where not even the smallest fits, the tooltip holds the whole text.
+void FitLabelText(QLabel& label)
+{
+    double points = kLabelPointSize;
+    while (points > kSmallestLabelPointSize && !LabelTextFits(label.font(), points, label))
+        points -= kPointStep;
+    if (label.font().pointSizeF() != points) {
+        QFont font = label.font();
+        font.setPointSizeF(points);
+        label.setFont(font);
+    }
+    label.setToolTip(LabelTextFits(label.font(), points, label) ? QString() : label.text());
+}
+
 }  // namespace
 
 KeySelectionDialog::KeySelectionDialog(QWidget* parent) : QDialog(parent)
@@ -155,7 +185,7 @@ KeySelectionDialog::KeySelectionDialog(QWidget* parent) : QDialog(parent)
     mouseHeading_->setAlignment(Qt::AlignCenter);
     QFont labelFont;
     labelFont.setFamilies(vpe::VerdanaFamilies());
-    labelFont.setPointSizeF(8.25);
+    labelFont.setPointSizeF(kLabelPointSize);
     mouseHeading_->setFont(labelFont);
     setTabOrder(previous, mouseHeading_);
 
@@ -219,6 +249,8 @@ void KeySelectionDialog::LayoutKeyboard()
     place(choosingFor_, {10.25, 7, 6.5, 1});
     // The free space above the keypad and the mouse buttons.
     place(keyboardHint_, {19, 0, 8, 1});
+    for (QLabel* label : {mouseHeading_, choosingFor_, keyboardHint_})
+        FitLabelText(*label);
     for (int i = vpe::kFirstMouseKeyIndex; i < vpe::kDialogKeyCount; ++i) {
         PlaceKey(i, vpe::KeyPlaceAt(i));
     }
@@ -282,10 +314,15 @@ void KeySelectionDialog::ShowChoosingFor(const QString& input, int currentCode)
     const QString now = currentKey_ >= 0 ? ToolTipOf(currentKey_) : QStringLiteral("Not Used");
     choosingFor_->setText(QStringLiteral("Key for %1, now: %2").arg(input, now));
     choosingFor_->setVisible(!input.isEmpty());
+    FitLabelText(*choosingFor_);
     if (currentKey_ >= 0) {
         // A coloured face as well as the focus: the mark stays where the focus moves on.
         QPalette marked = Key(currentKey_)->palette();
-        marked.setColor(QPalette::Button, marked.color(QPalette::Highlight).lighter(160));
+        const QColor face = marked.color(QPalette::Highlight).lighter(160);
+        marked.setColor(QPalette::Button, face);
+        // A light face under a dark theme's light text: the text turns dark enough to be read.
+        marked.setColor(QPalette::ButtonText,
+                        vpe::ContrastingColour(marked.color(QPalette::ButtonText), face, vpe::kTextContrast));
         Key(currentKey_)->setPalette(marked);
     }
     DescribeForScreenReaders();

@@ -4,8 +4,10 @@
 #include <QAction>
 
 #include "device/transfer.h"
+#include "editor/commands/file_drop.h"
 #include "editor/commands/key_choice.h"
 #include "editor/commands/wiring_sheet_command.h"
+#include "editor/widgets/readable_style.h"
 
 namespace vpe::editor {
 
@@ -15,6 +17,8 @@ Editor::Editor(Prompts& prompts, HidLibrary& hid)
       devices_(document_, session_, documents_.AskToSave(), prompts, window_),
       verify_(document_, session_, prompts, window_)
 {
+    UseReadableStyle();
+    new FileDrop(window_, [this](const QString& path) { documents_.OpenDropped(path); });
     QObject::connect(&window_, &MainWindow::keyChoiceRequested, &window_,
                      [this](int entry) { ChooseKey(document_, prompts_, &window_, entry); });
     QObject::connect(&gate_, &TransferGate::busyChanged, &window_, &MainWindow::SetReadOnly);

@@ -90,6 +90,13 @@ void DocumentCommands::Open()
     OpenPath(path);
 }
 
+void DocumentCommands::OpenDropped(const QString& path)
+{
+    if (Busy() || !askToSave_.Allows())
+        return;
+    OpenPath(path);
+}
+
 void DocumentCommands::OpenPath(const QString& path)
 {
     if (ReadConfigFile(path)) {

@@ -59,6 +59,9 @@ public:
     // The same for a name the system passed as text.
     void OpenCommandLine(const QString& name);
 
+    // Opens a file dropped on the window, as Open does once the user has chosen it.
+    void OpenDropped(const QString& path);
+
     // Makes an accepted file the document and clears the modified flag; true when accepted.
     bool ReadConfigFile(const QString& path);
     // Writes the document as a readable configuration when the name says so, otherwise as a

@@ -91,6 +91,18 @@ void Document::SetKey(int entry, int code)
     RecordEdit();
 }
 
+void Document::SetEntry(int entry, const RowFlags& flags, int code)
+{
+    const std::uint8_t encoded = EncodeFlags(ShownFlags(entry, EncodeFlags(flags)));
+    const auto key = static_cast<std::uint8_t>(code);
+    if (image_[FlagsOffset(entry)] != encoded || image_[KeyOffset(entry)] != key) {
+        image_[FlagsOffset(entry)] = encoded;
+        image_[KeyOffset(entry)] = key;
+        emit entryChanged(entry);
+    }
+    RecordEdit();
+}
+
 void Document::SetOption(std::uint8_t bit, bool on)
 {
     const auto options = static_cast<std::uint8_t>(on ? image_[kOptionsOffset] | bit : image_[kOptionsOffset] & ~bit);

@@ -50,6 +50,9 @@ public:
     void SetRepeat(int entry, bool on);
     void SetModifier(int entry, RowFlags modifier, bool on);
     void SetKey(int entry, int code);
+    // A row's key and boxes at once, as a paste or Clear gives them: one edit, one undo step. An
+    // input row's Repeat clears its modifiers, as its boxes do.
+    void SetEntry(int entry, const RowFlags& flags, int code);
     void SetOption(std::uint8_t bit, bool on);
     // Names an entry; a label LabelProblem finds fault with (a control character, a line
     // separator, a direction control, piled-up marks, too long) is refused, and the reason

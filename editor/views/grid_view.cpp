@@ -136,6 +136,21 @@ void GridView::SetRowsVisible(bool visible)
             control->setVisible(visible);
 }
 
+std::optional<int> GridView::EntryOf(const QWidget* control) const
+{
+    for (int row = 0; row < RowCount(); ++row)
+        for (const QWidget* mine : Row(row).Widgets())
+            if (mine == control)
+                return entries_.first + row;
+    return std::nullopt;
+}
+
+void GridView::EditLabel(int entry) const
+{
+    if (entries_.Holds(entry))
+        labelEditing_.at(static_cast<std::size_t>(entry - entries_.first))->StartEditing();
+}
+
 void GridView::KeepOpenLabelEdits()
 {
     for (LabelEditing* editing : labelEditing_)

@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "editor/views/grid_row.h"
@@ -59,6 +60,11 @@ public:
 
     // Shows or hides every control of every row.
     void SetRowsVisible(bool visible);
+
+    // The entry of the row `control` is one of, or nothing.
+    std::optional<int> EntryOf(const QWidget* control) const;
+    // Opens the label editor on `entry`'s row, as F2 there does.
+    void EditLabel(int entry) const;
 
     // Keeps the text of a label being edited, as Enter would.
     void KeepOpenLabelEdits();

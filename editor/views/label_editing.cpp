@@ -8,6 +8,7 @@
 #include "core/config_image.h"
 #include "editor/document/document.h"
 #include "editor/views/grid_row.h"
+#include "editor/views/label_limit_note.h"
 #include "editor/widgets/row_label.h"
 
 namespace vpe::editor {
@@ -39,6 +40,7 @@ void LabelEditing::StartEditing()
     // Control characters cannot be typed or pasted in; the document checks again on Enter.
     editor_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^\\p{Cc}]*")), editor_));
     editor_->setText(label_->UserLabel());
+    new LabelLimitNote(*editor_);
     editor_->selectAll();
     editor_->setGeometry(label_->x(), label_->y() - 2, label_->width(), label_->height() + 4);
     editor_->installEventFilter(this);

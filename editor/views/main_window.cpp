@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -16,10 +17,13 @@
 #include "core/config_image.h"
 #include "data/artwork.h"
 #include "editor/document/document.h"
+#include "editor/views/find_bar.h"
 #include "editor/views/grid_view.h"
 #include "editor/views/input_tester_window.h"
 #include "editor/views/layout_rules.h"
 #include "editor/views/options_panel.h"
+#include "editor/views/row_actions.h"
+#include "editor/views/row_moves.h"
 #include "editor/views/row_scroller.h"
 #include "editor/widgets/banner.h"
 #include "editor/widgets/border_panel.h"
@@ -68,11 +72,17 @@ MainWindow::MainWindow(Document& document, QWidget* parent) : QMainWindow(parent
     options_ = new OptionsPanel(client_, document_);
     BuildAuxGrid();
     BuildRightColumnScroll();
+    BuildRowActions();
+    BuildFindBar();
     focusFollower_ =
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FollowFocus(now); });
 }
 
-MainWindow::~MainWindow() { disconnect(focusFollower_); }
+MainWindow::~MainWindow()
+{
+    disconnect(focusFollower_);
+    disconnect(qApp, nullptr, rowActions_, nullptr);
+}
 
 void MainWindow::BuildInputGrid()
 {
@@ -123,6 +133,49 @@ void MainWindow::BuildRightColumnScroll()
     for (QWidget* inside : client_->findChildren<QWidget*>())
         if (inside != inputPanel_ && !inputPanel_->isAncestorOf(inside) && inside != rightScroll_)
             inside->installEventFilter(this);
+}
+
+void MainWindow::BuildRowActions()
+{
+    const auto gridOf = [this](int entry) -> const GridView& { return entry < kInputCount ? *inputGrid_ : *auxGrid_; };
+    rowActions_ = new RowActions(*this, document_,
+                                 {[this](const QWidget* control) {
+                                      const std::optional<int> entry = inputGrid_->EntryOf(control);
+                                      return entry ? entry : auxGrid_->EntryOf(control);
+                                  },
+                                  [this, gridOf](int entry) { RequestKey(entry, gridOf(entry)); },
+                                  [gridOf](int entry) { gridOf(entry).EditLabel(entry); },
+                                  [gridOf](int entry) -> QWidget* { return gridOf(entry).KeyButtonOf(entry); }});
+    rowActions_->AddTo(*menu_.editMenu);
+    new RowNavigation(
+        *inputGrid_, [this] { return inputScroller_->ScrollBar()->pageStep(); }, this);
+    new RowNavigation(
+        *auxGrid_, [this] { return auxGrid_->RowCount(); }, this);
+    for (const GridView* grid : {inputGrid_, auxGrid_})
+        for (int row = 0; row < grid->RowCount(); ++row)
+            for (QWidget* control : grid->Row(row).Widgets())
+                rowActions_->Watch(control);
+}
+
+void MainWindow::BuildFindBar()
+{
+    findBar_ = new FindBar(
+        client_, document_,
+        {[this] { return auxShown_ ? kEntryCount : kInputCount; },
+         [this](int entry) -> QWidget* { return (entry < kInputCount ? inputGrid_ : auxGrid_)->KeyButtonOf(entry); }});
+    const auto open = [this] { findBar_->Open(banner_->geometry().topLeft() + QPoint(8, 8)); };
+    menu_.editMenu->addSeparator();
+    QAction* find = menu_.editMenu->addAction(QStringLiteral("Find..."), this, open);
+    find->setObjectName(QStringLiteral("EditFind"));
+    find->setShortcut(QKeySequence::Find);
+    QAction* next = menu_.editMenu->addAction(QStringLiteral("Find Next"), this, [this, open] {
+        if (findBar_->Field()->text().trimmed().isEmpty())
+            open();
+        else
+            findBar_->FindNext();
+    });
+    next->setObjectName(QStringLiteral("EditFindNext"));
+    next->setShortcut(QKeySequence(Qt::Key_F3));
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)

@@ -23,6 +23,8 @@ class ClientArea;
 class Document;
 class GridView;
 class OptionsPanel;
+class FindBar;
+class RowActions;
 class RowScroller;
 
 // The main window: the input grid on the left, the banner across the top right, the
@@ -37,6 +39,8 @@ public:
 
     Document& Doc() const { return document_; }
     const MainMenu& Menu() const { return menu_; }
+    RowActions& Rows() const { return *rowActions_; }
+    FindBar& Find() const { return *findBar_; }
 
     // Highlights the grid rows of `entries` (AUX rows only while shown) and clears the others;
     // the first highlighted input row scrolls into view.
@@ -59,6 +63,8 @@ private:
     void BuildInputGrid();
     void BuildAuxGrid();
     void BuildRightColumnScroll();
+    void BuildRowActions();
+    void BuildFindBar();
     void RequestKey(int entry, const GridView& grid);
     // The resize rules of the client area; the client area runs them on every resize.
     void ApplyLayout();
@@ -89,6 +95,8 @@ private:
     bool readOnly_ = false;
     QPointer<QWidget> focusBeforeReadOnly_;
     QScrollBar* rightScroll_ = nullptr;
+    RowActions* rowActions_ = nullptr;
+    FindBar* findBar_ = nullptr;
     // The application's focus changes; cut before the children go, which moves the focus.
     QMetaObject::Connection focusFollower_;
 };

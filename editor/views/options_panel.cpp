@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "core/config_image.h"
 #include "core/control_texts.h"
@@ -53,6 +54,11 @@ OptionsPanel::OptionsPanel(QWidget* client, Document& document) : QObject(client
         connect(box, &QCheckBox::toggled, this, [this, bit = d.bit](bool on) { document_.SetOption(bit, on); });
         boxes_[n] = box;
     }
+    // Tab goes down the frame as the boxes are drawn, Active High first.
+    std::array<std::size_t, kDesign.size()> drawn{0, 1, 2, 3, 4};
+    std::sort(drawn.begin(), drawn.end(), [](std::size_t a, std::size_t b) { return kDesign[a].top < kDesign[b].top; });
+    for (std::size_t n = 1; n < drawn.size(); ++n)
+        QWidget::setTabOrder(boxes_[drawn[n - 1]], boxes_[drawn[n]]);
     connect(&document_, &Document::optionsChanged, this, &OptionsPanel::Refresh);
     connect(&document_, &Document::replaced, this, &OptionsPanel::Refresh);
     Refresh();

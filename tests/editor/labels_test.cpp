@@ -2,6 +2,7 @@
 // Named inputs: labels in the document and its history, shown and edited in the grid rows,
 // kept in readable files, and what a .VPE file cannot keep.
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QValidator>
 #include <QSignalSpy>
@@ -46,6 +47,8 @@ private slots:
     void inlineEditorKeepsOrDrops_data();
     void inlineEditorKeepsOrDrops();
     void f2OnRowOpensEditorThatRefusesControlCharacters();
+    void labelEditorSaysItsLimit_data();
+    void labelEditorSaysItsLimit();
     void readableFileRoundTripsLabels();
     void saveKeepsTheFileType();
     void saveDialogSuffixFollowsTheChosenType();
@@ -257,6 +260,50 @@ void LabelsTest::f2OnRowOpensEditorThatRefusesControlCharacters()
 
     QCOMPARE(f.window->Doc().Label(9), std::string("Big red switch"));
     QCOMPARE(QApplication::focusWidget(), key);
+}
+
+void LabelsTest::labelEditorSaysItsLimit_data()
+{
+    QTest::addColumn<int>("typed");
+    QTest::addColumn<int>("pasted");
+    QTest::addColumn<bool>("said");
+    QTest::newRow("one short of the limit") << 39 << 0 << false;
+    QTest::newRow("typed up to the limit") << 40 << 0 << true;
+    QTest::newRow("44 pasted, 40 kept") << 0 << 44 << true;
+    QTest::newRow("typed past the limit") << 43 << 0 << true;
+}
+
+void LabelsTest::labelEditorSaysItsLimit()
+{
+    QFETCH(int, typed);
+    QFETCH(int, pasted);
+    QFETCH(bool, said);
+    EditorFixture f;
+    QVERIFY(f.Show(QSize(1366, 768)));
+    KeyButton* key = RowOf(*f.window, 35).key;
+    key->setFocus();
+    QTest::keyClick(key, Qt::Key_F2);
+    QLineEdit* editor = OpenEditor(*f.window);
+    QVERIFY(editor != nullptr);
+
+    QTest::keyClicks(editor, QString(typed, QLatin1Char('w')));
+    editor->insert(QString(pasted, QLatin1Char('p')));
+
+    QCOMPARE(editor->text().size(), std::min(typed + pasted, 40));
+    const QPointer<QLabel> note = f.window->findChild<QLabel*>(QStringLiteral("LabelLimitNote"));
+    QVERIFY(note != nullptr);
+    QCOMPARE(note->isVisible(), said);
+    QCOMPARE(editor->accessibleDescription(), said ? note->text() : QString());
+    if (said) {
+        QVERIFY(note->text().contains(QStringLiteral("40 characters")));
+        // Whole on the screen, even for the last row, and not over the editor's text.
+        const QRect shown(note->mapTo(f.window, QPoint(0, 0)), note->size());
+        QVERIFY(f.window->rect().contains(shown));
+        QVERIFY(!QRect(editor->mapTo(f.window, QPoint(0, 0)), editor->size()).intersects(shown));
+        QVERIFY(note->width() >= note->sizeHint().width());
+    }
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QVERIFY(note == nullptr || !note->isVisible());
 }
 
 void LabelsTest::readableFileRoundTripsLabels()

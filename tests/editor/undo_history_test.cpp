@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "editor/views/row_actions.h"
 #include "device_fixture.h"
 #include "editor/widgets/border_panel.h"
 #include "editor/widgets/drawing_panel.h"
@@ -423,7 +424,16 @@ void UndoHistoryTest::editMenu()
     QCOMPARE(bar.at(1)->menu<QMenu*>(), f.menu.editMenu);
     QCOMPARE(f.menu.editMenu->title(), QStringLiteral("&Edit"));
     QCOMPARE(f.menu.editMenu->objectName(), QStringLiteral("edit"));
-    QCOMPARE(f.menu.editMenu->actions(), (QList<QAction*>{f.menu.undoAction, f.menu.redoAction}));
+    // Then, past a separator, what acts on the focused row.
+    const QList<QAction*> items = f.menu.editMenu->actions();
+    const RowActions& rows = f.window->Rows();
+    QCOMPARE(items.size(), 11);
+    QCOMPARE(items.mid(0, 2), (QList<QAction*>{f.menu.undoAction, f.menu.redoAction}));
+    QVERIFY(items.at(2)->isSeparator());
+    QCOMPARE(items.mid(3, 5), (QList<QAction*>{rows.setKey, rows.label, rows.copy, rows.paste, rows.clear}));
+    QVERIFY(items.at(8)->isSeparator());
+    QCOMPARE(items.at(9)->objectName(), QStringLiteral("EditFind"));
+    QCOMPARE(items.at(10)->objectName(), QStringLiteral("EditFindNext"));
     QCOMPARE(f.menu.undoAction->text(), QStringLiteral("Undo"));
     QCOMPARE(f.menu.redoAction->text(), QStringLiteral("Redo"));
     QCOMPARE(f.menu.undoAction->shortcuts(), QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Z"))});

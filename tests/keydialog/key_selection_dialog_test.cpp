@@ -8,6 +8,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -18,6 +19,8 @@
 #include <optional>
 
 #include "keydialog/key_selection_dialog.h"
+#include "tests/support/dark_palette.h"
+#include "ui/contrast.h"
 #include "keydialog/key_layout.h"
 
 using namespace vpe;  // NOLINT(google-build-using-namespace)
@@ -126,6 +129,10 @@ QString AccessibleText(QObject* object, QAccessible::Text text)
 class KeySelectionDialogTest final : public QObject {
     Q_OBJECT
 private slots:
+    void textsAreWholeAtEverySize_data();
+    void textsAreWholeAtEverySize();
+    void currentKeyReadsInEveryTheme_data();
+    void currentKeyReadsInEveryTheme();
     void clickPicksTheKeysCode_data();
     void clickPicksTheKeysCode();
     void closeBoxCancels();
@@ -388,6 +395,67 @@ void KeySelectionDialogTest::focusOpensOnTheCurrentKey()
     // No key is a default button that Enter would press wherever the focus is.
     for (int i = 0; i < vpe::kDialogKeyCount; ++i)
         QVERIFY(!open.Key(i)->isDefault());
+}
+
+void KeySelectionDialogTest::textsAreWholeAtEverySize_data()
+{
+    QTest::addColumn<QSize>("screen");  // in device pixels
+    QTest::addColumn<double>("scale");  // QT_SCALE_FACTOR: the screen Qt lays out is this much smaller
+    for (const QSize screen : {QSize(1366, 768), QSize(1920, 1080)})
+        for (const double scale : {1.0, 1.5, 2.0})
+            QTest::addRow("%dx%d at %.1f", screen.width(), screen.height(), scale) << screen << scale;
+}
+
+void KeySelectionDialogTest::textsAreWholeAtEverySize()
+{
+    QFETCH(QSize, screen);
+    QFETCH(double, scale);
+    OpenDialog open;
+    // The longest of what it says: the last AUX entry, and a key with a long name.
+    open.dialog->ShowChoosingFor(QStringLiteral("Rotary 5B"), 234);
+    QVERIFY(open.Show());
+    const vpe::PixelRect outer = vpe::DialogOuterRect(
+        {0, 0, static_cast<int>(screen.width() / scale), static_cast<int>(screen.height() / scale)});
+    open.dialog->setFixedSize(outer.width, outer.height);
+    QCoreApplication::processEvents();
+
+    for (const QLabel* label : {open.dialog->MouseHeading(), open.dialog->KeyboardHint(), open.dialog->ChoosingFor()}) {
+        const QRect room = label->contentsRect();
+        const int flags =
+            static_cast<int>(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine);
+        const QRect needed = QFontMetrics(label->font()).boundingRect(room, flags, label->text());
+        QVERIFY2(needed.width() <= room.width() && needed.height() <= room.height(),
+                 qPrintable(QStringLiteral("%1 needs %2x%3 in %4x%5")
+                                .arg(label->text())
+                                .arg(needed.width())
+                                .arg(needed.height())
+                                .arg(room.width())
+                                .arg(room.height())));
+    }
+}
+
+void KeySelectionDialogTest::currentKeyReadsInEveryTheme_data()
+{
+    QTest::addColumn<QPalette>("palette");
+    QTest::newRow("dark theme") << vpe::test::DarkPalette();
+    QTest::newRow("light theme") << QApplication::style()->standardPalette();
+}
+
+void KeySelectionDialogTest::currentKeyReadsInEveryTheme()
+{
+    QFETCH(QPalette, palette);
+    const vpe::test::ScopedPalette theme(palette);
+    OpenDialog open;
+    open.dialog->ShowChoosingFor(QStringLiteral("Input7"), 4);
+    QVERIFY(open.Show());
+    // The colours the key is drawn in: its face marked, its caption on it.
+    const QPalette& marked = open.Key(59)->palette();
+    QVERIFY(marked.color(QPalette::Button) != open.Key(58)->palette().color(QPalette::Button));
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        const double ratio =
+            vpe::ContrastRatio(marked.color(group, QPalette::ButtonText), marked.color(group, QPalette::Button));
+        QVERIFY2(ratio >= vpe::kTextContrast, qPrintable(QString::number(ratio)));
+    }
 }
 
 void KeySelectionDialogTest::tabWalksTheKeysInOrder()

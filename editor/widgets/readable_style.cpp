@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: MIT
+#include "editor/widgets/readable_style.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QStyleOption>
+#include <optional>
+
+#include "ui/contrast.h"
+
+namespace vpe::editor {
+
+namespace {
+
+enum class Edge { Box, Round, Rounded };
+
+std::optional<Edge> EdgeOf(QStyle::PrimitiveElement element)
+{
+    switch (element) {
+    case QStyle::PE_IndicatorCheckBox:
+        return Edge::Box;
+    case QStyle::PE_IndicatorRadioButton:
+        return Edge::Round;
+    case QStyle::PE_PanelButtonCommand:
+    case QStyle::PE_FrameLineEdit:
+    case QStyle::PE_FrameGroupBox:
+        return Edge::Rounded;
+    default:
+        return std::nullopt;
+    }
+}
+
+// What is inside the edge: the field of a box or an entry, the face of a button.
+QColor InsideOf(QStyle::PrimitiveElement element, const QPalette& palette)
+{
+    if (element == QStyle::PE_PanelButtonCommand)
+        return palette.color(QPalette::Button);
+    if (element == QStyle::PE_FrameGroupBox)
+        return palette.color(QPalette::Window);
+    return palette.color(QPalette::Base);
+}
+
+}  // namespace
+
+ReadableStyle::ReadableStyle(QStyle* base) : QProxyStyle(base) {}
+
+void ReadableStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                  const QWidget* widget) const
+{
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    const std::optional<Edge> edge = EdgeOf(element);
+    // A greyed control may fade, as every theme lets it; so may one drawn without an edge.
+    if (!edge || !(option->state & State_Enabled) || option->rect.width() < 3 || option->rect.height() < 3)
+        return;
+    if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        element == PE_PanelButtonCommand && button != nullptr && (button->features & QStyleOptionButton::Flat))
+        return;
+    const QPalette& palette = option->palette;
+    const bool focused = (option->state & State_HasFocus) && (option->state & State_KeyboardFocusChange);
+    const QColor preferred =
+        focused ? palette.color(QPalette::Highlight) : palette.color(QPalette::Window).darker(140).lighter(110);
+    const QColor colour =
+        ContrastingColour(preferred, palette.color(QPalette::Window), InsideOf(element, palette), kEdgeContrast);
+    if (colour == preferred.toRgb() && !focused)
+        return;  // the style's own edge stands out already
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, *edge != Edge::Box);
+    painter->setPen(QPen(colour, 1));
+    painter->setBrush(Qt::NoBrush);
+    const QRectF r = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    switch (*edge) {
+    case Edge::Box:
+        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+        break;
+    case Edge::Round:
+        painter->drawEllipse(r);
+        break;
+    case Edge::Rounded:
+        painter->drawRoundedRect(r, 2.0, 2.0);
+        break;
+    }
+    painter->restore();
+}
+
+void UseReadableStyle()
+{
+    // Other platforms' styles draw their themes' own edges, high-contrast themes included.
+    QStyle* current = QApplication::style();
+    if (qobject_cast<ReadableStyle*>(current) == nullptr &&
+        current->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0)
+        QApplication::setStyle(new ReadableStyle);
+}
+
+}  // namespace vpe::editor

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QProxyStyle>
+
+namespace vpe::editor {
+
+// The platform's style with every control's edge drawn at least kEdgeContrast:1 against what
+// surrounds it. Fusion, Qt's style on Linux, draws edges a little darker than the window, which
+// under a dark theme leaves an unticked box or a button without a visible edge; the palette is
+// the platform's own, only the edges are redrawn where they would not stand out.
+class ReadableStyle final : public QProxyStyle {
+    Q_OBJECT
+public:
+    explicit ReadableStyle(QStyle* base = nullptr);
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
+};
+
+// Makes the application's style a ReadableStyle over the one it has, once.
+void UseReadableStyle();
+
+}  // namespace vpe::editor
