@@ -142,6 +142,24 @@ void GridView::KeepOpenLabelEdits()
         editing->KeepOpenEdit();
 }
 
+bool GridView::EditLabelOf(const QWidget* focused)
+{
+    for (int row = 0; row < RowCount(); ++row) {
+        const std::array<QWidget*, 6> widgets = Row(row).Widgets();
+        if (std::find(widgets.begin(), widgets.end(), focused) != widgets.end()) {
+            labelEditing_.at(static_cast<std::size_t>(row))->StartEditing();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool GridView::EditingLabel() const
+{
+    return std::any_of(labelEditing_.begin(), labelEditing_.end(),
+                       [](const LabelEditing* editing) { return editing->Editor() != nullptr; });
+}
+
 void GridView::SetReadOnly(bool readOnly) { rowsPanel_->setEnabled(!readOnly); }
 
 void GridView::RefreshEntry(int entry)

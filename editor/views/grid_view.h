@@ -62,6 +62,10 @@ public:
 
     // Keeps the text of a label being edited, as Enter would.
     void KeepOpenLabelEdits();
+    // Opens the label editor of the row that holds `focused`; false when no row of this grid does.
+    bool EditLabelOf(const QWidget* focused);
+    // A label editor of this grid is open.
+    bool EditingLabel() const;
     // While a transfer runs the rows take no edits and show it greyed.
     void SetReadOnly(bool readOnly);
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "editor/views/main_window.h"
 
+#include <QAction>
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -52,6 +54,7 @@ MainWindow::MainWindow(Document& document, QWidget* parent) : QMainWindow(parent
     // The menus first, so that the client area has its final height from the start.
     setMenuBar(new QMenuBar(this));
     menu_ = CreateMainMenu(*menuBar());
+    connect(menu_.labelAction, &QAction::triggered, this, &MainWindow::EditFocusedLabel);
     connect(menu_.testInputsAction, &QAction::triggered, this, [this] { ShowInputTester(*this); });
     connect(menu_.aboutAction, &QAction::triggered, this, [this] {
         AboutDialog box(this);
@@ -238,15 +241,32 @@ void MainWindow::FollowFileName()
     setWindowTitle(MainWindowTitle(document_.FileName()));
 }
 
+void MainWindow::EditFocusedLabel()
+{
+    if (readOnly_ || inputGrid_->EditingLabel() || auxGrid_->EditingLabel())
+        return;
+    QWidget* focused = focusWidget();
+    if (inputGrid_->EditLabelOf(focused) || auxGrid_->EditLabelOf(focused))
+        return;
+    // No row has the focus: the first input's label.
+    QWidget* first = inputGrid_->KeyButtonOf(0);
+    first->setFocus(Qt::OtherFocusReason);
+    inputGrid_->EditLabelOf(first);
+}
+
+void MainWindow::KeepOpenLabelEdits()
+{
+    inputGrid_->KeepOpenLabelEdits();
+    auxGrid_->KeepOpenLabelEdits();
+}
+
 void MainWindow::SetReadOnly(bool readOnly)
 {
     if (readOnly == readOnly_)
         return;
     readOnly_ = readOnly;
     if (readOnly) {
-        // What was typed into a label is kept before the editor would close on losing the focus.
-        inputGrid_->KeepOpenLabelEdits();
-        auxGrid_->KeepOpenLabelEdits();
+        KeepOpenLabelEdits();
         QWidget* focused = focusWidget();
         focusBeforeReadOnly_ = focused != nullptr && client_->isAncestorOf(focused) ? focused : nullptr;
     }

@@ -52,6 +52,8 @@ MainMenu CreateMainMenu(QMenuBar& bar)
     menu.redoAction =
         AddItem(menu.editMenu, names::kRedo, QStringLiteral("Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     menu.redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    menu.editMenu->addSeparator();
+    menu.labelAction = AddItem(menu.editMenu, "elabel", QStringLiteral("Label..."), QKeySequence(Qt::Key_F2));
     menu.undoAction->setEnabled(false);
     menu.redoAction->setEnabled(false);
 

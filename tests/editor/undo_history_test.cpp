@@ -413,7 +413,7 @@ void UndoHistoryTest::commandsStartAfresh()
     QCOMPARE(f.window->Doc().Modified(), modifiedAfter);
 }
 
-// "&Edit" sits after File with Undo and Redo, enabled only when they can act.
+// "&Edit" sits after File with Undo and Redo, enabled only when they can act, and Label...
 void UndoHistoryTest::editMenu()
 {
     UndoFixture f;
@@ -423,7 +423,12 @@ void UndoHistoryTest::editMenu()
     QCOMPARE(bar.at(1)->menu<QMenu*>(), f.menu.editMenu);
     QCOMPARE(f.menu.editMenu->title(), QStringLiteral("&Edit"));
     QCOMPARE(f.menu.editMenu->objectName(), QStringLiteral("edit"));
-    QCOMPARE(f.menu.editMenu->actions(), (QList<QAction*>{f.menu.undoAction, f.menu.redoAction}));
+    // Undo and Redo first; after a separator, the label of the focused row.
+    const QList<QAction*> items = f.menu.editMenu->actions();
+    QCOMPARE(items.size(), 4);
+    QCOMPARE(items.mid(0, 2), (QList<QAction*>{f.menu.undoAction, f.menu.redoAction}));
+    QVERIFY(items.at(2)->isSeparator());
+    QCOMPARE(items.at(3), f.menu.labelAction);
     QCOMPARE(f.menu.undoAction->text(), QStringLiteral("Undo"));
     QCOMPARE(f.menu.redoAction->text(), QStringLiteral("Redo"));
     QCOMPARE(f.menu.undoAction->shortcuts(), QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Z"))});
