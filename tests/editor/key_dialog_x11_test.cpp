@@ -6,7 +6,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QtTest>
 
 #include "controls.h"
@@ -16,6 +15,7 @@
 #include "fake_hid.h"
 #include "keydialog/key_selection_dialog.h"
 #include "modal.h"
+#include "x11_xdotool.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 
@@ -38,11 +38,8 @@ private:
 void KeyDialogX11Test::initTestCase()
 {
     QApplication::setQuitOnLastWindowClosed(false);
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || qEnvironmentVariableIsEmpty("DISPLAY"))
-        QSKIP("needs an X server (QT_QPA_PLATFORM=xcb and DISPLAY)");
-    xdotool_ = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    if (xdotool_.isEmpty())
-        QSKIP("needs xdotool");
+    if (const QString missing = MissingForX11Presses(xdotool_); !missing.isEmpty())
+        QSKIP(qPrintable(missing));
 }
 
 void KeyDialogX11Test::Xdotool(const QStringList& arguments) const
