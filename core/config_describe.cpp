@@ -49,7 +49,13 @@ std::string DisplayKeyName(int code)
 std::string SpokenKeyName(int code)
 {
     const bool mouseButton = code >= 232 && code <= 234;
-    return DisplayKeyName(code) + (mouseButton ? " Button" : "");
+    // A key of the number row or a punctuation key is named by its shifted and unshifted
+    // characters ("!1"); it is heard as the unshifted one, the character it types: "1".
+    const bool twoCharacters = (code >= 30 && code <= 39) || (code >= 45 && code <= 56);
+    const std::string shown = DisplayKeyName(code);
+    if (twoCharacters && !KeyName(code).empty() && shown.size() >= 2)
+        return shown.substr(shown.size() - 1);
+    return shown + (mouseButton ? " Button" : "");
 }
 
 std::string HexByte(std::uint8_t value)

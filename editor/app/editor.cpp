@@ -2,6 +2,8 @@
 #include "editor/app/editor.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QScopedValueRollback>
 
 #include "device/transfer.h"
 #include "editor/commands/file_drop.h"
@@ -19,8 +21,12 @@ Editor::Editor(Prompts& prompts, HidLibrary& hid)
 {
     UseReadableStyle();
     new FileDrop(window_, [this](const QString& path) { documents_.OpenDropped(path); });
-    QObject::connect(&window_, &MainWindow::keyChoiceRequested, &window_,
-                     [this](int entry) { ChooseKey(document_, prompts_, &window_, entry); });
+    QObject::connect(&window_, &MainWindow::keyChoiceRequested, &window_, [this](int entry) {
+        if (choosingKey_)
+            return;
+        const QScopedValueRollback choosing(choosingKey_, true);
+        ChooseKey(document_, prompts_, &window_, entry);
+    });
     QObject::connect(&gate_, &TransferGate::busyChanged, &window_, &MainWindow::SetReadOnly);
     // After the gate has opened and the menus follow it.
     QObject::connect(&session_, &DeviceSession::finished, &documents_, &DocumentCommands::TransferEnded);
@@ -30,6 +36,11 @@ Editor::Editor(Prompts& prompts, HidLibrary& hid)
 void Editor::ConnectMenu()
 {
     const MainMenu& menu = window_.Menu();
+    // A shortcut takes no focus from a label being typed: the command sees the label kept.
+    for (QMenu* m : {menu.fileMenu, menu.editMenu, menu.toolsMenu, menu.aboutMenu})
+        for (QAction* action : m->actions())
+            if (action != menu.labelAction)
+                QObject::connect(action, &QAction::triggered, &window_, &MainWindow::KeepOpenLabelEdits);
     QObject::connect(menu.newAction, &QAction::triggered, &documents_, &DocumentCommands::New);
     QObject::connect(menu.openAction, &QAction::triggered, &documents_, &DocumentCommands::Open);
     QObject::connect(menu.saveAction, &QAction::triggered, &documents_, &DocumentCommands::Save);

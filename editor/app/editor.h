@@ -45,6 +45,9 @@ private:
     DocumentCommands documents_;
     DeviceCommands devices_;
     VerifyCommand verify_;
+    // A key dialog is open: a second request (a button's delayed click, a screen reader's
+    // press) is refused, so that no dialog is left behind to take keys unseen.
+    bool choosingKey_ = false;
 };
 
 }  // namespace vpe::editor

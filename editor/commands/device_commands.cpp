@@ -38,16 +38,16 @@ void DeviceCommands::Read(std::int32_t productId)
     if (session_.Busy() || !askToSave_.Allows())
         return;
     session_.Read(productId, [this](const TransferOutcome& outcome) {
-        if (outcome.result == DeviceResult::Success) {
-            document_.Replace(outcome.image);
-            prompts_.Message(
-                &owner_,
-                NamingTheBoard(QStringLiteral("Configuration File Read Successfully From The VELMORPE Device"),
-                               outcome),
-                QStringLiteral("Successful Read"), Prompts::Icon::Information);
-        }
-        // Also after a failure: the document is a new one, held by no file.
+        // A read that fails leaves the document as it was: its file, its mark and its history.
+        if (outcome.result != DeviceResult::Success)
+            return;
+        // The board's configuration is held by no file: nameless and modified.
+        document_.Replace(outcome.image);
         document_.MarkUnsaved();
+        prompts_.Message(
+            &owner_,
+            NamingTheBoard(QStringLiteral("Configuration File Read Successfully From The VELMORPE Device"), outcome),
+            QStringLiteral("Successful Read"), Prompts::Icon::Information);
     });
 }
 

@@ -50,6 +50,12 @@ QString VpeHoldsNoLabelsMessage()
 
 bool IsReadableFileName(const QString& path) { return path.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive); }
 
+bool LabelsWouldBeLost(const Document& document)
+{
+    return document.LabelsNotInFile() ||
+           (document.HasLabels() && !document.FileName().isEmpty() && !IsReadableFileName(document.FileName()));
+}
+
 QString TakeDialogName(const QString& buffer)
 {
     const QString name = buffer.left(buffer.indexOf(QChar(u'\0')));
@@ -60,11 +66,8 @@ QString TakeDialogName(const QString& buffer)
 DocumentCommands::DocumentCommands(Document& document, Prompts& prompts, const TransferGate& gate, QWidget& window)
     : document_(document), prompts_(prompts), gate_(gate), window_(window),
       askToSave_(document, prompts, window, [this] {
-          // Saved again as .VPE the labels would still be lost: a name for a file that keeps them.
-          if (document_.LabelsNotInFile())
-              SaveUnderNewName();
-          else
-              SaveDocument();
+          // Saved as .VPE the labels would be lost: a name for a file that keeps them.
+          return LabelsWouldBeLost(document_) ? SaveUnderNewName() : SaveDocument();
       })
 {
     window_.installEventFilter(this);
@@ -112,14 +115,14 @@ void DocumentCommands::Save()
     SaveDocument();
 }
 
-void DocumentCommands::SaveDocument()
+bool DocumentCommands::SaveDocument()
 {
-    if (document_.FileName().isEmpty()) {
-        SaveToChosenFile({});
-        return;
-    }
-    if (WriteConfigFile(document_.FileName()))
-        document_.MarkSaved(document_.FileName(), IsReadableFileName(document_.FileName()));
+    if (document_.FileName().isEmpty())
+        return SaveToChosenFile({});
+    if (!WriteConfigFile(document_.FileName()))
+        return false;
+    document_.MarkSaved(document_.FileName(), IsReadableFileName(document_.FileName()));
+    return true;
 }
 
 void DocumentCommands::SaveAs()
@@ -129,21 +132,21 @@ void DocumentCommands::SaveAs()
     SaveToChosenFile(document_.FileName());
 }
 
-void DocumentCommands::SaveUnderNewName()
+bool DocumentCommands::SaveUnderNewName()
 {
     // Offered as the same name, of the type that keeps labels.
     const QFileInfo current(document_.FileName());
-    SaveToChosenFile(current.dir().filePath(current.completeBaseName() + QStringLiteral(".json")));
+    return SaveToChosenFile(current.dir().filePath(current.completeBaseName() + QStringLiteral(".json")));
 }
 
-void DocumentCommands::SaveToChosenFile(const QString& startName)
+bool DocumentCommands::SaveToChosenFile(const QString& startName)
 {
     const QString path = TakeDialogName(prompts_.SaveFileName(&window_, startName));
-    if (path.isEmpty())
-        return;
     // The name becomes the document's only once the file holds the document.
-    if (WriteConfigFile(path))
-        document_.MarkSaved(path, IsReadableFileName(path));
+    if (path.isEmpty() || !WriteConfigFile(path))
+        return false;
+    document_.MarkSaved(path, IsReadableFileName(path));
+    return true;
 }
 
 void DocumentCommands::Exit() { window_.close(); }

@@ -29,6 +29,8 @@ QString TextErrorReason(const vpe::TextError& error);
 QString VpeHoldsNoLabelsMessage();
 // A name ending in ".json" (any case) is a readable configuration; any other a .VPE file.
 bool IsReadableFileName(const QString& path);
+// A Save now would leave the labels behind: the document's file is a .VPE file.
+bool LabelsWouldBeLost(const Document& document);
 
 // What a dialog's answer names: the text up to its first NUL; empty when that is blank.
 QString TakeDialogName(const QString& buffer);
@@ -73,11 +75,12 @@ protected:
 
 private:
     bool Busy() const;
-    void SaveDocument();
+    // Each true when a file was written.
+    bool SaveDocument();
     // Save As from the save prompt when the labels need a readable file.
-    void SaveUnderNewName();
+    bool SaveUnderNewName();
     // Asks for a name, starting from `startName`, and saves there.
-    void SaveToChosenFile(const QString& startName);
+    bool SaveToChosenFile(const QString& startName);
     void OpenPath(const QString& path);
     // The close handling: false cancels the close.
     bool CloseAllowed();

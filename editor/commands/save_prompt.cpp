@@ -5,12 +5,13 @@
 
 #include <utility>
 
+#include "editor/commands/document_commands.h"
 #include "editor/dialogs/prompts.h"
 #include "editor/document/document.h"
 
 namespace vpe::editor {
 
-SavePrompt::SavePrompt(const Document& document, Prompts& prompts, QWidget& owner, std::function<void()> save)
+SavePrompt::SavePrompt(const Document& document, Prompts& prompts, QWidget& owner, std::function<bool()> save)
     : document_(document), prompts_(prompts), owner_(owner), save_(std::move(save))
 {
 }
@@ -22,14 +23,13 @@ bool SavePrompt::Allows() const
     QString text = QStringLiteral("Do You Want To Save This File?");
     if (!document_.FileName().isEmpty())
         text += QStringLiteral("\n\n") + QDir::toNativeSeparators(document_.FileName());
-    if (document_.LabelsNotInFile())
+    if (LabelsWouldBeLost(document_))
         text += QStringLiteral("\n\nThe labels are not saved: a .VPE file holds no labels. Yes asks for a Readable "
                                "Configuration (.json) to keep them in; No lets them go.");
     switch (prompts_.Message(&owner_, text, QStringLiteral("Save File?"), Prompts::Icon::Question,
                              Prompts::Buttons::YesNoCancel)) {
     case Prompts::Answer::Yes:
-        save_();
-        return !document_.Modified();
+        return save_();
     case Prompts::Answer::No:
         return true;
     default:

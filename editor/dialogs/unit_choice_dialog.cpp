@@ -27,6 +27,13 @@ constexpr TwipsRect kCancel{2880, 2100, 1215, 375};
 constexpr int kClientWidth = 4320;
 constexpr int kClientHeight = 2355 + 360;
 
+// A button not offered is hidden and, for screen readers too, takes no focus.
+void Offer(QPushButton* button, bool offered)
+{
+    button->setFocusPolicy(offered ? Qt::StrongFocus : Qt::NoFocus);
+    button->setVisible(offered);
+}
+
 QRect Place(const TwipsRect& r, TwipsPerPixel ratio)
 {
     return {TwipsToPixels(r.left, ratio), TwipsToPixels(r.top, ratio), TwipsToPixels(r.width, ratio),
@@ -61,8 +68,9 @@ UnitChoiceDialog::UnitChoiceDialog(TwipsPerPixel ratio, QWidget* parent)
         auto* button = new QPushButton(QStringLiteral("SN"), this);
         button->setObjectName(QString::fromLatin1(names::kUnitButton) + QString::number(unit));
         button->setGeometry(Place(kUnitButtons.at(static_cast<std::size_t>(unit - 1)), ratio));
-        button->setAutoDefault(false);
-        button->hide();
+        // Enter and keypad Enter pick the unit whose button has the focus, as Space does.
+        button->setAutoDefault(true);
+        Offer(button, false);
         connect(button, &QPushButton::clicked, this, [this, unit] { PickUnit(unit); });
         unitButtons_.at(static_cast<std::size_t>(unit - 1)) = button;
     }
@@ -73,8 +81,9 @@ UnitChoiceDialog::UnitChoiceDialog(TwipsPerPixel ratio, QWidget* parent)
     cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
     cancel_->setObjectName(QString::fromLatin1(names::kUnitCancel));
     cancel_->setGeometry(Place(kCancel, ratio));
-    cancel_->setAutoDefault(false);
-    cancel_->hide();
+    // Enter on Cancel cancels: it never falls through to a unit.
+    cancel_->setAutoDefault(true);
+    Offer(cancel_, false);
     connect(cancel_, &QPushButton::clicked, this, &UnitChoiceDialog::reject);
 
     for (int unit = 1; unit < vpe::kMaxUnits; ++unit)
@@ -107,8 +116,8 @@ int UnitChoiceDialog::ChooseAmong(int found)
     unitChoice_ = 0;
     cancelled_ = false;
     for (int unit = 1; unit <= kMaxUnits; ++unit)
-        UnitButton(unit)->setVisible(unit <= 2 || unit <= found);
-    cancel_->show();
+        Offer(UnitButton(unit), unit <= 2 || unit <= found);
+    Offer(cancel_, true);
 
     // Shown again as a modal dialog where the detecting window stood.
     const bool wasVisible = isVisible();
@@ -125,8 +134,8 @@ int UnitChoiceDialog::ChooseAmong(int found)
 
     hide();
     for (QPushButton* button : unitButtons_)
-        button->hide();
-    cancel_->hide();
+        Offer(button, false);
+    Offer(cancel_, false);
     return cancelled_ ? 0 : unitChoice_;
 }
 

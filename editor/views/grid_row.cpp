@@ -95,6 +95,17 @@ void GridRow::ShowFlags(const RowFlags& flags) const
     show(shift, flags.shift);
 }
 
+void GridRow::DescribeLabel(const QString& userLabel) const
+{
+    const QString said = userLabel.isEmpty() ? QString() : userLabel + QStringLiteral(". ");
+    // The box's tooltip holds its rule.
+    for (QCheckBox* box : Boxes())
+        box->setAccessibleDescription(said + box->toolTip());
+    const QString naming = QStringLiteral("F2 names the input.");
+    key->setAccessibleDescription(said + naming);
+    label->setAccessibleDescription(QStringLiteral("Double-click or F2 names the input."));
+}
+
 void GridRow::SetHighlighted(bool on) const { label->SetHighlighted(on); }
 
 bool GridRow::Highlighted() const { return label->Highlighted(); }

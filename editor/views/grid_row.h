@@ -32,6 +32,10 @@ public:
     int Width(int labelColumnWidth) const;
     // Shows `flags` in the boxes without running their reactions.
     void ShowFlags(const RowFlags& flags) const;
+    // Puts the input's label (empty: none) into each control's description, so that a screen
+    // reader tabbing along the row hears what the input is wired to; the key button and the
+    // row label also say how to name it.
+    void DescribeLabel(const QString& userLabel) const;
     // Marks the row's label, as the input tester does for the rows a press matches.
     void SetHighlighted(bool on) const;
     bool Highlighted() const;

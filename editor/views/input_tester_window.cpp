@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "editor/views/input_tester_window.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -76,10 +77,23 @@ void PlaceBesideTheGrid(InputTesterWindow& tester, MainWindow& window)
     tester.resize(tester.width(), static_cast<int>(place.height) - decoration.height());
 }
 
+// A plain widget window is heard as a "filler"; the tester is a window of its own.
+QAccessibleInterface* TesterAccessible(const QString& className, QObject* object)
+{
+    if (className != QLatin1String("vpe::editor::InputTesterWindow") || !object->isWidgetType())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+}
+
 }  // namespace
 
 InputTesterWindow::InputTesterWindow(MainWindow& window) : QWidget(&window, Qt::Window), window_(window)
 {
+    static const bool roleInstalled = [] {
+        QAccessible::installFactory(TesterAccessible);
+        return true;
+    }();
+    Q_UNUSED(roleInstalled);
     setObjectName(QString::fromLatin1(names::kTesterWindow));
     setWindowTitle(QStringLiteral("Test Inputs"));
     // The window itself has the keyboard; nothing in it may take focus or a key.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "editor/views/label_editing.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -14,7 +15,7 @@
 namespace vpe::editor {
 
 LabelEditing::LabelEditing(const GridRow& row, int entry, Document& document)
-    : QObject(row.label), label_(row.label), entry_(entry), document_(document)
+    : QObject(row.label), row_(row), label_(row.label), entry_(entry), document_(document)
 {
     for (QWidget* w : row.Widgets())
         w->installEventFilter(this);
@@ -27,7 +28,12 @@ LabelEditing::LabelEditing(const GridRow& row, int entry, Document& document)
     Refresh();
 }
 
-void LabelEditing::Refresh() { label_->SetUserLabel(QString::fromStdString(document_.Label(entry_))); }
+void LabelEditing::Refresh()
+{
+    const QString label = QString::fromStdString(document_.Label(entry_));
+    label_->SetUserLabel(label);
+    row_.DescribeLabel(label);
+}
 
 void LabelEditing::StartEditing()
 {
@@ -36,6 +42,9 @@ void LabelEditing::StartEditing()
     focusBack_ = label_->window()->focusWidget();
     editor_ = new QLineEdit(label_->parentWidget());
     editor_->setObjectName(QStringLiteral("LabelEditor"));
+    // Heard as the row's label being edited, not as a bare text field.
+    editor_->setAccessibleName(label_->EntryName() + QStringLiteral(" label"));
+    editor_->setAccessibleDescription(QStringLiteral("Enter keeps the name, Escape drops it."));
     editor_->setMaxLength(static_cast<int>(kMaxEntryLabelLength));
     // Control characters cannot be typed or pasted in; the document checks again on Enter.
     editor_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^\\p{Cc}]*")), editor_));
@@ -50,7 +59,7 @@ void LabelEditing::StartEditing()
     editor_->setFocus(Qt::OtherFocusReason);
 }
 
-void LabelEditing::Finish(bool keep)
+void LabelEditing::Finish(bool keep, bool focusBack)
 {
     if (editor_ == nullptr)
         return;
@@ -65,7 +74,7 @@ void LabelEditing::Finish(bool keep)
     editor->removeEventFilter(this);
     editor->hide();
     editor->deleteLater();
-    if (focusBack_ != nullptr)
+    if (focusBack && focusBack_ != nullptr)
         focusBack_->setFocus(Qt::OtherFocusReason);
 }
 
@@ -76,8 +85,14 @@ bool LabelEditing::eventFilter(QObject* watched, QEvent* event)
             Finish(false);
             return true;
         }
-        if (event->type() == QEvent::FocusOut)
-            Finish(false);
+        // Leaving by Tab, a click, a menu or another window keeps what was typed; the focus
+        // stays where the user took it. The editor's own context menu leaves it open.
+        if (event->type() == QEvent::FocusOut) {
+            const QWidget* popup = QApplication::activePopupWidget();
+            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason || popup == nullptr ||
+                !editor_->isAncestorOf(popup))
+                Finish(true, false);
+        }
         return false;
     }
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2 &&

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include "editor/views/grid_row.h"
+
 class QLineEdit;
 
 namespace vpe::editor {
@@ -13,8 +15,8 @@ class GridRow;
 class RowLabel;
 
 // Shows an entry's label in its row and edits it in place: a double-click on the row label or
-// F2 in any of the row's controls opens a line editor over the label; Enter keeps the text,
-// Escape or leaving the editor drops it, and an empty text takes the label away.
+// F2 in any of the row's controls opens a line editor over the label; Enter or leaving the
+// editor keeps the text, Escape alone drops it, and an empty text takes the label away.
 class LabelEditing final : public QObject {
     Q_OBJECT
 public:
@@ -31,8 +33,11 @@ protected:
 
 private:
     void Refresh();
-    void Finish(bool keep);
+    // Closes the editor, keeping or dropping its text; `focusBack` returns the focus to the
+    // control that had it before.
+    void Finish(bool keep, bool focusBack = true);
 
+    GridRow row_;
     RowLabel* label_;
     int entry_;
     Document& document_;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "editor/views/main_window.h"
 
+#include <QAction>
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -144,9 +146,13 @@ void MainWindow::BuildRowActions()
                                       return entry ? entry : auxGrid_->EntryOf(control);
                                   },
                                   [this, gridOf](int entry) { RequestKey(entry, gridOf(entry)); },
-                                  [gridOf](int entry) { gridOf(entry).EditLabel(entry); },
+                                  [this, gridOf](int entry) {
+                                      if (!readOnly_)
+                                          gridOf(entry).EditLabel(entry);
+                                  },
                                   [gridOf](int entry) -> QWidget* { return gridOf(entry).KeyButtonOf(entry); }});
     rowActions_->AddTo(*menu_.editMenu);
+    menu_.labelAction = rowActions_->label;
     new RowNavigation(
         *inputGrid_, [this] { return inputScroller_->ScrollBar()->pageStep(); }, this);
     new RowNavigation(
@@ -291,15 +297,19 @@ void MainWindow::FollowFileName()
     setWindowTitle(MainWindowTitle(document_.FileName()));
 }
 
+void MainWindow::KeepOpenLabelEdits()
+{
+    inputGrid_->KeepOpenLabelEdits();
+    auxGrid_->KeepOpenLabelEdits();
+}
+
 void MainWindow::SetReadOnly(bool readOnly)
 {
     if (readOnly == readOnly_)
         return;
     readOnly_ = readOnly;
     if (readOnly) {
-        // What was typed into a label is kept before the editor would close on losing the focus.
-        inputGrid_->KeepOpenLabelEdits();
-        auxGrid_->KeepOpenLabelEdits();
+        KeepOpenLabelEdits();
         QWidget* focused = focusWidget();
         focusBeforeReadOnly_ = focused != nullptr && client_->isAncestorOf(focused) ? focused : nullptr;
     }

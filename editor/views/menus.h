@@ -22,6 +22,8 @@ struct MainMenu {
     QMenu* editMenu = nullptr;
     QAction* undoAction = nullptr;
     QAction* redoAction = nullptr;
+    // Names the input of the focused row (F2).
+    QAction* labelAction = nullptr;
     QMenu* toolsMenu = nullptr;
     QAction* testInputsAction = nullptr;
     QMenu* aboutMenu = nullptr;

@@ -2,6 +2,9 @@
 #include "core/control_texts.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/config_describe.h"
 
@@ -22,11 +25,22 @@ TEST(ControlNames, SayTheRowTheControlIsIn)
 // Keys spoken as people say them: one ampersand, and a mouse button never taken for a letter.
 TEST(ControlNames, KeysAreSpokenByTheirNames)
 {
-    EXPECT_EQ(RowKeyName(2, 36), "Input3 key: &7");
+    EXPECT_EQ(RowKeyName(2, 36), "Input3 key: 7");
+    EXPECT_EQ(RowKeyName(2, 95), "Input3 key: Keypad 7");
     EXPECT_EQ(RowKeyName(2, 232), "Input3 key: Left Mouse Button");
     EXPECT_EQ(RowKeyName(2, 15), "Input3 key: L");
     EXPECT_EQ(SpokenKeyName(234), "Right Mouse Button");
     EXPECT_EQ(SpokenKeyName(70), "Print Screen");
+}
+
+// A key of the number row or punctuation is heard as the character it types, not "!1" or "%5".
+TEST(ControlNames, TwoCharacterKeysAreSpokenByWhatTheyType)
+{
+    const std::vector<std::pair<int, std::string>> cases{{30, "1"},  {34, "5"}, {39, "0"}, {45, "-"}, {46, "="},
+                                                         {49, "\\"}, {52, "'"}, {53, "`"}, {56, "/"}};
+    for (const auto& [code, spoken] : cases)
+        EXPECT_EQ(SpokenKeyName(code), spoken) << "code " << code;
+    EXPECT_EQ(RowKeyName(0, 34), "Input1 key: 5");
 }
 
 TEST(ControlHelp, InputBoxesSayThatRepeatAndModifiersExcludeEachOther)

@@ -5,8 +5,13 @@
 #include <QAccessible>
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QtTest>
 
+#include "editor/dialogs/unit_choice_dialog.h"
+#include "keydialog/key_selection_dialog.h"
 #include "tester_fixture.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
@@ -31,6 +36,13 @@ private slots:
     void rulesAreInTheDescriptions();
     void everyControlHasAName();
     void testerAnnouncesItsResult();
+    void tabbingAlongARowHearsItsLabel();
+    void labelEditorIsNamedForItsRow();
+    void labelIsInTheEditMenuWithF2();
+    void numberKeysAreHeardAsTheirDigits_data();
+    void numberKeysAreHeardAsTheirDigits();
+    void testerIsHeardAsAWindow();
+    void hiddenUnitButtonsTakeNoFocus();
 };
 
 void AccessibilityTest::rowControlsSayTheirRow_data()
@@ -157,6 +169,128 @@ void AccessibilityTest::testerAnnouncesItsResult()
     QCOMPARE(second, last->text());
     QVERIFY(second != first);
     QCOMPARE(Said(last, QAccessible::Name), last->text());
+}
+
+// Tab along a named row: every control it stops at says the row's label, and follows a new one.
+void AccessibilityTest::tabbingAlongARowHearsItsLabel()
+{
+    EditorFixture f;
+    QVERIFY(f.Show(QSize(1024, 768)));
+    QVERIFY(QTest::qWaitForWindowActive(f.window));
+    QVERIFY(!f.document.SetLabel(6, "P1 Up"));
+    const GridRow row = RowOf(*f.window, 6);
+    row.repeat->setFocus();
+    QStringList heard;
+    for (int n = 0; n < 5; ++n) {
+        QWidget* focused = QApplication::focusWidget();
+        heard << Said(focused, QAccessible::Name) + QStringLiteral(" | ") + Said(focused, QAccessible::Description);
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+
+    QCOMPARE(heard.size(), 5);
+    for (const QString& said : heard)
+        QVERIFY2(said.startsWith(QStringLiteral("Input7 ")) && said.contains(QStringLiteral("P1 Up")),
+                 qPrintable(said));
+    // The rule is still said after the label.
+    QVERIFY2(Said(row.repeat, QAccessible::Description).endsWith(row.repeat->toolTip()),
+             qPrintable(Said(row.repeat, QAccessible::Description)));
+    QVERIFY(!f.document.SetLabel(6, "Coin 1"));
+    QVERIFY(Said(row.alt, QAccessible::Description).startsWith(QStringLiteral("Coin 1. ")));
+    QVERIFY(!f.document.SetLabel(6, ""));
+    QCOMPARE(Said(row.alt, QAccessible::Description), row.alt->toolTip());
+}
+
+void AccessibilityTest::labelEditorIsNamedForItsRow()
+{
+    EditorFixture f;
+    QVERIFY(f.Show(QSize(1024, 768)));
+    QVERIFY(QTest::qWaitForWindowActive(f.window));
+    KeyButton* key = RowOf(*f.window, 11).key;
+    key->setFocus();
+
+    QTest::keyClick(key, Qt::Key_F2);
+
+    auto* editor = f.window->findChild<QLineEdit*>(QStringLiteral("LabelEditor"));
+    QVERIFY(editor != nullptr);
+    QCOMPARE(Said(editor, QAccessible::Name), QStringLiteral("Input12 label"));
+    QVERIFY(Said(editor, QAccessible::Description).contains(QStringLiteral("Escape")));
+}
+
+// F2 is found in Edit as "Label", said in the key buttons' descriptions, and names the
+// focused row from the menu as from the keyboard.
+void AccessibilityTest::labelIsInTheEditMenuWithF2()
+{
+    EditorFixture f;
+    QVERIFY(f.Show(QSize(1024, 768)));
+    QVERIFY(QTest::qWaitForWindowActive(f.window));
+    QAction* label = f.window->Menu().labelAction;
+    QVERIFY(label != nullptr);
+    QVERIFY(f.window->Menu().editMenu->actions().contains(label));
+    QCOMPARE(label->text(), QStringLiteral("Label"));
+    QCOMPARE(label->shortcut(), QKeySequence(Qt::Key_F2));
+    KeyButton* key = RowOf(*f.window, 4).key;
+    QVERIFY2(Said(key, QAccessible::Description).contains(QStringLiteral("F2")),
+             qPrintable(Said(key, QAccessible::Description)));
+
+    RowOf(*f.window, 4).shift->setFocus();
+    label->trigger();
+
+    auto* editor = f.window->findChild<QLineEdit*>(QStringLiteral("LabelEditor"));
+    QVERIFY(editor != nullptr && editor->isVisible());
+    QCOMPARE(editor->geometry().y(), RowOf(*f.window, 4).label->y() - 2);
+}
+
+void AccessibilityTest::numberKeysAreHeardAsTheirDigits_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("heard");
+    QTest::newRow("1") << 30 << "1";
+    QTest::newRow("5") << 34 << "5";
+    QTest::newRow("7, whose caption doubles its ampersand") << 36 << "7";
+    QTest::newRow("keypad 7") << 95 << "Keypad 7";
+    QTest::newRow("minus") << 45 << "-";
+}
+
+void AccessibilityTest::numberKeysAreHeardAsTheirDigits()
+{
+    QFETCH(int, code);
+    QFETCH(QString, heard);
+    vpe::KeySelectionDialog dialog;
+
+    QCOMPARE(Said(dialog.Key(vpe::DialogIndexForCode(code)), QAccessible::Name), heard);
+}
+
+void AccessibilityTest::testerIsHeardAsAWindow()
+{
+    TesterFixture f;
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(f.tester);
+    QVERIFY(face != nullptr);
+    QCOMPARE(face->role(), QAccessible::Window);
+    QCOMPARE(face->text(QAccessible::Name), f.tester->windowTitle());
+}
+
+// Only the buttons offered can be reached: the others are neither shown nor focusable.
+void AccessibilityTest::hiddenUnitButtonsTakeNoFocus()
+{
+    UnitChoiceDialog window(vpe::TwipsPerPixel{15.0});
+    const auto focusable = [&window] {
+        QList<bool> states;
+        for (int unit = 1; unit <= 4; ++unit)
+            states << (QAccessible::queryAccessibleInterface(window.UnitButton(unit))->state().focusable != 0);
+        states << (QAccessible::queryAccessibleInterface(window.CancelButton())->state().focusable != 0);
+        return states;
+    };
+    QCOMPARE(focusable(), (QList<bool>{false, false, false, false, false}));
+    QList<bool> offered;
+    QTimer::singleShot(0, &window, [&] {
+        offered = focusable();
+        window.UnitButton(2)->click();
+    });
+
+    QCOMPARE(window.ChooseAmong(3), 2);
+
+    QCOMPARE(offered, (QList<bool>{true, true, true, false, true}));
+    QCOMPARE(focusable(), (QList<bool>{false, false, false, false, false}));
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -180,6 +180,7 @@ struct DeviceFixture {
             ++saves;
             if (saveSucceeds)
                 document->SetModified(false);
+            return saveSucceeds;
         });
         commands = std::make_unique<DeviceCommands>(*document, editor->Session(), *askToSave, prompts, *window);
     }

@@ -34,6 +34,7 @@ private slots:
     void writeThenReadGivesTheImageBack();
     void readSavePrompt_data();
     void readSavePrompt();
+    void readGoesOnAfterLabelsAreSavedReadable();
     void successNamesTheOnlyBoard_data();
     void successNamesTheOnlyBoard();
 };
@@ -149,20 +150,29 @@ void DeviceTransferTest::writeFailure()
 void DeviceTransferTest::readFailure_data()
 {
     QTest::addColumn<bool>("boardPresent");
+    QTest::addColumn<bool>("edited");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no board") << false << "Device Not Found";
-    QTest::newRow("register 50 fails") << true << "Device I/O Error";
+    QTest::newRow("no board, as saved") << false << false << "Device Not Found";
+    QTest::newRow("no board, after an edit") << false << true << "Device Not Found";
+    QTest::newRow("register 50 fails, as saved") << true << false << "Device I/O Error";
+    QTest::newRow("register 50 fails, after an edit") << true << true << "Device I/O Error";
 }
 
-// A failed read applies nothing, yet the document becomes nameless and modified.
+// A failed read applies nothing and leaves the document as it was: its file, its changed
+// mark and its undo history.
 void DeviceTransferTest::readFailure()
 {
     QFETCH(bool, boardPresent);
+    QFETCH(bool, edited);
     QFETCH(QString, message);
     DeviceFixture f;
-    f.window->Doc().Replace(SampleImage());
-    f.window->Doc().SetModified(false);
-    f.window->Doc().SetFileName(QStringLiteral("/tmp/cabinet.VPE"));
+    Document& doc = f.window->Doc();
+    doc.Replace(SampleImage());
+    doc.MarkSaved(QStringLiteral("/tmp/cabinet.VPE"));
+    if (edited)
+        doc.SetKey(3, 0x14);
+    const vpe::ConfigImage before = doc.Image();
+    f.prompts.fake.answers = {Prompts::Answer::No};
     if (boardPresent) {
         auto board = SimBoard::WithSerial("1001");
         board.registers.assign(94, 3);
@@ -172,12 +182,19 @@ void DeviceTransferTest::readFailure()
 
     f.Read();
 
-    QCOMPARE(f.window->Doc().Image(), SampleImage());
-    QVERIFY(f.window->Doc().FileName().isEmpty());
-    QVERIFY(f.window->Doc().Modified());
-    QCOMPARE(f.prompts.shown.size(), 1U);
-    QCOMPARE(f.prompts.shown[0].text, message);
-    QVERIFY(f.prompts.shown[0].overStatus);
+    QCOMPARE(doc.Image(), before);
+    QCOMPARE(doc.FileName(), QStringLiteral("/tmp/cabinet.VPE"));
+    QCOMPARE(doc.Modified(), edited);
+    QCOMPARE(doc.CanUndo(), edited);
+    if (edited) {
+        doc.Undo();
+        QCOMPARE(doc.Image(), SampleImage());
+        QVERIFY(!doc.Modified());
+    }
+    // The save prompt first when there was an edit, then the failure.
+    QCOMPARE(f.prompts.shown.size(), edited ? 2U : 1U);
+    QCOMPARE(f.prompts.shown.back().text, message);
+    QVERIFY(f.prompts.shown.back().overStatus);
     QCOMPARE(DevicePrompts::StatusWindows(), 0);
     if (boardPresent) {
         std::vector<std::string> expected{"open"};
@@ -265,6 +282,34 @@ void DeviceTransferTest::writeThenReadGivesTheImageBack()
     QCOMPARE(f.window->Doc().Image(), SampleImage());
     QCOMPARE(f.prompts.shown.size(), 2U);
     QCOMPARE(f.prompts.shown[1].title, QStringLiteral("Successful Read"));
+}
+
+// A .VPE document with a label: Yes at the read's save prompt saves a readable file beside
+// it, and the read then happens.
+void DeviceTransferTest::readGoesOnAfterLabelsAreSavedReadable()
+{
+    DeviceFixture f;
+    QTemporaryDir dir;
+    const QString vpe = dir.filePath(QStringLiteral("cabinet.VPE"));
+    const QString json = dir.filePath(QStringLiteral("cabinet.json"));
+    DocumentCommands& documents = f.editor->Documents();
+    QVERIFY(documents.WriteConfigFile(vpe));
+    documents.OpenCommandLine(vpe);
+    QVERIFY(!f.window->Doc().SetLabel(7, "P1 Up"));
+    f.PlugWithImage(1, SampleImage());
+    f.prompts.fake.answers = {Prompts::Answer::Yes};
+    f.prompts.fake.saveNames = {json};
+
+    f.Run(BoardCommand::Read);
+
+    QCOMPARE(f.prompts.shown.front().title, QStringLiteral("Save File?"));
+    QVERIFY(f.prompts.shown.front().text.contains(QStringLiteral("a .VPE file holds no labels")));
+    QCOMPARE(f.prompts.fake.saveStartNames, QStringList{json});
+    QFile saved(json);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(saved.readAll().contains("P1 Up"));
+    QCOMPARE(f.window->Doc().Image(), SampleImage());
+    QCOMPARE(f.prompts.shown.back().title, QStringLiteral("Successful Read"));
 }
 
 void DeviceTransferTest::readSavePrompt_data()

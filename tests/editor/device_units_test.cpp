@@ -107,6 +107,8 @@ private slots:
     void cancelledChoice_data();
     void cancelledChoice();
     void cancelWhileTheWindowIsShown();
+    void keyboardPicksTheFocusedUnit_data();
+    void keyboardPicksTheFocusedUnit();
     void waitingSleepsBetweenEvents();
     void unitWindowDesign();
     void statusWindowDesign();
@@ -288,6 +290,37 @@ void DeviceUnitsTest::cancelledChoice()
     f.Read();
     QVERIFY(next.answered);
     QCOMPARE(f.window->Doc().Image(), SampleImage());
+}
+
+void DeviceUnitsTest::keyboardPicksTheFocusedUnit_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Enter on unit 2") << 2 << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("keypad Enter on unit 3") << 3 << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    QTest::newRow("Enter on unit 1") << 1 << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("Space on unit 2") << 2 << int(Qt::Key_Space) << int(Qt::NoModifier);
+    QTest::newRow("Enter on Cancel") << 0 << int(Qt::Key_Return) << int(Qt::NoModifier);
+}
+
+// Enter, keypad Enter and Space pick the unit whose button has the focus (0: Cancel).
+void DeviceUnitsTest::keyboardPicksTheFocusedUnit()
+{
+    QFETCH(int, unit);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    UnitChoiceDialog window(vpe::TwipsPerPixel{15.0});
+    QTimer::singleShot(0, &window, [&window, unit, key, modifiers] {
+        QApplication::setActiveWindow(&window);
+        (unit == 0 ? window.CancelButton() : window.UnitButton(unit))->setFocus(Qt::TabFocusReason);
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused != nullptr ? focused : &window, static_cast<Qt::Key>(key),
+                        Qt::KeyboardModifiers(modifiers));
+    });
+    // Ends a wait the key missed, so that the fault shows as a wrong answer, not a hang.
+    QTimer::singleShot(2000, &window, [&window] { QTest::mouseClick(window.UnitButton(4), Qt::LeftButton); });
+    QCOMPARE(window.ChooseAmong(4), unit);
 }
 
 // While the user makes up their mind, the loop waits for events instead of spinning: a

@@ -4,7 +4,9 @@
 #include <QString>
 #include <QWidget>
 #include <deque>
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "device/units.h"
@@ -80,6 +82,8 @@ public:
     {
         keyParents.push_back(parent);
         keyRequests.push_back(request);
+        if (whileChoosingKey)
+            std::exchange(whileChoosingKey, {})();
         if (keys.empty())
             return std::nullopt;
         const int key = keys.front();
@@ -93,6 +97,8 @@ public:
     std::deque<QString> saveNames;
     std::deque<QString> pdfNames;
     std::deque<int> keys;
+    // Runs once while the next key choice is open, as events arriving during the dialog would.
+    std::function<void()> whileChoosingKey;
     FakeUnits units;
 
     std::vector<Shown> messages;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The input grid: geometry, the Repeat interlock, the modified flag, key buttons, scrolling.
 #include <QScrollBar>
+#include <QAccessible>
 #include <QtTest>
 
 #include "editor/widgets/border_panel.h"
@@ -60,6 +61,8 @@ private slots:
     void keyButton();
     void keyboardOpensTheKeyDialog_data();
     void keyboardOpensTheKeyDialog();
+    void oneKeyChoiceAtATime_data();
+    void oneKeyChoiceAtATime();
     void tabGoesAlongARowThenToTheNextRow();
     void ampersandCaptionIsLiteral();
     void scrollRange_data();
@@ -274,6 +277,54 @@ void GridTest::keyboardOpensTheKeyDialog()
     QCOMPARE(f.document.EntryKey(entry), 4);
     QCOMPARE(button->text(), QStringLiteral("A"));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(button));
+}
+
+void GridTest::oneKeyChoiceAtATime_data()
+{
+    QTest::addColumn<QString>("second");
+    QTest::newRow("Enter's delayed click after a mouse click") << "enter";
+    QTest::newRow("screen reader presses another row's key") << "press";
+}
+
+// While a key is being chosen, no second key dialog opens: one left open underneath would take
+// the keys typed after the first one closes.
+void GridTest::oneKeyChoiceAtATime()
+{
+    QFETCH(QString, second);
+    EditorFixture f;
+    QVERIFY(f.Show(QSize(1024, 768)));
+    QVERIFY(QTest::qWaitForWindowActive(f.window));
+    KeyButton* button = RowOf(*f.window, 2).key;
+    KeyButton* other = RowOf(*f.window, 6).key;
+    button->setFocus();
+    f.prompts.keys = {4, 23};
+    f.prompts.whileChoosingKey = [&] {
+        if (second == QLatin1String("enter")) {
+            // The delayed click of Enter comes due while the dialog is open.
+            QTest::qWait(300);
+        } else {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(other);
+            iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            // The press shows as a click a moment later, the dialog still open.
+            QTest::qWait(300);
+        }
+    };
+
+    if (second == QLatin1String("enter")) {
+        QTest::keyClick(button, Qt::Key_Return);
+        QTest::mouseClick(button, Qt::LeftButton);
+    } else {
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QTest::qWait(300);
+
+    QCOMPARE(f.prompts.keyRequests.size(), 1U);
+    QCOMPARE(f.document.EntryKey(2), 4);
+    QCOMPARE(f.document.EntryKey(6), 0);
+    // Once it has closed, the next request opens the dialog as usual.
+    QTest::mouseClick(other, Qt::LeftButton);
+    QCOMPARE(f.prompts.keyRequests.size(), 2U);
+    QCOMPARE(f.document.EntryKey(6), 23);
 }
 
 // Tab goes along a row (Repeat, Control, Alt, Shift, key) and on to the next row's first box;

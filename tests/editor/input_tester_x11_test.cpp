@@ -3,10 +3,10 @@
 // server, as a keyboard or a board would make them. Skipped without an X display or xdotool.
 #include <QGuiApplication>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QtTest>
 
 #include "tester_fixture.h"
+#include "x11_xdotool.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
 
@@ -24,11 +24,8 @@ private:
 void InputTesterX11Test::initTestCase()
 {
     QApplication::setQuitOnLastWindowClosed(false);
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || qEnvironmentVariableIsEmpty("DISPLAY"))
-        QSKIP("needs an X server (QT_QPA_PLATFORM=xcb and DISPLAY)");
-    xdotool_ = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    if (xdotool_.isEmpty())
-        QSKIP("needs xdotool");
+    if (const QString missing = MissingForX11Presses(xdotool_); !missing.isEmpty())
+        QSKIP(qPrintable(missing));
 }
 
 void InputTesterX11Test::realPresses_data()

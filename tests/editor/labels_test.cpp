@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QValidator>
 #include <QSignalSpy>
 #include <QtTest>
@@ -49,6 +50,8 @@ private slots:
     void f2OnRowOpensEditorThatRefusesControlCharacters();
     void labelEditorSaysItsLimit_data();
     void labelEditorSaysItsLimit();
+    void leavingTheEditorKeepsWhatWasTyped_data();
+    void leavingTheEditorKeepsWhatWasTyped();
     void readableFileRoundTripsLabels();
     void saveKeepsTheFileType();
     void saveDialogSuffixFollowsTheChosenType();
@@ -58,6 +61,8 @@ private slots:
     void labelsNotInTheFileAskBeforeTheyGo_data();
     void labelsNotInTheFileAskBeforeTheyGo();
     void labelsOnlyCountWhileTheFileLacksThem();
+    void firstPromptOnAVpeOffersAReadableFileAndGoesOn_data();
+    void firstPromptOnAVpeOffersAReadableFileAndGoesOn();
 };
 
 void LabelsTest::refusedLabelsChangeNothing_data()
@@ -306,6 +311,57 @@ void LabelsTest::labelEditorSaysItsLimit()
     QVERIFY(note == nullptr || !note->isVisible());
 }
 
+void LabelsTest::leavingTheEditorKeepsWhatWasTyped_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Tab") << "tab";
+    QTest::newRow("click on another row's key") << "click";
+    QTest::newRow("File menu opened") << "menu";
+    QTest::newRow("shortcut of a command") << "shortcut";
+}
+
+// Only Escape drops a label being typed: leaving the editor any other way keeps it, and the
+// focus stays where the user took it.
+void LabelsTest::leavingTheEditorKeepsWhatWasTyped()
+{
+    QFETCH(QString, way);
+    EditorFixture f;
+    QVERIFY(f.Show(QSize(1024, 700)));
+    QApplication::setActiveWindow(f.window);
+    KeyButton* key = RowOf(*f.window, 0).key;
+    key->setFocus();
+    QTest::keyClick(key, Qt::Key_F2);
+    QLineEdit* editor = OpenEditor(*f.window);
+    QVERIFY(editor != nullptr);
+    QVERIFY(editor->hasFocus());
+    QTest::keyClicks(editor, QStringLiteral("Coin 1"));
+    // Another row's key button: its key choice is cancelled, so the label is the only edit.
+    QWidget* clicked = RowOf(*f.window, 5).key;
+
+    if (way == QLatin1String("tab")) {
+        QTest::keyClick(editor, Qt::Key_Tab);
+    } else if (way == QLatin1String("click")) {
+        QTest::mouseClick(clicked, Qt::LeftButton);
+    } else if (way == QLatin1String("menu")) {
+        QMenu* menu = f.window->Menu().fileMenu;
+        menu->popup(f.window->mapToGlobal(QPoint(0, 0)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        menu->close();
+    } else {
+        // Save As, cancelled in its dialog: what it would save holds the label.
+        f.window->Menu().saveAsAction->trigger();
+        QCOMPARE(f.prompts.saveAsked, 1);
+    }
+
+    QCOMPARE(f.window->Doc().Label(0), std::string("Coin 1"));
+    QVERIFY(f.window->Doc().Modified());
+    QVERIFY(OpenEditor(*f.window) == nullptr || OpenEditor(*f.window)->isHidden());
+    if (way == QLatin1String("click"))
+        QCOMPARE(QApplication::focusWidget(), clicked);
+    f.window->Doc().Undo();
+    QVERIFY(f.window->Doc().Label(0).empty());
+}
+
 void LabelsTest::readableFileRoundTripsLabels()
 {
     DocumentFixture f;
@@ -452,11 +508,12 @@ void LabelsTest::labelsNotInTheFileAskBeforeTheyGo_data()
     QTest::newRow("No lets them go") << Prompts::Answer::No << QString() << true << false;
     QTest::newRow("Yes asks for a readable file") << Prompts::Answer::Yes << "kept.json" << true << true;
     QTest::newRow("Yes, then no name") << Prompts::Answer::Yes << QString() << false << false;
-    QTest::newRow("Yes, then .VPE again") << Prompts::Answer::Yes << "again.VPE" << false << false;
+    // Warned, the user chose a .VPE file all the same: saved as asked, the close goes on.
+    QTest::newRow("Yes, then .VPE again") << Prompts::Answer::Yes << "again.VPE" << true << false;
 }
 
 // A labelled document saved as .VPE and closed: the question says that the labels are not
-// saved, and only No lets them go.
+// saved; No lets them go, and Yes keeps them where the user says.
 void LabelsTest::labelsNotInTheFileAskBeforeTheyGo()
 {
     QFETCH(Prompts::Answer, answer);
@@ -524,6 +581,58 @@ void LabelsTest::labelsOnlyCountWhileTheFileLacksThem()
     QCOMPARE(f.SavePrompts(), 1);
     QCOMPARE(document.Label(3), std::string());
     QVERIFY(!document.Modified());
+}
+
+void LabelsTest::firstPromptOnAVpeOffersAReadableFileAndGoesOn_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Exit") << "exit";
+    QTest::newRow("Open") << "open";
+    QTest::newRow("New") << "new";
+}
+
+// A .VPE file opened and a row labelled: the first question already says that the .VPE file
+// keeps no labels; Yes offers the readable form beside it and, once saved, the command goes on.
+void LabelsTest::firstPromptOnAVpeOffersAReadableFileAndGoesOn()
+{
+    QFETCH(QString, command);
+    DocumentFixture f;
+    QVERIFY(f.Show(QSize(1024, 768)));
+    Document& document = f.window->Doc();
+    const QString vpe = f.SampleFile(QStringLiteral("cabinet.VPE"));
+    const QString other = f.SampleFile(QStringLiteral("other.VPE"), vpe::DefaultImage());
+    f.prompts.openNames = {vpe};
+    f.commands.Open();
+    QVERIFY(!document.SetLabel(7, "P1 Up"));
+    const QString json = f.Path(QStringLiteral("cabinet.json"));
+    f.prompts.answers = {Prompts::Answer::Yes};
+    f.prompts.saveNames = {json};
+    f.prompts.openNames = {other};
+
+    bool closed = false;
+    if (command == QLatin1String("exit"))
+        closed = f.window->close();
+    else if (command == QLatin1String("open"))
+        f.commands.Open();
+    else
+        f.commands.New();
+
+    QCOMPARE(f.SavePrompts(), 1);
+    QVERIFY2(f.prompts.messages.front().text.contains(QStringLiteral("a .VPE file holds no labels")),
+             qPrintable(f.prompts.messages.front().text));
+    QCOMPARE(f.prompts.saveStartNames, QStringList{json});
+    const vpe::LabelledImportResult saved = vpe::ImportLabelledConfigText(ReadBytes(json).toStdString());
+    QVERIFY(std::holds_alternative<vpe::LabelledConfig>(saved));
+    QCOMPARE(std::get<vpe::LabelledConfig>(saved).labels[7], std::string("P1 Up"));
+    QCOMPARE(ReadBytes(vpe), FileBytesOf(SampleImage()));
+    QCOMPARE(f.prompts.messages.size(), 1U);  // no note: the labels are kept
+    if (command == QLatin1String("exit")) {
+        QVERIFY(closed);
+    } else {
+        QCOMPARE(document.FileName(), command == QLatin1String("open") ? other : QString());
+        QVERIFY(document.Labels() == vpe::EntryLabels{});
+        QVERIFY(!document.Modified());
+    }
 }
 
 QTEST_MAIN(LabelsTest)

@@ -94,6 +94,7 @@ def main():
     repeat = next((node for node in controls if node.name == "Input7 Repeat"), None)
     if check(repeat is not None, "Input7's Repeat box"):
         check("Control" in repeat.description, f"Repeat says its rule: {repeat.description!r}")
+        check("P1 Up" in repeat.description, f"and the row's label: {repeat.description!r}")
 
     key = next((node for node in controls if node.name == "Input7 key: A"), None)
     if key is None:
@@ -109,6 +110,8 @@ def main():
         mouse = [node.name for node in descendants(dialog) if node.name.endswith("Mouse Button")]
         check(mouse == ["Left Mouse Button", "Middle Mouse Button", "Right Mouse Button"],
               f"mouse buttons by their long names: {mouse}")
+        digits = [node.name for node in descendants(dialog) if node.name in ("1", "5", "!1", "%5")]
+        check(digits == ["1", "5"], f"number keys heard as what they type: {digits}")
         cancel = next((node for node in descendants(dialog) if node.name == "Cancel"), None)
         if check(cancel is not None, "the dialog's Cancel"):
             press(cancel)

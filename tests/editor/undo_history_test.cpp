@@ -351,13 +351,13 @@ void UndoHistoryTest::commandsStartAfresh_data()
     QTest::newRow("Open of a refused file") << "open refused" << false << true;
     QTest::newRow("New cancelled at the save prompt") << "new cancelled" << false << true;
     QTest::newRow("Read") << "read" << true << true;
-    QTest::newRow("Read that fails") << "read fails" << true << true;
+    QTest::newRow("Read that fails") << "read fails" << false << true;
     QTest::newRow("Read cancelled at the unit choice") << "read cancelled" << false << true;
     QTest::newRow("Write") << "write" << false << true;
 }
 
 // New, Open and Read give a new document: nothing to undo or redo. A command that is
-// refused or cancelled keeps the history. After a read the document stays modified whatever
+// refused, cancelled or fails keeps the history. After a read the document stays modified whatever
 // is undone: no state of it was ever saved.
 void UndoHistoryTest::commandsStartAfresh()
 {
@@ -414,7 +414,7 @@ void UndoHistoryTest::commandsStartAfresh()
     QCOMPARE(f.window->Doc().Modified(), modifiedAfter);
 }
 
-// "&Edit" sits after File with Undo and Redo, enabled only when they can act.
+// "&Edit" sits after File with Undo and Redo, enabled only when they can act, and Label...
 void UndoHistoryTest::editMenu()
 {
     UndoFixture f;

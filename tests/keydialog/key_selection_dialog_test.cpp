@@ -481,7 +481,8 @@ void KeySelectionDialogTest::keysHaveSpokenNames_data()
     QTest::addColumn<QString>("name");
     QTest::newRow("A") << 59 << QStringLiteral("A");
     QTest::newRow("PScr") << 13 << QStringLiteral("Print Screen");
-    QTest::newRow("&&7") << 23 << QStringLiteral("&7");
+    // Heard as the character it types, not as its caption.
+    QTest::newRow("&&7") << 23 << QStringLiteral("7");
     QTest::newRow("keypad 7") << 54 << QStringLiteral("Keypad 7");
     QTest::newRow("letter L") << 67 << QStringLiteral("L");
     QTest::newRow("mouse L") << 104 << QStringLiteral("Left Mouse Button");
