@@ -52,7 +52,6 @@ public:
     bool ReadOnly() const { return readOnly_; }
     // Keeps the text of a label being edited, as Enter would: before a command acts on the document.
     void KeepOpenLabelEdits();
-    // Edit, Label... (F2): opens the label editor of the row with the focus, or of Input1.
 
 signals:
     // A key button was pressed: a key for `entry` is wanted. The row's key button has the focus
