@@ -27,9 +27,11 @@ struct Globals {
 
 bool HidReportLayout::TakesBoardReports() const
 {
-    const std::pair<std::uint8_t, std::size_t> board =
-        numbered ? std::pair<std::uint8_t, std::size_t>{2, 5} : std::pair<std::uint8_t, std::size_t>{0, 6};
-    return std::find(outputs.begin(), outputs.end(), board) != outputs.end();
+    const std::uint8_t id = numbered ? 2 : 0;
+    const std::size_t size = numbered ? 5 : 6;
+    return std::any_of(outputs.begin(), outputs.end(), [&](const auto& output) {
+        return output.first == id && (output.second == size || (padded && output.second > size));
+    });
 }
 
 HidReportLayout ParseReportDescriptor(std::span<const std::uint8_t> descriptor)

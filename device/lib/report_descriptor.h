@@ -16,9 +16,12 @@ struct HidReportLayout {
     bool numbered = false;
     // Output reports: id (0 when not numbered) and size in bytes after the id.
     std::vector<std::pair<std::uint8_t, std::size_t>> outputs;
+    // The sizes are the longest output report's, as Windows tells them: shorter reports go
+    // padded with zeros to that size.
+    bool padded = false;
 
     // Takes the board's six-byte reports: output report 2 with five bytes after its id,
-    // or, without ids, a six-byte output report.
+    // or, without ids, a six-byte output report (or room for them, when padded).
     bool TakesBoardReports() const;
 };
 

@@ -24,39 +24,77 @@ using Caps = WindowsHidFile::Caps;
 constexpr std::uint16_t kPid = VELMORPE_PRODUCT_ID;
 constexpr int kBound = 1000;
 constexpr RawReport kWrite5{2, 0x81, 0, 5, 9, 0};
+const Bytes kWrite5Bytes(kWrite5.begin(), kWrite5.end());
+
+constexpr RawReport kSerialQueryReport{2, 0x84, 0, 0, 0, 0};
+const Bytes kSerial{0x10, 0x01, 0x02, 0x00};
+
+// Collections as Windows describes them: usage page, input and output length (id byte
+// included), numbered, the output reports' ids.
+const Caps kUnnumberedBoard{0xff00, 7, 7, false, {0}};
+const Caps kNumberedBoard{0xff00, 6, 6, true, {2}};
+const Caps kKeyboard{0x01, 9, 2, true, {1}};  // its LEDs are output report 1
+// Wine's one interface for a board whose keyboard (id 1) and board (id 2) share a device.
+const Caps kMergedBoard{0x01, 9, 6, true, {1, 2}};
 
 // One interface as the system shows it, and what reached it.
 struct FakeInterface {
     std::optional<Attributes> attributes = Attributes{0x1209, kPid};
-    std::optional<Caps> caps = Caps{0xff00, 7, 7};
+    std::optional<Caps> caps = kUnnumberedBoard;
     bool opens = true;  // with no access rights, for attributes and caps
     bool opensForIo = true;  // read and write
     std::uint32_t openError = windows_error::kAccessDenied;  // CreateFileW's, when it fails
     std::optional<int> writeResult;  // default: all bytes
-    bool answers = true;  // an input report follows each write: the report, zero-padded
+    bool answers = true;  // the board answers each report: an echo, or its serial number
+    std::vector<Bytes> beforeEachAnswer;  // input reports that come between a report and its answer
     bool readFails = false;
     std::uint32_t ioError = 31;  // the system's error of a failed write or read (general failure)
-    std::deque<Bytes> input;  // input reports the board has sent
-    std::vector<Bytes> written;
+    std::deque<Bytes> input;  // input reports as ReadFile gives them: report id (or 0) first
+    std::vector<Bytes> written;  // the buffers WriteFile was given
+    std::vector<Bytes> received;  // the reports as they reached the board (id only when numbered)
     std::vector<int> writeBounds;
     std::vector<int> readWaits;
     int readsStarted = 0;
+    int ioOpens = 0;
 };
+
+// What the board sends back for `report` (as it received it), framed as ReadFile gives it.
+Bytes AnswerOf(const Caps& caps, const Bytes& report)
+{
+    Bytes answer = report;
+    if (report.size() > 1 && report[1] == 0x84) {  // byte 0 is 2, as id or as data
+        answer.assign(kSerial.begin(), kSerial.end());
+        if (caps.numbered)
+            answer.insert(answer.begin(), 2);
+    }
+    if (!caps.numbered)
+        answer.insert(answer.begin(), 0);
+    answer.resize(caps.inputReportLength, 0);
+    return answer;
+}
 
 class FakeFile final : public WindowsHidFile {
 public:
     explicit FakeFile(FakeInterface& device) : device_(device) {}
     std::optional<Attributes> GetAttributes() override { return device_.attributes; }
     std::optional<Caps> GetCaps() override { return device_.caps; }
+    // As wine passes reports on: the whole buffer for a numbered collection, the buffer
+    // after its first byte otherwise, whatever that byte is.
     int Write(std::span<const std::uint8_t> data, int milliseconds) override
     {
         device_.written.emplace_back(data.begin(), data.end());
         device_.writeBounds.push_back(milliseconds);
+        if (data.size() != device_.caps->outputReportLength)
+            return -1;  // Windows takes a report only at the collection's output length
+        const Bytes report(data.begin() + (device_.caps->numbered ? 0 : 1), data.end());
         const int result = device_.writeResult.value_or(static_cast<int>(data.size()));
-        if (result > 0 && device_.answers) {
-            Bytes answer(data.begin(), data.end());
-            answer.resize(device_.caps->inputReportLength, 0);
-            device_.input.push_back(answer);
+        if (result > 0) {
+            device_.received.push_back(report);
+            if (device_.answers) {
+                device_.input.insert(device_.input.end(), device_.beforeEachAnswer.begin(),
+                                     device_.beforeEachAnswer.end());
+                device_.input.push_back(AnswerOf(*device_.caps, report));
+            }
         }
         return result;
     }
@@ -104,6 +142,7 @@ public:
         FakeInterface& device = devices_.at(path);
         if (!(forIo ? device.opensForIo : device.opens))
             return {nullptr, device.openError};
+        device.ioOpens += forIo ? 1 : 0;
         return {std::make_unique<FakeFile>(device)};
     }
 
@@ -128,10 +167,10 @@ protected:
     std::optional<HidBackend> backend_;
 };
 
-TEST_F(WindowsHidTest, EnumerationKeepsTheProductsInterfacesWithTheirUsagePages)
+TEST_F(WindowsHidTest, EnumerationKeepsTheProductsInterfacesWithTheirUsagePagesAndReports)
 {
     devices["\\\\?\\hid#board-a#col01"] = {};
-    devices["\\\\?\\hid#board-a#col02"].caps = Caps{0x01, 9, 0};  // its keyboard: query only
+    devices["\\\\?\\hid#board-a#col02"].caps = kKeyboard;
     devices["\\\\?\\hid#board-a#col02"].opensForIo = false;
     devices["\\\\?\\hid#other"].attributes = Attributes{0x1209, kPid + 1};
     devices["\\\\?\\hid#locked"].opens = false;
@@ -151,46 +190,137 @@ TEST_F(WindowsHidTest, EnumerationKeepsTheProductsInterfacesWithTheirUsagePages)
         EXPECT_EQ(found[i].vendorId, 0x1209);
         EXPECT_EQ(found[i].productId, kPid);
     }
+    ASSERT_TRUE(found[0].layout && found[1].layout);
+    EXPECT_TRUE(found[0].layout->TakesBoardReports());
+    EXPECT_FALSE(found[0].layout->numbered);
+    EXPECT_FALSE(found[1].layout->TakesBoardReports());
+    EXPECT_TRUE(found[1].layout->numbered);
+    EXPECT_FALSE(found[2].layout);
 
-    // Only the vendor-page interface is a unit; the keyboard is never opened for I/O.
+    // Only the board's collection is a unit; the keyboard's is never opened for I/O.
     EXPECT_NE(Backend().Open(kPid, 1).value, nullptr);
     EXPECT_EQ(Backend().Open(kPid, 2).error, Error::NoBoard);
+    EXPECT_EQ(devices["\\\\?\\hid#board-a#col02"].ioOpens, 0);
 }
 
-struct LengthCase {
+// One board's interfaces as Windows shows them, and what goes through the board's.
+struct FramingCase {
     const char* name;
-    std::uint16_t outputLength;
-    Bytes written;  // what reaches the board; empty: nothing may
+    Caps board;  // the collection the board is configured through
+    std::optional<Caps> keyboard;  // the board's keyboard as an interface of its own
+    Bytes written;  // the buffer WriteFile is given for kWrite5
+    Bytes received;  // what reaches the board: the same six bytes Linux sends it
 };
-void PrintTo(const LengthCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FramingCase& c, std::ostream* os) { *os << c.name; }
 
-class OutputLength : public WindowsHidTest, public ::testing::WithParamInterface<LengthCase> {};
+class Framing : public WindowsHidTest, public ::testing::WithParamInterface<FramingCase> {};
 
-TEST_P(OutputLength, ReportReachesTheBoardAtTheInterfacesOutputLength)
+TEST_P(Framing, ReportsGoIdFirstAtTheOutputLengthAndAnswersComeAsOnLinux)
 {
-    const LengthCase& c = GetParam();
-    FakeInterface& board = devices["\\\\?\\hid#board"];
-    board.caps = Caps{0xff00, 7, c.outputLength};
+    const FramingCase& c = GetParam();
+    FakeInterface& board = devices["\\\\?\\hid#board#col02"];
+    board.caps = c.board;
+    if (c.keyboard) {
+        FakeInterface& keyboard = devices["\\\\?\\hid#board#col01"];
+        keyboard.caps = c.keyboard;
+        keyboard.answers = false;
+    }
     auto unit = Backend().Open(kPid, 1).value;
     ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(Backend().Open(kPid, 2).error, Error::NoBoard) << "a second unit: the keyboard's collection";
+
+    // Sharing the interface, the board's keyboard reports a key before each answer.
+    if (std::count(c.board.outputIds.begin(), c.board.outputIds.end(), 1))
+        board.beforeEachAnswer = {Bytes{1, 0, 0, 4, 0, 0, 0, 0, 0}};
     answer.fill(0xAA);
-    const bool ok = unit->Exchange(kWrite5, std::span(answer).first(6)) == Error::None;
-    if (c.written.empty()) {
-        EXPECT_FALSE(ok);
-        EXPECT_TRUE(board.written.empty());
-        return;
-    }
-    ASSERT_TRUE(ok);
+    ASSERT_EQ(unit->Exchange(kWrite5, std::span(answer).first(6)), Error::None);
     EXPECT_EQ(board.written, std::vector<Bytes>{c.written});
+    EXPECT_EQ(board.received, std::vector<Bytes>{c.received});
     EXPECT_EQ(board.writeBounds, std::vector<int>{kBound});
-    EXPECT_EQ(Bytes(answer.begin(), answer.begin() + 6), (Bytes{2, 0x81, 0, 5, 9, 0}));
+    EXPECT_EQ(Bytes(answer.begin(), answer.begin() + 6), kWrite5Bytes);
     EXPECT_EQ(answer[6], 0xAA) << "wrote past a 6-byte answer";
+
+    // The serial number comes without the report id in front, as on Linux.
+    ASSERT_EQ(unit->Exchange(kSerialQueryReport, answer), Error::None);
+    EXPECT_EQ(Bytes(answer.begin(), answer.begin() + 5), (Bytes{0x10, 0x01, 0x02, 0x00, 0}));
+    for (const auto& [path, device] : devices)
+        EXPECT_EQ(device.ioOpens, path == "\\\\?\\hid#board#col02" ? 1 : 0) << path;
 }
 
-INSTANTIATE_TEST_SUITE_P(, OutputLength,
-                         ::testing::Values(LengthCase{"Exact", 6, {2, 0x81, 0, 5, 9, 0}},
-                                           LengthCase{"PaddedWithZeros", 9, {2, 0x81, 0, 5, 9, 0, 0, 0, 0}},
-                                           LengthCase{"TooShortForTheReport", 5, {}}),
+INSTANTIATE_TEST_SUITE_P(
+    , Framing,
+    ::testing::Values(
+        FramingCase{"NoIds", kUnnumberedBoard, std::nullopt, {0, 2, 0x81, 0, 5, 9, 0}, {2, 0x81, 0, 5, 9, 0}},
+        FramingCase{"NoIdsPaddedWithZeros",
+                    Caps{0xff00, 9, 9, false, {0}},
+                    std::nullopt,
+                    {0, 2, 0x81, 0, 5, 9, 0, 0, 0},
+                    {2, 0x81, 0, 5, 9, 0, 0, 0}},
+        FramingCase{"Id2", kNumberedBoard, std::nullopt, {2, 0x81, 0, 5, 9, 0}, {2, 0x81, 0, 5, 9, 0}},
+        FramingCase{"Id2PaddedWithZeros",
+                    Caps{0xff00, 9, 9, true, {2, 3}},
+                    std::nullopt,
+                    {2, 0x81, 0, 5, 9, 0, 0, 0, 0},
+                    {2, 0x81, 0, 5, 9, 0, 0, 0, 0}},
+        FramingCase{"NoIdsBesideAKeyboardCollection",
+                    kUnnumberedBoard,
+                    kKeyboard,
+                    {0, 2, 0x81, 0, 5, 9, 0},
+                    {2, 0x81, 0, 5, 9, 0}},
+        FramingCase{
+            "Id2BesideAKeyboardCollection", kNumberedBoard, kKeyboard, {2, 0x81, 0, 5, 9, 0}, {2, 0x81, 0, 5, 9, 0}},
+        // A board whose collection is on the keyboard's page: only the caps tell them apart.
+        FramingCase{"Id2OnTheKeyboardsPageBesideAKeyboardCollection",
+                    Caps{0x01, 6, 6, true, {2}},
+                    kKeyboard,
+                    {2, 0x81, 0, 5, 9, 0},
+                    {2, 0x81, 0, 5, 9, 0}},
+        FramingCase{"OneMergedInterface", kMergedBoard, std::nullopt, {2, 0x81, 0, 5, 9, 0}, {2, 0x81, 0, 5, 9, 0}}),
+    [](const auto& tp) { return std::string(tp.param.name); });
+
+TEST_F(WindowsHidTest, CollectionsWithoutRoomForTheBoardsReportAreNoBoard)
+{
+    devices["\\\\?\\hid#short"].caps = Caps{0xff00, 7, 6, false, {0}};
+    devices["\\\\?\\hid#other-id"].caps = Caps{0xff00, 7, 7, true, {3}};
+    devices["\\\\?\\hid#keyboard"].caps = kKeyboard;
+    EXPECT_EQ(Backend().Open(kPid, 1).error, Error::NoBoard);
+    for (const auto& [path, device] : devices) {
+        EXPECT_TRUE(device.written.empty()) << path;
+        EXPECT_EQ(device.ioOpens, 0) << path;
+    }
+}
+
+// What WriteFile's count of bytes written makes of a report.
+struct CountCase {
+    const char* name;
+    Caps caps;
+    int written;
+    Error expected;
+};
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
+
+class WrittenCount : public WindowsHidTest, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(WrittenCount, OnlyTheIdByteMayBeMissing)
+{
+    const CountCase& c = GetParam();
+    FakeInterface& board = devices["\\\\?\\hid#board"];
+    board.caps = c.caps;
+    board.writeResult = c.written;
+    auto unit = Backend().Open(kPid, 1).value;
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->Exchange(kWrite5, std::span(answer).first(6)), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(, WrittenCount,
+                         ::testing::Values(CountCase{"NoIdsAll", kUnnumberedBoard, 7, Error::None},
+                                           CountCase{"NoIdsAllButTheId", kUnnumberedBoard, 6, Error::None},
+                                           CountCase{"NoIdsTwoShort", kUnnumberedBoard, 5, Error::Io},
+                                           CountCase{"NoIdsNothing", kUnnumberedBoard, 0, Error::Io},
+                                           CountCase{"Id2All", kNumberedBoard, 6, Error::None},
+                                           CountCase{"Id2AllButTheId", kNumberedBoard, 5, Error::None},
+                                           CountCase{"Id2TwoShort", kNumberedBoard, 4, Error::Io},
+                                           CountCase{"Id2OneMore", kNumberedBoard, 7, Error::Io}),
                          [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(WindowsHidTest, ReadLeftPendingByTheDrainIsTheOneThatBringsTheAnswer)
@@ -203,7 +333,7 @@ TEST_F(WindowsHidTest, ReadLeftPendingByTheDrainIsTheOneThatBringsTheAnswer)
     EXPECT_EQ(board.readWaits, (std::vector<int>{0, kBound}));
 
     // A late answer to an earlier report is drained before the next report goes out.
-    board.input.push_back(Bytes{2, 0x82, 0, 1, 0x77, 0, 0});
+    board.input.push_back(Bytes{0, 2, 0x82, 0, 1, 0x77, 0});
     const RawReport read1{2, 0x82, 0, 1, 0, 0};
     ASSERT_EQ(unit->Exchange(read1, std::span(answer).first(6)), Error::None);
     EXPECT_EQ(Bytes(answer.begin(), answer.begin() + 6), (Bytes{2, 0x82, 0, 1, 0, 0}));
@@ -245,7 +375,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailureCase{"WriteFails", -1, true, false, 31, Error::Io},
                       FailureCase{"WriteTimesOut", -1, true, false, kTimeout, Error::Timeout},
                       FailureCase{"WriteToAnUnpluggedBoard", -1, true, false, kDeviceNotConnected, Error::Unplugged},
-                      FailureCase{"ShortWrite", 6, true, false, kDeviceNotConnected, Error::Io},
+                      FailureCase{"ShortWrite", 5, true, false, kDeviceNotConnected, Error::Io},
                       FailureCase{"AnswerTimesOut", std::nullopt, false, false, 31, Error::Timeout},
                       FailureCase{"ReadCannotStart", std::nullopt, true, true, 31, Error::Io},
                       FailureCase{"ReadOfAnUnpluggedBoard", std::nullopt, true, true, kDeviceNotConnected,
@@ -298,8 +428,8 @@ TEST_F(WindowsHidTest, OpenNeedsReadWriteAccessAndBothReportLengths)
 {
     devices["\\\\?\\hid#a"].opensForIo = false;
     devices["\\\\?\\hid#b"].caps.reset();
-    devices["\\\\?\\hid#c"].caps = Caps{0xff00, 0, 7};
-    devices["\\\\?\\hid#d"].caps = Caps{0xff00, 7, 0};
+    devices["\\\\?\\hid#c"].caps = Caps{0xff00, 0, 7, false, {0}};
+    devices["\\\\?\\hid#d"].caps = Caps{0xff00, 7, 0, false, {}};
     auto api = Api();
     for (const auto& [path, device] : devices)
         EXPECT_EQ(api->Open(path).value, nullptr) << path;

@@ -33,6 +33,25 @@ Error WindowsFailure(std::uint32_t code)
 
 namespace {
 
+// The reports a collection takes, as its descriptor would tell. Windows gives one length for
+// all its output reports, the longest, and pads the others to it.
+HidReportLayout LayoutOf(const WindowsHidFile::Caps& caps)
+{
+    HidReportLayout layout;
+    layout.numbered = caps.numbered;
+    layout.padded = true;
+    if (caps.outputReportLength > 1) {
+        const std::size_t size = caps.outputReportLength - 1u;
+        for (const std::uint8_t id : caps.outputIds)
+            if (std::find_if(layout.outputs.begin(), layout.outputs.end(),
+                             [id](const auto& output) { return output.first == id; }) == layout.outputs.end())
+                layout.outputs.emplace_back(id, size);
+        if (layout.outputs.empty() && !caps.numbered)
+            layout.outputs.emplace_back(0, size);  // output made of padding alone has no caps
+    }
+    return layout;
+}
+
 class WindowsHidConnection final : public HidConnection {
 public:
     WindowsHidConnection(std::unique_ptr<WindowsHidFile> file, WindowsHidFile::Caps caps,
@@ -41,7 +60,8 @@ public:
     {
     }
 
-    // Windows takes output reports only at their full length: the rest is zeros.
+    // `data` comes framed as Windows wants it, report id (or 0) first; Windows takes output
+    // reports only at the collection's full length, the rest zeros.
     int Write(std::span<const std::uint8_t> data) override
     {
         if (data.empty() || data.size() > caps_.outputReportLength)
@@ -51,7 +71,10 @@ public:
         const int n = file_->Write(report, static_cast<int>(writeTimeout_.count()));
         if (n < 0)
             return Fail(WindowsFailure(file_->LastError()));
-        return n == static_cast<int>(report.size()) ? static_cast<int>(data.size()) : Fail(Error::Io);
+        // The count is what the HID minidriver says it sent to the device, and one that sends
+        // the report without its id byte (wine's, for every report) says one less.
+        const int size = static_cast<int>(report.size());
+        return n == size || n == size - 1 ? static_cast<int>(data.size()) : Fail(Error::Io);
     }
 
     // A read that has not completed stays pending for the next call: cancelling it could
@@ -72,10 +95,10 @@ public:
             return Fail(WindowsFailure(file_->LastError()));
         if (static_cast<std::size_t>(n) > report.size())
             return Fail(Error::Io);
-        // Windows puts a report id first even for a device without numbered reports (as
-        // 0); hidraw does not, and callers expect what hidraw gives.
+        // Windows puts the report id first even for a collection without ids (as 0); hidapi
+        // then leaves it out, and callers expect what hidapi gives.
         std::span<const std::uint8_t> got(report.data(), static_cast<std::size_t>(n));
-        if (got.front() == 0)
+        if (!caps_.numbered)
             got = got.subspan(1);
         const std::size_t copied = std::min(got.size(), data.size());
         std::copy_n(got.begin(), copied, data.begin());
@@ -119,12 +142,15 @@ public:
                 continue;
             const auto caps = file->GetCaps();
             // Each top-level collection is an interface of its own here, with no descriptor to
-            // read: reports travel as the system frames them, answers are unwrapped above.
+            // read: its caps tell the reports it takes.
             HidDeviceInfo info;
             info.path = path;
             info.vendorId = attributes->vendorId;
             info.productId = attributes->productId;
-            info.usagePage = caps ? caps->usagePage : std::uint16_t{0};
+            if (caps) {
+                info.usagePage = caps->usagePage;
+                info.layout = LayoutOf(*caps);
+            }
             found.push_back(std::move(info));
         }
         return found;

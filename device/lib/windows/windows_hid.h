@@ -47,12 +47,16 @@ public:
         std::uint16_t usagePage = 0;
         std::uint16_t inputReportLength = 0;  // report id byte included
         std::uint16_t outputReportLength = 0;  // report id byte included
+        // Some input, output or feature report of the collection carries an id.
+        bool numbered = false;
+        // The ids of its output reports (0 for each without one).
+        std::vector<std::uint8_t> outputIds;
     };
 
     virtual ~WindowsHidFile() = default;
     // HidD_GetAttributes.
     virtual std::optional<Attributes> GetAttributes() = 0;
-    // HidD_GetPreparsedData and HidP_GetCaps.
+    // HidD_GetPreparsedData, HidP_GetCaps and the ReportID of its value and button caps.
     virtual std::optional<Caps> GetCaps() = 0;
     // Overlapped WriteFile of `data`, waiting at most `milliseconds`, after which the write
     // is cancelled. Bytes written, or -1.

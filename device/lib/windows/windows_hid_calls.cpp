@@ -10,6 +10,7 @@ extern "C" {
 #include <setupapi.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "device/lib/windows/windows_hid.h"
@@ -53,6 +54,21 @@ std::string Narrow(const wchar_t* text)
     return narrow;
 }
 
+// The ReportID of each button and value cap of one report type.
+std::vector<UCHAR> ReportIds(HIDP_REPORT_TYPE type, USHORT buttons, USHORT values, PHIDP_PREPARSED_DATA preparsed)
+{
+    std::vector<UCHAR> ids;
+    std::vector<HIDP_BUTTON_CAPS> buttonCaps(buttons);
+    if (buttons > 0 && HidP_GetButtonCaps(type, buttonCaps.data(), &buttons, preparsed) == HIDP_STATUS_SUCCESS)
+        for (USHORT i = 0; i < buttons; ++i)
+            ids.push_back(buttonCaps[i].ReportID);
+    std::vector<HIDP_VALUE_CAPS> valueCaps(values);
+    if (values > 0 && HidP_GetValueCaps(type, valueCaps.data(), &values, preparsed) == HIDP_STATUS_SUCCESS)
+        for (USHORT i = 0; i < values; ++i)
+            ids.push_back(valueCaps[i].ReportID);
+    return ids;
+}
+
 class Win32HidFile final : public WindowsHidFile {
 public:
     explicit Win32HidFile(HANDLE file)
@@ -92,11 +108,26 @@ public:
         if (!HidD_GetPreparsedData(file_, &preparsed))
             return std::nullopt;
         HIDP_CAPS caps{};
-        const NTSTATUS status = HidP_GetCaps(preparsed, &caps);
-        HidD_FreePreparsedData(preparsed);
-        if (status != HIDP_STATUS_SUCCESS)
+        if (HidP_GetCaps(preparsed, &caps) != HIDP_STATUS_SUCCESS) {
+            HidD_FreePreparsedData(preparsed);
             return std::nullopt;
-        return Caps{caps.UsagePage, caps.InputReportByteLength, caps.OutputReportByteLength};
+        }
+        Caps result;
+        result.usagePage = caps.UsagePage;
+        result.inputReportLength = caps.InputReportByteLength;
+        result.outputReportLength = caps.OutputReportByteLength;
+        const std::pair<HIDP_REPORT_TYPE, std::pair<USHORT, USHORT>> kinds[] = {
+            {HidP_Input, {caps.NumberInputButtonCaps, caps.NumberInputValueCaps}},
+            {HidP_Output, {caps.NumberOutputButtonCaps, caps.NumberOutputValueCaps}},
+            {HidP_Feature, {caps.NumberFeatureButtonCaps, caps.NumberFeatureValueCaps}}};
+        for (const auto& [type, counts] : kinds)
+            for (const UCHAR id : ReportIds(type, counts.first, counts.second, preparsed)) {
+                result.numbered = result.numbered || id != 0;
+                if (type == HidP_Output)
+                    result.outputIds.push_back(id);
+            }
+        HidD_FreePreparsedData(preparsed);
+        return result;
     }
 
     int Write(std::span<const std::uint8_t> data, int milliseconds) override
