@@ -20,6 +20,7 @@
 #include "editor/views/input_tester_window.h"
 #include "editor/views/layout_rules.h"
 #include "editor/views/options_panel.h"
+#include "editor/views/paint_hold.h"
 #include "editor/views/row_scroller.h"
 #include "editor/widgets/banner.h"
 #include "editor/widgets/border_panel.h"
@@ -32,6 +33,9 @@
 namespace vpe::editor {
 
 namespace {
+
+// How long the grids' repaints may wait: about one frame of a 60 Hz screen.
+constexpr int kFrameMs = 16;
 
 QRect Pixels(const layout::Rect& r)
 {
@@ -59,6 +63,7 @@ MainWindow::MainWindow(Document& document, QWidget* parent) : QMainWindow(parent
     });
 
     client_ = new ClientArea([this] { ApplyLayout(); }, this);
+    paintHold_ = new PaintHold(*client_, kFrameMs);
     client_->setObjectName(QString::fromLatin1(names::kClient));
     client_->setFont(WindowFont());
     setCentralWidget(client_);
@@ -243,6 +248,12 @@ void MainWindow::SetReadOnly(bool readOnly)
     if (readOnly == readOnly_)
         return;
     readOnly_ = readOnly;
+    // Greyed and enabled again, deactivated and active again: one repaint when the transfer ends
+    // within a frame, else one for the grey and one when the window is back.
+    if (readOnly)
+        paintHold_->Hold();
+    else
+        paintHold_->HoldUntilActive();
     if (readOnly) {
         // What was typed into a label is kept before the editor would close on losing the focus.
         inputGrid_->KeepOpenLabelEdits();

@@ -18,6 +18,7 @@ namespace vpe::editor {
 QString MainWindowTitle(const QString& fileName);
 
 class Banner;
+class PaintHold;
 class BorderPanel;
 class ClientArea;
 class Document;
@@ -88,6 +89,7 @@ private:
     bool auxShown_ = false;
     bool readOnly_ = false;
     QPointer<QWidget> focusBeforeReadOnly_;
+    PaintHold* paintHold_ = nullptr;
     QScrollBar* rightScroll_ = nullptr;
     // The application's focus changes; cut before the children go, which moves the focus.
     QMetaObject::Connection focusFollower_;
