@@ -24,6 +24,7 @@
 #include "editor/views/input_tester_window.h"
 #include "editor/views/layout_rules.h"
 #include "editor/views/options_panel.h"
+#include "editor/views/paint_hold.h"
 #include "editor/views/row_actions.h"
 #include "editor/views/row_moves.h"
 #include "editor/views/row_scroller.h"
@@ -38,6 +39,9 @@
 namespace vpe::editor {
 
 namespace {
+
+// How long the grids' repaints may wait: about one frame of a 60 Hz screen.
+constexpr int kFrameMs = 16;
 
 QRect Pixels(const layout::Rect& r)
 {
@@ -65,6 +69,7 @@ MainWindow::MainWindow(Document& document, QWidget* parent) : QMainWindow(parent
     });
 
     client_ = new ClientArea([this] { ApplyLayout(); }, this);
+    paintHold_ = new PaintHold(*client_, kFrameMs);
     client_->setObjectName(QString::fromLatin1(names::kClient));
     client_->setFont(WindowFont());
     setCentralWidget(client_);
@@ -308,6 +313,12 @@ void MainWindow::SetReadOnly(bool readOnly)
     if (readOnly == readOnly_)
         return;
     readOnly_ = readOnly;
+    // Greyed and enabled again, deactivated and active again: one repaint when the transfer ends
+    // within a frame, else one for the grey and one when the window is back.
+    if (readOnly)
+        paintHold_->Hold();
+    else
+        paintHold_->HoldUntilActive();
     if (readOnly) {
         KeepOpenLabelEdits();
         QWidget* focused = focusWidget();

@@ -18,6 +18,7 @@ namespace vpe::editor {
 QString MainWindowTitle(const QString& fileName);
 
 class Banner;
+class PaintHold;
 class BorderPanel;
 class ClientArea;
 class Document;
@@ -96,6 +97,7 @@ private:
     bool auxShown_ = false;
     bool readOnly_ = false;
     QPointer<QWidget> focusBeforeReadOnly_;
+    PaintHold* paintHold_ = nullptr;
     QScrollBar* rightScroll_ = nullptr;
     RowActions* rowActions_ = nullptr;
     FindBar* findBar_ = nullptr;
