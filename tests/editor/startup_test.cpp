@@ -34,7 +34,8 @@ protected:
 StartupEnvironment LabelledAs(const QString& label)
 {
     return {QStringLiteral("/media/disc"),
-            [label](const QString& dir) { return dir == QLatin1String("/media/disc") ? label : QString(); }};
+            [label](const QString& dir) { return dir == QLatin1String("/media/disc") ? label : QString(); },
+            {}};
 }
 
 // Everything a start-up needs, around a board library that is bound at run time.
