@@ -109,7 +109,7 @@ void DeviceTransferTest::writeFailure_data()
     const auto image = vpe::DefaultImage();
     auto closingFails = WriteLog(image, SerialAsked::No);
     closingFails[95] += " fail";
-    QTest::newRow("no board") << false << 0 << "Device Not Found" << 0 << QString();
+    QTest::newRow("no board") << false << 0 << DeviceNotFoundMessage() << 0 << QString();
     QTest::newRow("register 1 fails") << true << 1 << FailedWriteMessage() << 1
                                       << Join(Lines({"open", WriteLine(1, 8, true), "close"}));
     QTest::newRow("closing report alone fails") << true << 254 << FailedWriteMessage() << 94 << Join(closingFails);
@@ -150,7 +150,7 @@ void DeviceTransferTest::readFailure_data()
 {
     QTest::addColumn<bool>("boardPresent");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no board") << false << "Device Not Found";
+    QTest::newRow("no board") << false << DeviceNotFoundMessage();
     QTest::newRow("register 50 fails") << true << "Device I/O Error";
 }
 

@@ -85,21 +85,20 @@ void RememberedTest::recentFilesAreNewestFirstOnceEachAtMostEight_data()
     QTest::newRow("newest first") << QStringList{} << QStringList{"+/c/a.VPE", "+/c/b.json"}
                                   << QStringList{"/c/b.json", "/c/a.VPE"};
     QTest::newRow("used again goes to the top, once")
-        << QStringList{} << QStringList{"+/c/a.VPE", "+/c/b.VPE", "+/c/a.VPE"}
-        << QStringList{"/c/a.VPE", "/c/b.VPE"};
+        << QStringList{} << QStringList{"+/c/a.VPE", "+/c/b.VPE", "+/c/a.VPE"} << QStringList{"/c/a.VPE", "/c/b.VPE"};
     QTest::newRow("the same file by another spelling")
         << QStringList{} << QStringList{"+/c/a.VPE", "+/c/x/../a.VPE", "+/c//b.VPE"}
         << QStringList{"/c/b.VPE", "/c/a.VPE"};
     QTest::newRow("a ninth drops the oldest")
-        << QStringList{} << QStringList{"+/c/1.VPE", "+/c/2.VPE", "+/c/3.VPE", "+/c/4.VPE", "+/c/5.VPE", "+/c/6.VPE",
-                                        "+/c/7.VPE", "+/c/8.VPE", "+/c/9.VPE"}
+        << QStringList{} << QStringList{"+/c/1.VPE", "+/c/2.VPE", "+/c/3.VPE", "+/c/4.VPE", "+/c/5.VPE",
+                                        "+/c/6.VPE", "+/c/7.VPE", "+/c/8.VPE", "+/c/9.VPE"}
         << names(9, 2);
     QTest::newRow("removed") << QStringList{"/c/a.VPE", "/c/b.VPE", "/c/c.VPE"} << QStringList{"-/c/b.VPE"}
                              << QStringList{"/c/a.VPE", "/c/c.VPE"};
-    QTest::newRow("removing one not there") << QStringList{"/c/a.VPE"} << QStringList{"-/c/z.VPE"}
-                                            << QStringList{"/c/a.VPE"};
-    QTest::newRow("blank names are no files") << QStringList{"", " ", "/c/a.VPE"} << QStringList{"+ ", "+"}
-                                              << QStringList{"/c/a.VPE"};
+    QTest::newRow("removing one not there")
+        << QStringList{"/c/a.VPE"} << QStringList{"-/c/z.VPE"} << QStringList{"/c/a.VPE"};
+    QTest::newRow("blank names are no files")
+        << QStringList{"", " ", "/c/a.VPE"} << QStringList{"+ ", "+"} << QStringList{"/c/a.VPE"};
     QTest::newRow("a stored list with repeats and too many")
         << (QStringList{"/c/9.VPE", "/c/9.VPE"} + names(8, 1)) << QStringList{} << names(9, 2);
 }
@@ -218,7 +217,8 @@ void RememberedTest::unusableSettingsFileNeverStopsTheEditor_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("writable");
-    QTest::newRow("garbage") << QByteArray("\x00\xff[Files\nRecent=@Variant(\x7f\x01\nGeometry=@ByteArray(", 44) << true;
+    QTest::newRow("garbage") << QByteArray("\x00\xff[Files\nRecent=@Variant(\x7f\x01\nGeometry=@ByteArray(", 44)
+                             << true;
     QTest::newRow("wrong types") << QByteArray("[Files]\nRecent=@Variant(\\0\\0\\0\\x7f)\n[Window]\nGeometry=12\n")
                                  << true;
     QTest::newRow("its folder is a file") << QByteArray() << false;
