@@ -29,7 +29,7 @@ public:
         return Answer::Ok;
     }
     void ShowReport(QWidget*, const Report&) override {}
-    QString OpenFileName(QWidget*) override { return {}; }
+    QString OpenFileName(QWidget*, const QString&) override { return {}; }
     QString SaveFileName(QWidget*, const QString&) override { return {}; }
     QString PdfFileName(QWidget*) override { return {}; }
     std::optional<int> ChooseKey(QWidget*, const KeyRequest&) override { return std::nullopt; }

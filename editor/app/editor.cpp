@@ -9,13 +9,14 @@
 #include "editor/commands/file_drop.h"
 #include "editor/commands/key_choice.h"
 #include "editor/commands/wiring_sheet_command.h"
+#include "editor/app/window_placement.h"
 #include "editor/widgets/readable_style.h"
 
 namespace vpe::editor {
 
-Editor::Editor(Prompts& prompts, HidLibrary& hid)
-    : prompts_(prompts), window_(document_), session_(hid, prompts, gate_, window_),
-      documents_(document_, prompts, gate_, window_),
+Editor::Editor(Prompts& prompts, HidLibrary& hid, const QString& settingsFile)
+    : prompts_(prompts), settings_(settingsFile), window_(document_), session_(hid, prompts, gate_, window_),
+      documents_(document_, prompts, gate_, window_, settings_),
       devices_(document_, session_, documents_.AskToSave(), prompts, window_),
       verify_(document_, session_, prompts, window_)
 {
@@ -31,6 +32,7 @@ Editor::Editor(Prompts& prompts, HidLibrary& hid)
     // After the gate has opened and the menus follow it.
     QObject::connect(&session_, &DeviceSession::finished, &documents_, &DocumentCommands::TransferEnded);
     ConnectMenu();
+    new WindowPlacement(window_, settings_);
 }
 
 void Editor::ConnectMenu()
@@ -43,6 +45,12 @@ void Editor::ConnectMenu()
                 QObject::connect(action, &QAction::triggered, &window_, &MainWindow::KeepOpenLabelEdits);
     QObject::connect(menu.newAction, &QAction::triggered, &documents_, &DocumentCommands::New);
     QObject::connect(menu.openAction, &QAction::triggered, &documents_, &DocumentCommands::Open);
+    const auto fillRecent = [this, menu] {
+        FillRecentMenu(*menu.recentMenu, settings_.Recent().Paths(),
+                       [this](const QString& path) { documents_.OpenRecent(path); });
+    };
+    QObject::connect(&settings_, &EditorSettings::recentChanged, menu.recentMenu, fillRecent);
+    fillRecent();
     QObject::connect(menu.saveAction, &QAction::triggered, &documents_, &DocumentCommands::Save);
     QObject::connect(menu.saveAsAction, &QAction::triggered, &documents_, &DocumentCommands::SaveAs);
     QObject::connect(menu.exitAction, &QAction::triggered, &documents_, &DocumentCommands::Exit);
@@ -60,6 +68,7 @@ void Editor::ConnectMenu()
         for (QAction* waiting : {menu.newAction, menu.openAction, menu.saveAction, menu.saveAsAction,
                                  menu.wiringSheetAction, menu.writeAction, menu.readAction, menu.verifyAction})
             waiting->setEnabled(idle);
+        menu.recentMenu->setEnabled(idle && !settings_.Recent().Paths().isEmpty());
         menu.undoAction->setEnabled(idle && document_.CanUndo());
         menu.redoAction->setEnabled(idle && document_.CanRedo());
     };

@@ -5,6 +5,7 @@
 #include "editor/commands/document_commands.h"
 #include "editor/commands/verify_command.h"
 #include "editor/document/document.h"
+#include "editor/document/editor_settings.h"
 #include "editor/transfer/device_session.h"
 #include "editor/transfer/transfer_gate.h"
 #include "editor/views/main_window.h"
@@ -22,11 +23,13 @@ class Prompts;
 // while its command can run. Nothing is shown.
 class Editor final {
 public:
-    Editor(Prompts& prompts, HidLibrary& hid);
+    // What it remembers is kept in `settingsFile`; without one, only while it runs.
+    Editor(Prompts& prompts, HidLibrary& hid, const QString& settingsFile = {});
     Editor(const Editor&) = delete;
     Editor& operator=(const Editor&) = delete;
 
     Document& GetDocument() { return document_; }
+    EditorSettings& Settings() { return settings_; }
     MainWindow& Window() { return window_; }
     TransferGate& Gate() { return gate_; }
     DeviceSession& Session() { return session_; }
@@ -38,6 +41,7 @@ private:
     void ConnectMenu();
 
     Prompts& prompts_;
+    EditorSettings settings_;
     Document document_;
     TransferGate gate_;
     MainWindow window_;

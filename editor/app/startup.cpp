@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "editor/app/startup.h"
+#include "editor/app/window_placement.h"
+#include "editor/document/editor_settings.h"
 
 #include <QCoreApplication>
 #include <cstdlib>
@@ -48,7 +50,7 @@ bool IsDistributionCdLabel(const QString& label)
     return label.contains(QStringLiteral("VELMORPE"), Qt::CaseSensitive);
 }
 
-StartupEnvironment SystemEnvironment() { return {QDir::currentPath(), &RootVolumeLabel}; }
+StartupEnvironment SystemEnvironment() { return {QDir::currentPath(), &RootVolumeLabel, DefaultSettingsFile()}; }
 
 BindFailures::BindFailures(Prompts& prompts) : endProgram([](int status) { std::exit(status); }), prompts_(prompts) {}
 
@@ -104,15 +106,18 @@ std::unique_ptr<Editor> StartEditor(Prompts& prompts, HidLibrary& hid, BindFailu
     // The first use of the board library binds it and opens unit 1; it runs while the
     // window is built, and nothing else touches the library until it has ended.
     std::future<BoardProbe> probe = std::async(std::launch::async, [&hid] { return ProbeBoard(hid); });
-    auto editor = std::make_unique<Editor>(prompts, hid);
+    auto editor = std::make_unique<Editor>(prompts, hid, environment.settingsFile);
     MainWindow& window = editor->Window();
-    window.setWindowState(Qt::WindowNoState);
-    // The restored size fills the screen too, so that a desktop without a window manager
-    // (which ignores the maximized state) still gets a usable window.
-    const int top = TwipsToPixelsY(100);
-    const QRect screen = window.screen()->availableGeometry();
-    window.setGeometry(screen.x(), screen.y() + top, screen.width(), screen.height() - top);
-    window.setWindowState(Qt::WindowMaximized);
+    // Where and as large as it was closed; the first time, maximized.
+    if (!RestoreWindowPlacement(window, editor->Settings())) {
+        window.setWindowState(Qt::WindowNoState);
+        // The restored size fills the screen too, so that a desktop without a window manager
+        // (which ignores the maximized state) still gets a usable window.
+        const int top = TwipsToPixelsY(100);
+        const QRect screen = window.screen()->availableGeometry();
+        window.setGeometry(screen.x(), screen.y() + top, screen.width(), screen.height() - top);
+        window.setWindowState(Qt::WindowMaximized);
+    }
 
     const BoardProbe board = probe.get();
     bindFailures.ReportPending();

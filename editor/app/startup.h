@@ -38,6 +38,8 @@ bool IsDistributionCdLabel(const QString& label);
 struct StartupEnvironment {
     QString currentDirectory;
     VolumeLabelSource volumeLabel;
+    // Where the editor keeps what it remembers; empty: nothing is kept past the run.
+    QString settingsFile;
 };
 StartupEnvironment SystemEnvironment();
 

@@ -9,14 +9,6 @@
 
 namespace vpe::editor {
 
-QString NamingTheBoard(const QString& text, const TransferOutcome& outcome)
-{
-    // Which board it was, by the serial number its unit button shows, when it is known.
-    if (outcome.unitText.empty())
-        return text;
-    return text + QStringLiteral("\n\nBoard: Unit ") + QString::fromStdString(outcome.unitText);
-}
-
 DeviceCommands::DeviceCommands(Document& document, DeviceSession& session, const SavePrompt& askToSave,
                                Prompts& prompts, QWidget& owner)
     : document_(document), session_(session), askToSave_(askToSave), prompts_(prompts), owner_(owner)

@@ -14,9 +14,6 @@ class Document;
 class Prompts;
 class SavePrompt;
 
-// A success message with the board's serial number after it, when the session learnt it.
-QString NamingTheBoard(const QString& text, const TransferOutcome& outcome);
-
 // "Write To VELMORPE" and "Read From VELMORPE": move the document to a board and back through
 // the device session, telling the user over `owner` how it went.
 class DeviceCommands final {

@@ -14,6 +14,7 @@
 #include "editor/dialogs/prompts.h"
 #include "editor/document/document.h"
 #include "editor/document/document_file.h"
+#include "editor/document/editor_settings.h"
 #include "editor/transfer/transfer_gate.h"
 
 namespace vpe::editor {
@@ -48,6 +49,13 @@ QString VpeHoldsNoLabelsMessage()
                           "changed until it is saved as a Readable Configuration (.json), which keeps them.");
 }
 
+QString RecentFileGoneMessage(const QString& path)
+{
+    return QStringLiteral("The File Is No Longer There\n%1\n\nIt has been moved, renamed or deleted, and has been "
+                          "taken off the Open Recent list.")
+        .arg(Shown(path));
+}
+
 bool IsReadableFileName(const QString& path) { return path.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive); }
 
 bool LabelsWouldBeLost(const Document& document)
@@ -63,8 +71,9 @@ QString TakeDialogName(const QString& buffer)
     return name.trimmed().isEmpty() ? QString() : name;
 }
 
-DocumentCommands::DocumentCommands(Document& document, Prompts& prompts, const TransferGate& gate, QWidget& window)
-    : document_(document), prompts_(prompts), gate_(gate), window_(window),
+DocumentCommands::DocumentCommands(Document& document, Prompts& prompts, const TransferGate& gate, QWidget& window,
+                                   EditorSettings& settings)
+    : document_(document), prompts_(prompts), gate_(gate), window_(window), settings_(settings),
       askToSave_(document, prompts, window, [this] {
           // Saved as .VPE the labels would be lost: a name for a file that keeps them.
           return LabelsWouldBeLost(document_) ? SaveUnderNewName() : SaveDocument();
@@ -87,10 +96,24 @@ void DocumentCommands::Open()
 {
     if (Busy() || !askToSave_.Allows())
         return;
-    const QString path = TakeDialogName(prompts_.OpenFileName(&window_));
+    const QString path = TakeDialogName(prompts_.OpenFileName(&window_, settings_.LastFolder()));
     if (path.isEmpty())
         return;
     OpenPath(path);
+}
+
+void DocumentCommands::OpenRecent(const QString& path)
+{
+    if (Busy())
+        return;
+    if (!QFileInfo::exists(path)) {
+        settings_.ForgetFile(path);
+        prompts_.Message(&window_, RecentFileGoneMessage(path), QStringLiteral("Open Recent"),
+                         Prompts::Icon::Exclamation);
+        return;
+    }
+    if (askToSave_.Allows())
+        OpenPath(path);
 }
 
 void DocumentCommands::OpenDropped(const QString& path)
@@ -105,6 +128,7 @@ void DocumentCommands::OpenPath(const QString& path)
     if (ReadConfigFile(path)) {
         document_.MarkSaved(path);
         ForgetLabelsNotice();
+        settings_.UseFile(path);
     }
 }
 
@@ -121,8 +145,14 @@ bool DocumentCommands::SaveDocument()
         return SaveToChosenFile({});
     if (!WriteConfigFile(document_.FileName()))
         return false;
-    document_.MarkSaved(document_.FileName(), IsReadableFileName(document_.FileName()));
+    Saved(document_.FileName());
     return true;
+}
+
+void DocumentCommands::Saved(const QString& path)
+{
+    document_.MarkSaved(path, IsReadableFileName(path));
+    settings_.UseFile(path);
 }
 
 void DocumentCommands::SaveAs()
@@ -141,11 +171,15 @@ bool DocumentCommands::SaveUnderNewName()
 
 bool DocumentCommands::SaveToChosenFile(const QString& startName)
 {
-    const QString path = TakeDialogName(prompts_.SaveFileName(&window_, startName));
+    // An unnamed document is offered the folder last used.
+    const QString start = startName.isEmpty() && !settings_.LastFolder().isEmpty()
+                              ? settings_.LastFolder() + QLatin1Char('/')
+                              : startName;
+    const QString path = TakeDialogName(prompts_.SaveFileName(&window_, start));
     // The name becomes the document's only once the file holds the document.
     if (path.isEmpty() || !WriteConfigFile(path))
         return false;
-    document_.MarkSaved(path, IsReadableFileName(path));
+    Saved(path);
     return true;
 }
 

@@ -16,6 +16,7 @@ namespace vpe::editor {
 
 struct FileContent;
 class Document;
+class EditorSettings;
 class Prompts;
 class TransferGate;
 
@@ -27,6 +28,8 @@ QString CannotWriteFileMessage(const QString& path, const QString& reason);
 QString TextErrorReason(const vpe::TextError& error);
 // Said once per document when a labelled document is saved as a .VPE file.
 QString VpeHoldsNoLabelsMessage();
+// Said when a file of File > Open Recent is no longer there.
+QString RecentFileGoneMessage(const QString& path);
 // A name ending in ".json" (any case) is a readable configuration; any other a .VPE file.
 bool IsReadableFileName(const QString& path);
 // A Save now would leave the labels behind: the document's file is a .VPE file.
@@ -41,10 +44,14 @@ QString TakeDialogName(const QString& buffer);
 class DocumentCommands final : public QObject {
     Q_OBJECT
 public:
-    DocumentCommands(Document& document, Prompts& prompts, const TransferGate& gate, QWidget& window);
+    // `settings` gets every file opened or saved, and gives the folder the file dialogs start in.
+    DocumentCommands(Document& document, Prompts& prompts, const TransferGate& gate, QWidget& window,
+                     EditorSettings& settings);
 
     void New();
     void Open();
+    // A file of File > Open Recent; one no longer there is said so and leaves the list.
+    void OpenRecent(const QString& path);
     void Save();
     void SaveAs();
     void Exit();
@@ -77,6 +84,8 @@ private:
     bool Busy() const;
     // Each true when a file was written.
     bool SaveDocument();
+    // `path` holds the document now.
+    void Saved(const QString& path);
     // Save As from the save prompt when the labels need a readable file.
     bool SaveUnderNewName();
     // Asks for a name, starting from `startName`, and saves there.
@@ -92,6 +101,7 @@ private:
     Prompts& prompts_;
     const TransferGate& gate_;
     QWidget& window_;
+    EditorSettings& settings_;
     SavePrompt askToSave_;
 
     // The document was told that a .VPE file holds no labels.

@@ -11,14 +11,19 @@ namespace vpe::editor {
 
 QString VerifyEqualMessage() { return QStringLiteral("The VELMOR-PE holds exactly this configuration."); }
 
-Prompts::Report VerifyDifferencesReport(const std::vector<vpe::ConfigDifference>& differences)
+Prompts::Report VerifyDifferencesReport(const std::vector<vpe::ConfigDifference>& differences,
+                                        const std::string& unitText)
 {
     Prompts::Report report;
     report.title = QStringLiteral("Verify");
+    // Which board differs, by the serial number its unit button shows, when it is known.
+    const QString board = unitText.empty()
+                              ? QStringLiteral("The VELMOR-PE")
+                              : QStringLiteral("The VELMOR-PE (Unit %1)").arg(QString::fromStdString(unitText));
     report.summary =
         differences.size() == 1
-            ? QStringLiteral("The VELMOR-PE differs from this configuration in one place.")
-            : QStringLiteral("The VELMOR-PE differs from this configuration in %1 places.").arg(differences.size());
+            ? QStringLiteral("%1 differs from this configuration in one place.").arg(board)
+            : QStringLiteral("%1 differs from this configuration in %2 places.").arg(board).arg(differences.size());
     report.headings = {QStringLiteral("Item"), QStringLiteral("This configuration"), QStringLiteral("The VELMOR-PE")};
     for (const vpe::ConfigDifference& difference : differences)
         report.rows.push_back({QString::fromStdString(difference.item), QString::fromStdString(difference.left),
@@ -42,7 +47,7 @@ void VerifyCommand::Verify(std::int32_t productId)
             prompts_.Message(&owner_, NamingTheBoard(VerifyEqualMessage(), outcome), QStringLiteral("Verify"),
                              Prompts::Icon::Information);
         else
-            prompts_.ShowReport(&owner_, VerifyDifferencesReport(differences));
+            prompts_.ShowReport(&owner_, VerifyDifferencesReport(differences, outcome.unitText));
     };
     session_.Read(productId, compare, UnitUse::Verify);
 }

@@ -17,7 +17,8 @@ class Document;
 QString VerifyEqualMessage();
 // What Verify shows when it does not: one row per difference, the item, this window's value
 // and the board's value side by side.
-Prompts::Report VerifyDifferencesReport(const std::vector<vpe::ConfigDifference>& differences);
+Prompts::Report VerifyDifferencesReport(const std::vector<vpe::ConfigDifference>& differences,
+                                        const std::string& unitText = {});
 
 // "Verify Against VELMORPE": reads a board as Read From VELMORPE does, but only compares
 // what it holds with the document. The document is left as it is.

@@ -40,8 +40,9 @@ public:
         std::vector<QStringList> rows;
     };
     virtual void ShowReport(QWidget* parent, const Report& report) = 0;
-    // "Open Configuration File": the chosen path, or empty text when cancelled.
-    virtual QString OpenFileName(QWidget* parent) = 0;
+    // "Open Configuration File", starting in `folder` when one is given: the chosen path, or
+    // empty text when cancelled.
+    virtual QString OpenFileName(QWidget* parent, const QString& folder) = 0;
     // "Save Configuration File" with overwrite confirmation, starting from `startName` (folder,
     // name and type) when one is given: the path, or empty when cancelled.
     virtual QString SaveFileName(QWidget* parent, const QString& startName) = 0;

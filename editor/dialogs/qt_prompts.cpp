@@ -115,11 +115,12 @@ const FileType kReadableFiles{QStringLiteral("Readable Configurations (*.json)")
 // Open shows every file it can read at once; a name typed bare still means a .VPE file.
 const FileType kEveryConfiguration{QStringLiteral("All Configurations (*.VPE *.json)"), QStringLiteral("VPE")};
 
-QString QtPrompts::OpenFileName(QWidget* parent)
+QString QtPrompts::OpenFileName(QWidget* parent, const QString& folder)
 {
     return AskFileName(
         parent, QStringLiteral("Open Configuration File"), QFileDialog::AcceptOpen,
-        {kEveryConfiguration, kConfigurationFiles, kReadableFiles, {QStringLiteral("All Files (*.*)"), {}}});
+        {kEveryConfiguration, kConfigurationFiles, kReadableFiles, {QStringLiteral("All Files (*.*)"), {}}},
+        folder.isEmpty() ? QString() : folder + QLatin1Char('/'));
 }
 
 QString QtPrompts::SaveFileName(QWidget* parent, const QString& startName)

@@ -18,7 +18,7 @@ public:
     Answer Message(QWidget* parent, const QString& text, const QString& title, Icon icon,
                    Buttons buttons = Buttons::Ok) override;
     void ShowReport(QWidget* parent, const Report& report) override;
-    QString OpenFileName(QWidget* parent) override;
+    QString OpenFileName(QWidget* parent, const QString& folder) override;
     QString SaveFileName(QWidget* parent, const QString& startName) override;
     QString PdfFileName(QWidget* parent) override;
     std::optional<int> ChooseKey(QWidget* parent, const KeyRequest& request) override;

@@ -41,6 +41,25 @@ QString FailedWriteMessage()
                           "Write it again before using it.");
 }
 
+QString DeviceNotFoundMessage()
+{
+    QString text = QStringLiteral("Device Not Found\n\nCheck that the VELMOR-PE is plugged in and its USB cable is "
+                                  "seated at both ends; try another cable or USB port.");
+#ifdef Q_OS_LINUX
+    text += QStringLiteral(" If it is plugged in, check that the VELMOR-PE udev rule is installed and the board was "
+                           "plugged in again since.");
+#endif
+    return text;
+}
+
+QString NamingTheBoard(const QString& text, const TransferOutcome& outcome)
+{
+    // Which board it was, by the serial number its unit button shows, when it is known.
+    if (outcome.unitText.empty())
+        return text;
+    return text + QStringLiteral("\n\nBoard: Unit ") + QString::fromStdString(outcome.unitText);
+}
+
 DeviceSession::DeviceSession(HidLibrary& hid, Prompts& prompts, TransferGate& gate, QWidget& owner)
     : hid_(hid), prompts_(prompts), gate_(gate), owner_(owner), runner_(hid)
 {
@@ -90,12 +109,13 @@ void DeviceSession::TransferEnded(const TransferOutcome& outcome)
         prompts_.Message(status_.get(),
                          outcome.openFailure == VELMORPE_ERROR_NO_PERMISSION
                              ? QString::fromStdString(NoPermissionHelp())
-                             : QStringLiteral("Device Not Found"),
+                             : DeviceNotFoundMessage(),
                          QStringLiteral("Error"), Prompts::Icon::Exclamation);
     else if (outcome.result == DeviceResult::IoError)
-        prompts_.Message(status_.get(),
-                         use_ == UnitUse::Write ? FailedWriteMessage() : QStringLiteral("Device I/O Error"),
-                         QStringLiteral("Error"), Prompts::Icon::Exclamation);
+        prompts_.Message(
+            status_.get(),
+            NamingTheBoard(use_ == UnitUse::Write ? FailedWriteMessage() : QStringLiteral("Device I/O Error"), outcome),
+            QStringLiteral("Error"), Prompts::Icon::Exclamation);
     status_.reset();
     if (const Done done = std::exchange(done_, nullptr))
         done(outcome);

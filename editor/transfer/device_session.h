@@ -20,6 +20,10 @@ class TransferGate;
 
 // A write that failed part way: the board may hold some registers of each configuration.
 QString FailedWriteMessage();
+// No board answered: "Device Not Found" and what to check.
+QString DeviceNotFoundMessage();
+// A message with the board's serial number after it, when the session learnt it.
+QString NamingTheBoard(const QString& text, const TransferOutcome& outcome);
 class TransferStatusWindow;
 
 // What every device command does around its transfer: closes the gate (so that the commands

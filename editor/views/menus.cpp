@@ -2,6 +2,8 @@
 #include "editor/views/menus.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -35,6 +37,10 @@ MainMenu CreateMainMenu(QMenuBar& bar)
     menu.newAction = AddItem(menu.fileMenu, names::kNew, QStringLiteral("New"), QKeySequence(Qt::CTRL | Qt::Key_N));
     menu.openAction =
         AddItem(menu.fileMenu, names::kOpen, QStringLiteral("Open..."), QKeySequence(Qt::CTRL | Qt::Key_O));
+    menu.recentMenu = menu.fileMenu->addMenu(QStringLiteral("Open &Recent"));
+    menu.recentMenu->setObjectName(QStringLiteral("FileOpenRecent"));
+    menu.recentMenu->menuAction()->setObjectName(QStringLiteral("frecent"));
+    menu.recentMenu->setEnabled(false);
     menu.saveAction = AddItem(menu.fileMenu, names::kSave, QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
     menu.saveAsAction = AddItem(menu.fileMenu, names::kSaveAs, QStringLiteral("Save As..."));
     menu.wiringSheetAction = AddItem(menu.fileMenu, names::kWiringSheet, QStringLiteral("Print Wiring Sheet..."));
@@ -64,6 +70,24 @@ MainMenu CreateMainMenu(QMenuBar& bar)
     menu.aboutMenu->setObjectName(QString::fromLatin1(names::kAboutMenu));
     menu.aboutAction = AddItem(menu.aboutMenu, names::kAboutItem, QStringLiteral("About..."));
     return menu;
+}
+
+void FillRecentMenu(QMenu& menu, const QStringList& paths, const std::function<void(const QString&)>& open)
+{
+    menu.clear();
+    for (qsizetype index = 0; index < paths.size(); ++index) {
+        const QString& path = paths.at(index);
+        // "&1 cabinet.VPE": a digit picks it; the whole path in the tooltip and the status.
+        QString name = QFileInfo(path).fileName();
+        name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* item = menu.addAction(QStringLiteral("&%1 %2").arg(index + 1).arg(name));
+        item->setObjectName(QStringLiteral("FileRecent%1").arg(index + 1));
+        const QString shown = QDir::toNativeSeparators(path);
+        item->setToolTip(shown);
+        item->setStatusTip(shown);
+        QObject::connect(item, &QAction::triggered, &menu, [open, path] { open(path); });
+    }
+    menu.setEnabled(!paths.isEmpty());
 }
 
 }  // namespace vpe::editor

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QStringList>
+#include <functional>
+
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -12,6 +15,7 @@ struct MainMenu {
     QMenu* fileMenu = nullptr;
     QAction* newAction = nullptr;
     QAction* openAction = nullptr;
+    QMenu* recentMenu = nullptr;
     QAction* saveAction = nullptr;
     QAction* saveAsAction = nullptr;
     QAction* wiringSheetAction = nullptr;
@@ -33,5 +37,8 @@ struct MainMenu {
 // Builds "&File", "&Edit", "&Tools" and "&About" in `bar`, each item named and with its
 // shortcut. Undo and Redo start disabled: there is nothing to undo yet.
 MainMenu CreateMainMenu(QMenuBar& bar);
+
+// Fills Open Recent with `paths`, numbered in order, each opened by `open`; greyed when empty.
+void FillRecentMenu(QMenu& menu, const QStringList& paths, const std::function<void(const QString&)>& open);
 
 }  // namespace vpe::editor

@@ -65,7 +65,7 @@ public:
         reportsOverStatus.push_back(VisibleStatus() != nullptr);
         fake.ShowReport(parent, report);
     }
-    QString OpenFileName(QWidget* parent) override { return fake.OpenFileName(parent); }
+    QString OpenFileName(QWidget* parent, const QString& folder) override { return fake.OpenFileName(parent, folder); }
     QString SaveFileName(QWidget* parent, const QString& startName) override
     {
         return fake.SaveFileName(parent, startName);

@@ -178,8 +178,9 @@ void DeviceHoldOffTest::documentCommandsWaitForTheTransfer()
     QCOMPARE(Count(f.sim.LogLines(1), "open"), 1);
     QCOMPARE(Join(f.sim.LogLines(1)), Join(WriteLog(SampleImage())));
     QVERIFY(!f.window->isVisible());
+    // Open Recent stays grey while it lists nothing.
     for (QAction* item : menu.fileMenu->actions())
-        QVERIFY(item->isEnabled());
+        QVERIFY(item->isEnabled() || (item == menu.recentMenu->menuAction() && menu.recentMenu->isEmpty()));
 }
 
 // Yes to the read's save prompt runs the document's Save, which must not be held off by

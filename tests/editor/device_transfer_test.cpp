@@ -110,7 +110,7 @@ void DeviceTransferTest::writeFailure_data()
     const auto image = vpe::DefaultImage();
     auto closingFails = WriteLog(image, SerialAsked::No);
     closingFails[95] += " fail";
-    QTest::newRow("no board") << false << 0 << "Device Not Found" << 0 << QString();
+    QTest::newRow("no board") << false << 0 << DeviceNotFoundMessage() << 0 << QString();
     QTest::newRow("register 1 fails") << true << 1 << FailedWriteMessage() << 1
                                       << Join(Lines({"open", WriteLine(1, 8, true), "close"}));
     QTest::newRow("closing report alone fails") << true << 254 << FailedWriteMessage() << 94 << Join(closingFails);
@@ -152,8 +152,8 @@ void DeviceTransferTest::readFailure_data()
     QTest::addColumn<bool>("boardPresent");
     QTest::addColumn<bool>("edited");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no board, as saved") << false << false << "Device Not Found";
-    QTest::newRow("no board, after an edit") << false << true << "Device Not Found";
+    QTest::newRow("no board, as saved") << false << false << DeviceNotFoundMessage();
+    QTest::newRow("no board, after an edit") << false << true << DeviceNotFoundMessage();
     QTest::newRow("register 50 fails, as saved") << true << false << "Device I/O Error";
     QTest::newRow("register 50 fails, after an edit") << true << true << "Device I/O Error";
 }

@@ -136,7 +136,8 @@ void DeviceUnitsTest::oneBoardIsUsedWithoutAsking()
 
 void DeviceUnitsTest::unitChoice_data()
 {
-    QTest::addColumn<QStringList>("serials");  // per unit 1..4; "-" no board, "!" a board that will not open
+    // per unit 1..4; "-" no board, "!" a board that will not open, "~" before a serial: one that fails a write
+    QTest::addColumn<QStringList>("serials");
     QTest::addColumn<int>("pick");
     QTest::addColumn<QStringList>("offered");
     QTest::addColumn<QString>("message");
@@ -154,8 +155,12 @@ void DeviceUnitsTest::unitChoice_data()
     QTest::newRow("four boards, odd serials")
         << QStringList{"0000", "12", "A1", ""} << 4 << QStringList{"Unit 00", "Unit 123", "Unit A11", "Unit 0"}
         << "VELMOR-PE Programmed Successfully\n\nBoard: Unit 0";
+    // A failed write says which board may now hold a partly written configuration.
+    QTest::newRow("the picked board fails the write")
+        << QStringList{"1001", "~1002", "-", "-"} << 2 << QStringList{"Unit 10012", "Unit 10023"}
+        << FailedWriteMessage() + "\n\nBoard: Unit 10023";
     QTest::newRow("unit 1 does not open: still offered, then not found")
-        << QStringList{"!", "1234", "-", "-"} << 1 << QStringList{"Unit ", "Unit 12340"} << "Device Not Found";
+        << QStringList{"!", "1234", "-", "-"} << 1 << QStringList{"Unit ", "Unit 12340"} << DeviceNotFoundMessage();
 }
 
 // The picked unit alone receives the write; every probed unit was asked its serial number once.
@@ -168,9 +173,15 @@ void DeviceUnitsTest::unitChoice()
     DeviceFixture f;
     f.prompts.useRealUnits = true;
     for (int unit = 1; unit <= 4; ++unit) {
-        const QString serial = serials[unit - 1];
-        if (serial != QLatin1String("-"))
-            f.Plug(unit, Board(serial == QLatin1String("!") ? "" : serial.toStdString(), serial == QLatin1String("!")));
+        QString serial = serials[unit - 1];
+        const bool failsWrite = serial.startsWith(QLatin1Char('~'));
+        serial.remove(QLatin1Char('~'));
+        if (serial == QLatin1String("-"))
+            continue;
+        SimBoard board = Board(serial == QLatin1String("!") ? "" : serial.toStdString(), serial == QLatin1String("!"));
+        if (failsWrite)
+            board.failAtRegister = 1;
+        f.Plug(unit, board);
     }
     UnitAnswerer answerer(f.prompts, pick);
 
@@ -193,6 +204,7 @@ void DeviceUnitsTest::unitChoice()
     for (int unit = 1; unit <= 4; ++unit) {
         const auto log = f.sim.LogLines(unit);
         const bool probed = unit <= offered.size() && serials[unit - 1] != QLatin1String("!");
+        const bool failed = unit == pick && serials[unit - 1].startsWith(QLatin1Char('~'));
         const bool written = unit == pick && message.startsWith(QLatin1String("VELMOR"));
         std::vector<std::string> expected;
         if (probed)
@@ -202,6 +214,8 @@ void DeviceUnitsTest::unitChoice()
             const auto write = WriteLog(vpe::DefaultImage(), SerialAsked::No);
             expected.insert(expected.end(), write.begin(), write.end());
         }
+        if (failed)
+            expected.insert(expected.end(), {"open", "02 81 00 01 08 00 fail", "close"});
         QCOMPARE(Join(log), Join(expected));
     }
 }

@@ -89,8 +89,8 @@ void DocumentMenusTest::menusInOrder()
     QCOMPARE(menu.fileMenu->title(), QStringLiteral("&File"));
     QCOMPARE(menu.aboutMenu->title(), QStringLiteral("&About"));
     QCOMPARE(NamesOf(menu.fileMenu->actions()),
-             (QStringList{"fnew", "fopen", "fsave", "fsaveas", "fwiring", "fspc1", "fsend", "fspc2", "freceive",
-                          "fverify", "fspc3", "fexit"}));
+             (QStringList{"fnew", "fopen", "frecent", "fsave", "fsaveas", "fwiring", "fspc1", "fsend", "fspc2",
+                          "freceive", "fverify", "fspc3", "fexit"}));
     for (const QAction* action : menu.fileMenu->actions())
         QCOMPARE(action->isSeparator(), action->objectName().startsWith(QLatin1String("fspc")));
     QCOMPARE(NamesOf(menu.aboutMenu->actions()), QStringList{"aabout"});
@@ -262,7 +262,7 @@ void DocumentMenusTest::realFileDialog()
         TypeFileName(*dialog, typed);
     });
 
-    const QString answer = save ? prompts.SaveFileName(&owner, {}) : prompts.OpenFileName(&owner);
+    const QString answer = save ? prompts.SaveFileName(&owner, {}) : prompts.OpenFileName(&owner, {});
 
 #ifdef Q_OS_WIN
     // Windows names files without regard to case: a name typed in another case than the file's
@@ -294,7 +294,7 @@ void DocumentMenusTest::configurationFilterIgnoresCase()
         listed = ListedNames(dialog);
         dialog->reject();
     });
-    QCOMPARE(prompts.OpenFileName(nullptr), QString());
+    QCOMPARE(prompts.OpenFileName(nullptr, {}), QString());
     // Open's first filter lists both kinds of configuration file together.
     QCOMPARE(listed, (QStringList{"lower.vpe", "mixed.Vpe", "readable.JSON", "upper.VPE"}));
 }

@@ -62,9 +62,10 @@ public:
         return answer;
     }
     void ShowReport(QWidget* parent, const Report& report) override { reports.push_back({parent, report}); }
-    QString OpenFileName(QWidget*) override
+    QString OpenFileName(QWidget*, const QString& folder) override
     {
         ++openAsked;
+        openFolders.push_back(folder);
         return Next(openNames);
     }
     QString SaveFileName(QWidget*, const QString& startName) override
@@ -111,6 +112,8 @@ public:
     std::vector<KeyRequest> keyRequests;
     int openAsked = 0;
     int saveAsked = 0;
+    // The folder each Open dialog started in.
+    QStringList openFolders;
     // The name each Save dialog started from.
     QStringList saveStartNames;
     int pdfAsked = 0;

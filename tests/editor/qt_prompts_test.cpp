@@ -172,7 +172,7 @@ void QtPromptsTest::fileDialogs()
         dialog->reject();
     });
 
-    const QString chosen = save ? prompts.SaveFileName(nullptr, {}) : prompts.OpenFileName(nullptr);
+    const QString chosen = save ? prompts.SaveFileName(nullptr, {}) : prompts.OpenFileName(nullptr, {});
 
     QVERIFY(chosen.isEmpty());
     QCOMPARE(seenTitle, title);

@@ -34,7 +34,8 @@ protected:
 StartupEnvironment LabelledAs(const QString& label)
 {
     return {QStringLiteral("/media/disc"),
-            [label](const QString& dir) { return dir == QLatin1String("/media/disc") ? label : QString(); }};
+            [label](const QString& dir) { return dir == QLatin1String("/media/disc") ? label : QString(); },
+            {}};
 }
 
 // Everything a start-up needs, around a board library that is bound at run time.
@@ -189,7 +190,7 @@ void StartupTest::editsWithoutABoard()
     QSignalSpy ended(&editor->Session(), &DeviceSession::finished);
     editor->Devices().Write(vpe::kProductId);
     QVERIFY(!ended.isEmpty() || ended.wait(10000));
-    QCOMPARE(prompts.messages.back().text, QStringLiteral("Device Not Found"));
+    QCOMPARE(prompts.messages.back().text, DeviceNotFoundMessage());
     QCOMPARE(window.Doc().EntryKey(0), 0x04);
     QVERIFY(window.Doc().Modified());
 }

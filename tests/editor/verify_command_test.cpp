@@ -104,7 +104,7 @@ void VerifyCommandTest::differentBoard()
     QCOMPARE(f.prompts.fake.reports[0].parent, f.window);
     const Prompts::Report& report = f.prompts.fake.reports[0].report;
     QCOMPARE(report.title, QStringLiteral("Verify"));
-    QCOMPARE(report.summary, QStringLiteral("The VELMOR-PE differs from this configuration in 3 places."));
+    QCOMPARE(report.summary, QStringLiteral("The VELMOR-PE (Unit 10012) differs from this configuration in 3 places."));
     QCOMPARE(report.headings, (QStringList{QStringLiteral("Item"), QStringLiteral("This configuration"),
                                            QStringLiteral("The VELMOR-PE")}));
     const std::vector<vpe::ConfigDifference> expected = vpe::DiffImages(SampleImage(), board);
@@ -124,7 +124,7 @@ void VerifyCommandTest::failingBoard_data()
 {
     QTest::addColumn<bool>("boardPresent");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no board") << false << "Device Not Found";
+    QTest::newRow("no board") << false << DeviceNotFoundMessage();
     QTest::newRow("register 70 fails") << true << "Device I/O Error";
 }
 
