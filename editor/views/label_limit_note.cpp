@@ -15,7 +15,8 @@ QString LabelLimitText(qsizetype length, qsizetype limit)
     return QStringLiteral("A label holds at most %1 characters.").arg(limit);
 }
 
-LabelLimitNote::LabelLimitNote(QLineEdit& editor) : QObject(&editor), editor_(editor)
+LabelLimitNote::LabelLimitNote(QLineEdit& editor)
+    : QObject(&editor), editor_(editor), description_(editor.accessibleDescription())
 {
     // Beside the editor rather than inside it, where the text would cover what was typed.
     note_ = new QLabel(editor.parentWidget());
@@ -53,7 +54,8 @@ void LabelLimitNote::Follow()
     if (note_ == nullptr)
         return;
     const QString text = LabelLimitText(editor_.text().size(), editor_.maxLength());
-    editor_.setAccessibleDescription(text);
+    // Said after what the editor already says of itself.
+    editor_.setAccessibleDescription(text.isEmpty() ? description_ : description_ + QLatin1Char(' ') + text);
     editor_.setToolTip(text);
     note_->setText(text);
     if (text.isEmpty() || !editor_.isVisible()) {

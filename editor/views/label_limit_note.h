@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 class QLineEdit;
 
@@ -30,6 +31,7 @@ private:
     void Follow();
 
     QLineEdit& editor_;
+    const QString description_;  // the editor's own, before any note
     QPointer<QLabel> note_;
 };
 

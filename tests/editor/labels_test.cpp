@@ -298,7 +298,9 @@ void LabelsTest::labelEditorSaysItsLimit()
     const QPointer<QLabel> note = f.window->findChild<QLabel*>(QStringLiteral("LabelLimitNote"));
     QVERIFY(note != nullptr);
     QCOMPARE(note->isVisible(), said);
-    QCOMPARE(editor->accessibleDescription(), said ? note->text() : QString());
+    // After what the editor says of itself, the note when there is one.
+    QCOMPARE(editor->accessibleDescription().endsWith(note->text()) && !note->text().isEmpty(), said);
+    QVERIFY(editor->accessibleDescription().contains(QStringLiteral("Escape")));
     if (said) {
         QVERIFY(note->text().contains(QStringLiteral("40 characters")));
         // Whole on the screen, even for the last row, and not over the editor's text.
