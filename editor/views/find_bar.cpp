@@ -19,7 +19,8 @@ FindBar::FindBar(QWidget* parent, const Document& document, Hooks hooks)
     setAutoFillBackground(true);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 2, 4, 2);
-    auto* caption = new QLabel(QStringLiteral("&Find:"), this);
+    // Alt+I: Alt+F stays the File menu's.
+    auto* caption = new QLabel(QStringLiteral("F&ind:"), this);
     field_ = new QLineEdit(this);
     field_->setObjectName(QStringLiteral("FindField"));
     field_->setAccessibleName(QStringLiteral("Find an input by name or label"));

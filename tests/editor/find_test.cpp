@@ -2,6 +2,7 @@
 // Ctrl+F: finding an input by its name or label, and the keys it takes to reach one.
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QtTest>
 
 #include "editor/document/entry_search.h"
@@ -21,6 +22,7 @@ private slots:
     void nextMatchGoesRound();
     void enterAndF3FocusTheMatchesInTurn();
     void input12TakesCtrlF5InTwelveKeys();
+    void boxTakesNoMenusMnemonic();
 };
 
 void FindTest::findsByNameOrLabel_data()
@@ -127,6 +129,22 @@ void FindTest::input12TakesCtrlF5InTwelveKeys()
     QCOMPARE(int(f.document.EntryKey(11)), 62);
     QVERIFY(f.document.EntryFlags(11).ctrl);
     QVERIFY2(keys <= 12, qPrintable(QString::number(keys)));
+}
+
+// Alt and a menu's letter open that menu while the box is open, as at any other time.
+void FindTest::boxTakesNoMenusMnemonic()
+{
+    EditorFixture f;
+    QVERIFY(f.Show(QSize(1366, 768)));
+    QLabel* caption = nullptr;
+    for (QLabel* label : f.window->Find().findChildren<QLabel*>())
+        if (label->buddy() == f.window->Find().Field())
+            caption = label;
+    QVERIFY(caption != nullptr);
+    const QKeySequence boxKey = QKeySequence::mnemonic(caption->text());
+    QVERIFY(!boxKey.isEmpty());
+    for (const QAction* menu : f.window->menuBar()->actions())
+        QVERIFY2(QKeySequence::mnemonic(menu->text()) != boxKey, qPrintable(menu->text()));
 }
 
 QTEST_MAIN(FindTest)
