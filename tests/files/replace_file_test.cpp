@@ -166,13 +166,13 @@ std::vector<Target> Targets()
                     }()}}) {
         for (const bool existing : {false, true}) {
             rows.push_back({existing ? std::string(what) + "_replaced" : std::string(what),
-                            [name, existing](const ScratchFolder& f) {
+                            [name = name, existing](const ScratchFolder& f) {
                                 if (existing)
                                     test::WriteText(f / name, "old");
                                 return f / name;
                             },
                             std::nullopt,
-                            [name](const ScratchFolder& f) {
+                            [name = name](const ScratchFolder& f) {
                                 EXPECT_EQ(test::TextOf(f / name), kNew);
                                 EXPECT_EQ(f.Entries(), std::vector<std::string>{name});
                             }});
