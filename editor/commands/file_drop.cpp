@@ -27,6 +27,10 @@ FileDrop::FileDrop(QWidget& window, std::function<void(const QString& path)> ope
 {
     window.setAcceptDrops(true);
     window.installEventFilter(this);
+    // After the drop has ended: the save prompt must not hold the dragging program waiting.
+    afterDrop_.setSingleShot(true);
+    afterDrop_.setInterval(0);
+    connect(&afterDrop_, &QTimer::timeout, this, [this] { open_(dropped_); });
 }
 
 bool FileDrop::eventFilter(QObject* watched, QEvent* event)
@@ -49,9 +53,8 @@ bool FileDrop::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         drop->acceptProposedAction();
-        // After the drop has ended: the save prompt must not hold the dragging program waiting.
-        QMetaObject::invokeMethod(
-            this, [this, file = *path] { open_(file); }, Qt::QueuedConnection);
+        dropped_ = *path;
+        afterDrop_.start();
         return true;
     }
     return QObject::eventFilter(watched, event);

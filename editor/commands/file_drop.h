@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 #include <functional>
 #include <optional>
@@ -27,6 +28,8 @@ protected:
 
 private:
     std::function<void(const QString&)> open_;
+    QTimer afterDrop_;
+    QString dropped_;  // what the timer opens
 };
 
 }  // namespace vpe::editor
