@@ -89,6 +89,6 @@ void UseReadableStyle()
     if (qobject_cast<ReadableStyle*>(current) == nullptr &&
         current->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0)
         QApplication::setStyle(new ReadableStyle);
-}
+}  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks): the application owns its style
 
 }  // namespace vpe::editor
