@@ -2,6 +2,7 @@
 #include "tool/profiles.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "core/files/read_file.h"
@@ -24,10 +25,11 @@ bool IsUsableName(std::string_view name) { return !name.empty() && name.front() 
 // operator/ could still let a name such as "C:x" replace the folder on Windows.
 std::filesystem::path Inside(const std::filesystem::path& dir, const std::string& relative)
 {
-    std::filesystem::path path = dir;
-    path += std::filesystem::path::preferred_separator;
-    path += files::PathOfArgument(relative);
-    return path;
+    // One string made into a path at once: its parts are then parsed as any path's.
+    auto joined = dir.native();
+    joined += std::filesystem::path::preferred_separator;
+    joined += files::PathOfArgument(relative).native();
+    return std::filesystem::path(std::move(joined));
 }
 
 bool IsRegularFile(const std::filesystem::path& path)

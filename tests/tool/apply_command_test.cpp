@@ -300,6 +300,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- JSON --------------------------------------------------------------------
 
+// `text` as a JSON string holds it: Windows' backslashes doubled.
+std::string InJsonString(const std::string& text)
+{
+    std::string quoted;
+    for (const char c : text) {
+        if (c == '\\' || c == '"')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted;
+}
+
 struct JsonCase {
     const char* name;
     std::map<int, int> fileChanges;
@@ -319,7 +331,7 @@ TEST_P(ApplyJson, PrintsExactlyOneObject)
     const auto run = Run(args);
     ASSERT_EQ(run.code, 0) << run.err;
     std::string expected = GetParam().expected;
-    expected.replace(expected.find('%'), 1, path);
+    expected.replace(expected.find('%'), 1, InJsonString(path));
     EXPECT_EQ(run.out, expected + "\n");
 }
 
@@ -375,7 +387,7 @@ TEST_P(ApplyJsonErrors, PrintOnlyTheErrorObjectWithTheExitStatus)
     EXPECT_EQ(run.code, GetParam().code) << run.err;
     std::string expected = GetParam().expected;
     if (const auto at = expected.find('%'); at != std::string::npos)
-        expected.replace(at, 1, dir.Path().string());
+        expected.replace(at, 1, InJsonString(dir.Path().string()));
     EXPECT_EQ(run.out, expected + "\n");
     EXPECT_NE(run.err, "");
     if (GetParam().board) {

@@ -87,7 +87,8 @@ protected:
             return "refused";
         if (std::holds_alternative<ProfileMissing>(found))
             return "missing";
-        return std::filesystem::relative(std::get<std::filesystem::path>(found), Dir()).generic_string();
+        // Lexically: the lookup builds its paths from the folder it is given.
+        return std::get<std::filesystem::path>(found).lexically_relative(Dir()).generic_string();
     }
 
 private:

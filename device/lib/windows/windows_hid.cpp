@@ -2,6 +2,7 @@
 #include "device/lib/windows/windows_hid.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vpe::lib {
 
@@ -56,7 +57,7 @@ class WindowsHidConnection final : public HidConnection {
 public:
     WindowsHidConnection(std::unique_ptr<WindowsHidFile> file, WindowsHidFile::Caps caps,
                          std::chrono::milliseconds writeTimeout)
-        : file_(std::move(file)), caps_(caps), writeTimeout_(writeTimeout)
+        : file_(std::move(file)), caps_(std::move(caps)), writeTimeout_(writeTimeout)
     {
     }
 
