@@ -15,7 +15,7 @@ limit=${BENCH_SMOKE_TIMEOUT:-120}
 # Google Benchmark programs, and the start-up comparison with its two helpers.
 benchmarks=(bench_loader bench_import_text bench_apply bench_editor_image bench_editor_transfer bench_keydialog)
 helpers=(bench_editor_bare_window bench_editor_shown)
-# Runs through the kernel lab's guest (scripts/kernel-lab.sh), not here.
+# Runs through the kernel lab's guest (scripts/kernel-lab.sh, a step of scripts/test.sh), not here.
 elsewhere=(bench_kernel)
 
 failed=0
@@ -30,6 +30,11 @@ for program in "$bin"/bench_*; do
   name=$(basename "$program")
   listed=" ${benchmarks[*]} bench_editor_startup ${helpers[*]} ${elsewhere[*]} "
   [[ $listed == *" $name "* ]] || fail "$name is not run by bench/smoke.sh; add it there"
+done
+
+# Those that run elsewhere must still be built, or they rot unseen.
+for name in "${elsewhere[@]}"; do
+  [[ -x $bin/$name ]] || fail "$name was not built"
 done
 
 work=$(mktemp -d)

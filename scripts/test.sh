@@ -30,6 +30,10 @@ lab_start=$SECONDS
 scripts/install-deps.sh --kernel-lab
 scripts/kernel-lab.sh --fetch >/dev/null || true  # says why; the tests then report themselves skipped
 ctest --test-dir build/release --output-on-failure -j "$jobs" -L kernel
+# Its benchmark once, as bench/smoke.sh runs the others: it still runs and measures what it says.
+status=0
+scripts/kernel-lab.sh -- build/release/bin/bench_kernel 1 >/dev/null || status=$?
+[ "$status" = 0 ] || [ "$status" = 77 ] || { echo "bench_kernel ended with status $status" >&2; exit 1; }
 echo "Kernel lab: $((SECONDS - lab_start)) s"
 
 echo "== Tests (clang, address and undefined-behaviour sanitizers)"
