@@ -2,6 +2,7 @@
 // What the editor remembers between runs: File > Open Recent, the folder of the file dialogs and
 // the window's place and size; and that a settings file it cannot use never stops it.
 #include <QAction>
+#include <QDir>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -67,7 +68,13 @@ void RememberedTest::initTestCase()
 
 void RememberedTest::settingsLiveUnderTheUsersConfigFolder()
 {
-    QCOMPARE(DefaultSettingsFile(), configHome_.filePath(QStringLiteral("Orvane Electronics/VELMORPE.ini")));
+#ifdef Q_OS_WIN
+    // Windows keeps them in the roaming application data, which no variable of ours redirects.
+    const QDir configHome(QDir::fromNativeSeparators(qEnvironmentVariable("APPDATA")));
+#else
+    const QDir configHome(configHome_.path());
+#endif
+    QCOMPARE(DefaultSettingsFile(), configHome.filePath(QStringLiteral("Orvane Electronics/VELMORPE.ini")));
 }
 
 void RememberedTest::recentFilesAreNewestFirstOnceEachAtMostEight_data()
@@ -138,7 +145,7 @@ void RememberedTest::openedAndSavedFilesAreOfferedAgainNextRun()
     Editor next(prompts, hid, run.settingsFile);
     const QList<QAction*> items = next.Window().Menu().recentMenu->actions();
     QCOMPARE(items.size(), 2);
-    QCOMPARE(items.at(1)->toolTip(), opened);
+    QCOMPARE(items.at(1)->toolTip(), QDir::toNativeSeparators(opened));
     // Picked from the menu it opens as File > Open does.
     items.at(1)->trigger();
     QCOMPARE(next.GetDocument().FileName(), opened);
@@ -248,7 +255,7 @@ void RememberedTest::unusableSettingsFileNeverStopsTheEditor()
     editor.Documents().Open();
     QCOMPARE(editor.GetDocument().FileName(), file);
     QCOMPARE(editor.Settings().Recent().Paths().first(), file);
-    QCOMPARE(editor.Window().Menu().recentMenu->actions().first()->toolTip(), file);
+    QCOMPARE(editor.Window().Menu().recentMenu->actions().first()->toolTip(), QDir::toNativeSeparators(file));
     QVERIFY(prompts.messages.empty());
 }
 

@@ -65,8 +65,9 @@ VELMORPE_SIMULATOR="$(windows_path "$work/editor")" "$wine" "$bin/VELMORPE.exe" 
 editor=$!
 main="$(window_named 'VELMOR-PE Programmer')" || fail "the editor's window did not come up"
 xdotool windowfocus --sync "$main"
-# File, then down to "Write To VELMORPE" (New, Open, Save, Save As, Print Wiring Sheet, Write).
-xdotool key --delay 200 alt+f Down Down Down Down Down Return
+# File, then down to "Write To VELMORPE" (New, Open, Open Recent, Save, Save As, Print Wiring
+# Sheet, Write): Windows' style lets the keyboard rest on Open Recent while it is greyed.
+xdotool key --delay 200 alt+f Down Down Down Down Down Down Return
 done_box="$(window_named '^Programmed$')" || fail "the editor did not say the board was programmed"
 xdotool windowfocus --sync "$done_box" key Return
 # The key can reach the main window before it has its focus back from the box: asked again
