@@ -13,6 +13,8 @@ double Linear(double channel)
     return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
 }
 
+double RatioOfLuminances(double la, double lb) { return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05); }
+
 QColor Blend(const QColor& from, const QColor& to, double share)
 {
     const auto mix = [share](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * share)); };
@@ -29,26 +31,34 @@ double RelativeLuminance(const QColor& colour)
 
 double ContrastRatio(const QColor& a, const QColor& b)
 {
-    const double la = RelativeLuminance(a);
-    const double lb = RelativeLuminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    return RatioOfLuminances(RelativeLuminance(a), RelativeLuminance(b));
 }
 
 QColor ContrastingColour(const QColor& preferred, const QColor& first, const QColor& second, double minimum)
 {
-    const auto worst = [&](const QColor& c) { return std::min(ContrastRatio(c, first), ContrastRatio(c, second)); };
+    // Each colour's luminance once: a style asks for this at every paint of every control.
+    const double firstLuminance = RelativeLuminance(first);
+    const double secondLuminance = RelativeLuminance(second);
+    const auto worst = [&](const QColor& c) {
+        const double l = RelativeLuminance(c);
+        return std::min(RatioOfLuminances(l, firstLuminance), RatioOfLuminances(l, secondLuminance));
+    };
     const QColor start = preferred.toRgb();
     if (worst(start) >= minimum)
         return start;
     QColor nearest = start;
+    double nearestWorst = worst(start);
     // A hundredth at a time: the first step that is enough keeps most of the theme's colour.
     for (int step = 1; step <= 100; ++step) {
         for (const QColor& end : {QColor(Qt::white), QColor(Qt::black)}) {
             const QColor candidate = Blend(start, end, step / 100.0);
-            if (worst(candidate) >= minimum)
+            const double candidateWorst = worst(candidate);
+            if (candidateWorst >= minimum)
                 return candidate;
-            if (worst(candidate) > worst(nearest))
+            if (candidateWorst > nearestWorst) {
                 nearest = candidate;
+                nearestWorst = candidateWorst;
+            }
         }
     }
     return nearest;

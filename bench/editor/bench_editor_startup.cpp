@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Start-up time, process start to first paint of the main window, for the editor and for a
-// bare Qt window, run alternately so both see the same machine load.
+// Start-up time, process start to first paint of the main window, for the editor, a bare Qt
+// window and the bare window with one line of text, run in turn so all see the same load.
 // Usage: bench_editor_startup [RUNS]   (under a display; needs the two programs beside it)
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -26,8 +27,9 @@ long long Now()
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-// Milliseconds from spawning `program` to the time it prints at its first paint; -1 on failure.
-double TimeToFirstPaint(const std::string& program)
+// Milliseconds from spawning `program` with `argument` (if any) to the time it prints at its
+// first paint; -1 on failure.
+double TimeToFirstPaint(const std::string& program, const std::string& argument = {})
 {
     int out[2];
     if (pipe(out) != 0)
@@ -36,7 +38,8 @@ double TimeToFirstPaint(const std::string& program)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    char* argv[] = {const_cast<char*>(program.c_str()),
+                    argument.empty() ? nullptr : const_cast<char*>(argument.c_str()), nullptr};
     pid_t pid = 0;
     const long long start = Now();
     const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
@@ -77,33 +80,32 @@ int main(int argc, char** argv)
     std::ofstream(boards / "unit1.json") << R"({"serial":[49,48,48,49],"registers":[0,8,0]})";
     setenv("VELMORPE_SIMULATOR", boards.c_str(), 1);
 
-    // One of each first, untimed, so both start with warm file caches.
-    TimeToFirstPaint(bare);
-    TimeToFirstPaint(editor);
-    std::vector<double> bareTimes;
-    std::vector<double> editorTimes;
+    // One of each first, untimed, so all start with warm file caches.
+    const std::vector<std::pair<std::string, std::string>> programs{{bare, ""}, {bare, "--text"}, {editor, ""}};
+    for (const auto& [program, argument] : programs)
+        TimeToFirstPaint(program, argument);
+    std::vector<std::vector<double>> times(programs.size());
     for (int i = 0; i < runs; ++i) {
-        const double b = TimeToFirstPaint(bare);
-        const double e = TimeToFirstPaint(editor);
-        if (b < 0 || e < 0) {
-            std::fprintf(stderr, "a program did not reach its first paint (is DISPLAY set?)\n");
-            std::filesystem::remove_all(boards);
-            return 1;
+        for (std::size_t p = 0; p < programs.size(); ++p) {
+            const double t = TimeToFirstPaint(programs[p].first, programs[p].second);
+            if (t < 0) {
+                std::fprintf(stderr, "a program did not reach its first paint (is DISPLAY set?)\n");
+                std::filesystem::remove_all(boards);
+                return 1;
+            }
+            times[p].push_back(t);
         }
-        bareTimes.push_back(b);
-        editorTimes.push_back(e);
     }
     std::filesystem::remove_all(boards);
 
-    const double bareMedian = Median(bareTimes);
-    const double editorMedian = Median(editorTimes);
+    const char* const labels[] = {"bare Qt window", "bare window, one text line", "VELMORPE (probe included)"};
     std::printf("%-28s %10s %10s %10s\n", "process start -> first paint", "median", "min", "max");
-    std::printf("%-28s %8.1f ms %7.1f ms %7.1f ms\n", "bare Qt window", bareMedian,
-                *std::min_element(bareTimes.begin(), bareTimes.end()),
-                *std::max_element(bareTimes.begin(), bareTimes.end()));
-    std::printf("%-28s %8.1f ms %7.1f ms %7.1f ms\n", "VELMORPE (probe included)", editorMedian,
-                *std::min_element(editorTimes.begin(), editorTimes.end()),
-                *std::max_element(editorTimes.begin(), editorTimes.end()));
-    std::printf("ratio of medians: %.2f  (%d runs each, alternating)\n", editorMedian / bareMedian, runs);
+    for (std::size_t p = 0; p < programs.size(); ++p)
+        std::printf("%-28s %8.1f ms %7.1f ms %7.1f ms\n", labels[p], Median(times[p]),
+                    *std::min_element(times[p].begin(), times[p].end()),
+                    *std::max_element(times[p].begin(), times[p].end()));
+    const double editorMedian = Median(times[2]);
+    std::printf("ratio of medians: %.2f to the bare window, %.2f to the one with text  (%d runs each, in turn)\n",
+                editorMedian / Median(times[0]), editorMedian / Median(times[1]), runs);
     return 0;
 }

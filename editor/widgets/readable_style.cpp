@@ -44,6 +44,19 @@ QColor InsideOf(QStyle::PrimitiveElement element, const QPalette& palette)
 
 ReadableStyle::ReadableStyle(QStyle* base) : QProxyStyle(base) {}
 
+QColor ReadableStyle::EdgeColour(const QColor& preferred, const QColor& window, const QColor& inside) const
+{
+    // A window's controls ask with a handful of colours, at every paint.
+    const EdgeAsked asked{preferred.rgba64(), window.rgba64(), inside.rgba64()};
+    for (const auto& [known, colour] : edgeColours_)
+        if (known == asked)
+            return colour;
+    constexpr std::size_t kRemembered = 32;
+    if (edgeColours_.size() == kRemembered)
+        edgeColours_.clear();
+    return edgeColours_.emplace_back(asked, ContrastingColour(preferred, window, inside, kEdgeContrast)).second;
+}
+
 void ReadableStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                   const QWidget* widget) const
 {
@@ -59,8 +72,7 @@ void ReadableStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* 
     const bool focused = (option->state & State_HasFocus) && (option->state & State_KeyboardFocusChange);
     const QColor preferred =
         focused ? palette.color(QPalette::Highlight) : palette.color(QPalette::Window).darker(140).lighter(110);
-    const QColor colour =
-        ContrastingColour(preferred, palette.color(QPalette::Window), InsideOf(element, palette), kEdgeContrast);
+    const QColor colour = EdgeColour(preferred, palette.color(QPalette::Window), InsideOf(element, palette));
     if (colour == preferred.toRgb() && !focused)
         return;  // the style's own edge stands out already
     painter->save();

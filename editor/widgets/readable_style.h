@@ -2,6 +2,9 @@
 #pragma once
 
 #include <QProxyStyle>
+#include <array>
+#include <utility>
+#include <vector>
 
 namespace vpe::editor {
 
@@ -16,6 +19,13 @@ public:
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
+
+private:
+    // The edge colour for these colours (ContrastingColour), computed once for each.
+    QColor EdgeColour(const QColor& preferred, const QColor& window, const QColor& inside) const;
+
+    using EdgeAsked = std::array<quint64, 3>;
+    mutable std::vector<std::pair<EdgeAsked, QColor>> edgeColours_;
 };
 
 // Makes the application's style a ReadableStyle over the one it has, once.
