@@ -74,7 +74,8 @@ void PlaceBesideTheGrid(InputTesterWindow& tester, MainWindow& window)
         layout::TesterPlacement(AsRect(window.frameGeometry()), onScreen(grid), onScreen(aux), frame.width(),
                                 frame.height(), AsRect(screen->availableGeometry()));
     tester.move(static_cast<int>(place.left), static_cast<int>(place.top));
-    tester.resize(tester.width(), static_cast<int>(place.height) - decoration.height());
+    tester.resize(static_cast<int>(place.width) - decoration.width(),
+                  static_cast<int>(place.height) - decoration.height());
 }
 
 // A plain widget window is heard as a "filler"; the tester is a window of its own.
