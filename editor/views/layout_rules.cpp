@@ -68,8 +68,8 @@ int MinimumClientWidth(double inputBoxes, LabelColumn input, double auxBoxes, La
     return static_cast<int>(std::ceil(names)) + Growth(input) + (auxShown ? Growth(aux) : 0);
 }
 
-Rect TesterPlacement(const Rect& window, const Rect& gridPanel, const Rect& auxPanel, double width, double height,
-                     const Rect& available)
+Rect TesterPlacement(const Rect& window, const Rect& gridPanel, double gridLabels, const Rect& auxPanel, double width,
+                     double height, const Rect& available)
 {
     height = std::min(height, available.height);
     double left = window.right();
@@ -83,6 +83,9 @@ Rect TesterPlacement(const Rect& window, const Rect& gridPanel, const Rect& auxP
         } else if (leftRoom >= std::min(width, kTesterMinWidth)) {
             width = std::min(width, leftRoom);
             left = gridPanel.left - width;
+        } else if (gridLabels - available.left >= std::min(width, kTesterMinWidth)) {
+            width = std::min(width, gridLabels - available.left);
+            left = gridLabels - width;
         } else {
             left = gridPanel.right();
         }

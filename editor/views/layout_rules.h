@@ -109,11 +109,13 @@ inline constexpr double kTesterMinWidth = 200;
 // Where the input tester's frame of `width` x `height` goes, in screen coordinates, so that it
 // covers none of the rows it highlights: right of the whole main window `window` when the
 // screen's `available` area has room there, else right of the input grid's `gridPanel`, else
-// left of it, made narrower down to kTesterMinWidth to fit there; always pulled inside
-// `available` (never taller than it), top level with the panel where it can be.
+// left of it, made narrower down to kTesterMinWidth to fit there; with no such room, over the
+// rows' boxes left of `gridLabels` (where the grid's label column begins), its names and keys
+// in sight. Always pulled inside `available` (never taller than it), top level with the panel
+// where it can be.
 // Where it would cover the AUX rows' `auxPanel` (empty while hidden) it stands above them,
 // or else below, made shorter down to kTesterMinHeight; with no such room it covers them.
-Rect TesterPlacement(const Rect& window, const Rect& gridPanel, const Rect& auxPanel, double width, double height,
-                     const Rect& available);
+Rect TesterPlacement(const Rect& window, const Rect& gridPanel, double gridLabels, const Rect& auxPanel, double width,
+                     double height, const Rect& available);
 
 }  // namespace vpe::editor::layout

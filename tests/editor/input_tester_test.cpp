@@ -311,8 +311,12 @@ void InputTesterTest::placementBesideTheGrid_data()
     QTest::newRow("more room left of the grid: narrower, left of it")
         << Rect{0, 0, 1366, 768} << Rect{500, 0, 866, 768} << Rect{505, 60, 600, 700} << hidden
         << Rect{0, 60, 505, 420};
-    QTest::newRow("no room on either side: over the grid, inside the screen")
-        << Rect{0, 0, 600, 500} << Rect{0, 0, 600, 500} << Rect{5, 60, 500, 400} << hidden << Rect{40, 60, 560, 420};
+    QTest::newRow("no room on either side: over the boxes, left of the names")
+        << Rect{0, 0, 600, 500} << Rect{0, 0, 600, 500} << Rect{5, 60, 500, 400} << hidden << Rect{0, 60, 231, 420};
+    QTest::newRow("1366 x 768 at scale 2, long labels: over the boxes")
+        << Rect{0, 0, 683, 384} << Rect{0, 0, 683, 384} << Rect{5, 30, 640, 340} << hidden << Rect{0, 0, 231, 384};
+    QTest::newRow("names too near the edge: over the grid, inside the screen")
+        << Rect{0, 0, 600, 500} << Rect{0, 0, 600, 500} << Rect{-100, 60, 680, 400} << hidden << Rect{40, 60, 560, 420};
     QTest::newRow("grid low on the screen: pulled up") << Rect{0, 0, 1920, 1040} << Rect{0, 500, 1000, 540}
                                                        << Rect{5, 800, 420, 200} << hidden << Rect{1000, 620, 560, 420};
     QTest::newRow("AUX rows under it: raised above them")
@@ -337,7 +341,9 @@ void InputTesterTest::placementBesideTheGrid()
     QFETCH(layout::Rect, grid);
     QFETCH(layout::Rect, aux);
     QFETCH(layout::Rect, expected);
-    const layout::Rect placed = layout::TesterPlacement(window, grid, aux, 560, 420, available);
+    // The label column begins after the four boxes and the panel's border.
+    const double labels = grid.left + 226;
+    const layout::Rect placed = layout::TesterPlacement(window, grid, labels, aux, 560, 420, available);
     // As QRectF, which a failure prints.
     QCOMPARE(QRectF(placed.left, placed.top, placed.width, placed.height),
              QRectF(expected.left, expected.top, expected.width, expected.height));
