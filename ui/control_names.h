@@ -11,6 +11,8 @@ namespace vpe::names {
 // Main window and its client area.
 inline constexpr char kMainWindow[] = "Form1";
 inline constexpr char kClient[] = "Client";
+// Scrolls the whole client area sideways on a window too narrow for it.
+inline constexpr char kClientScroll[] = "ClientScroll";
 inline constexpr char kInputPanel[] = "PicEdge";
 inline constexpr char kInputRowsPanel[] = "PicInner";
 inline constexpr char kInputScrollBar[] = "VScroll1";

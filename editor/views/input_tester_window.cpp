@@ -61,8 +61,9 @@ void PlaceBesideTheGrid(InputTesterWindow& tester, MainWindow& window)
 {
     const auto* grid = window.findChild<QWidget*>(QString::fromLatin1(names::kInputPanel));
     const auto* aux = window.findChild<QWidget*>(QString::fromLatin1(names::kAuxPanel));
+    const auto* firstLabel = window.findChild<QWidget*>(QString::fromStdString(names::Indexed(names::kLabel, 0)));
     const QScreen* screen = window.screen();
-    if (grid == nullptr || aux == nullptr || screen == nullptr)
+    if (grid == nullptr || aux == nullptr || firstLabel == nullptr || screen == nullptr)
         return;
     const auto onScreen = [](const QWidget* panel) {
         return panel->isVisible() ? AsRect(QRect(panel->mapToGlobal(QPoint(0, 0)), panel->size())) : layout::Rect{};
@@ -70,11 +71,12 @@ void PlaceBesideTheGrid(InputTesterWindow& tester, MainWindow& window)
     // The tester is not shown yet: its frame will be as much larger as the main window's is.
     const QSize decoration = window.frameGeometry().size() - window.size();
     const QSize frame = tester.size() + decoration;
-    const layout::Rect place =
-        layout::TesterPlacement(AsRect(window.frameGeometry()), onScreen(grid), onScreen(aux), frame.width(),
-                                frame.height(), AsRect(screen->availableGeometry()));
+    const layout::Rect place = layout::TesterPlacement(
+        AsRect(window.frameGeometry()), onScreen(grid), firstLabel->mapToGlobal(QPoint(0, 0)).x(), onScreen(aux),
+        frame.width(), frame.height(), AsRect(screen->availableGeometry()));
     tester.move(static_cast<int>(place.left), static_cast<int>(place.top));
-    tester.resize(tester.width(), static_cast<int>(place.height) - decoration.height());
+    tester.resize(static_cast<int>(place.width) - decoration.width(),
+                  static_cast<int>(place.height) - decoration.height());
 }
 
 // A plain widget window is heard as a "filler"; the tester is a window of its own.

@@ -35,29 +35,61 @@ MainLayout ComputeMainLayout(double clientWidth, double clientHeight, double inp
     return out;
 }
 
-LabelColumnWidths FitLabelColumns(double clientWidth, double inputBoxes, LabelColumn input, double auxBoxes,
-                                  LabelColumn aux, double optionsWidth, bool auxShown)
+namespace {
+
+int Growth(LabelColumn column) { return std::clamp(column.wanted - column.names, 0, kMaxLabelGrowth); }
+
+// The client width that holds both grids with their names only, the right column and its room.
+double NamesOnlyWidth(double inputBoxes, LabelColumn input, double auxBoxes, LabelColumn aux, double optionsWidth,
+                      bool auxShown)
 {
     const double rightColumn =
         std::max(optionsWidth, auxShown ? RowWidth(auxBoxes, aux.names) + kAuxFrameExtraWidth : 0.0);
-    const auto growth = [](LabelColumn column) { return std::clamp(column.wanted - column.names, 0, kMaxLabelGrowth); };
-    const double needed =
-        kInputPanelLeft + RowWidth(inputBoxes, input.names) + kRightColumnGap + rightColumn + kRightColumnRoom;
+    return kInputPanelLeft + RowWidth(inputBoxes, input.names) + kRightColumnGap + rightColumn + kRightColumnRoom;
+}
+
+}  // namespace
+
+LabelColumnWidths FitLabelColumns(double clientWidth, double inputBoxes, LabelColumn input, double auxBoxes,
+                                  LabelColumn aux, double optionsWidth, bool auxShown)
+{
+    const double needed = NamesOnlyWidth(inputBoxes, input, auxBoxes, aux, optionsWidth, auxShown);
     const int spare = static_cast<int>(std::max(std::floor(clientWidth - needed), 0.0));
     // Each grid may have half the room, and what the other leaves of its half.
-    const int auxGrowth = auxShown ? growth(aux) : 0;
-    const int inputGrowth = std::min(growth(input), std::max(spare - auxGrowth, spare / 2));
+    const int auxGrowth = auxShown ? Growth(aux) : 0;
+    const int inputGrowth = std::min(Growth(input), std::max(spare - auxGrowth, spare / 2));
     return {input.names + inputGrowth, aux.names + std::min(auxGrowth, spare - inputGrowth)};
 }
 
-Rect TesterPlacement(const Rect& window, const Rect& gridPanel, const Rect& auxPanel, double width, double height,
-                     const Rect& available)
+int MinimumClientWidth(double inputBoxes, LabelColumn input, double auxBoxes, LabelColumn aux, double optionsWidth,
+                       bool auxShown)
 {
+    const double names = NamesOnlyWidth(inputBoxes, input, auxBoxes, aux, optionsWidth, auxShown);
+    return static_cast<int>(std::ceil(names)) + Growth(input) + (auxShown ? Growth(aux) : 0);
+}
+
+Rect TesterPlacement(const Rect& window, const Rect& gridPanel, double gridLabels, const Rect& auxPanel, double width,
+                     double height, const Rect& available)
+{
+    height = std::min(height, available.height);
     double left = window.right();
-    if (left + width > available.right())
-        left = gridPanel.right();
-    if (left + width > available.right() && gridPanel.left - width >= available.left)
-        left = gridPanel.left - width;
+    if (left + width > available.right()) {
+        // Beside the grid, on the side with more room, as wide as that room allows.
+        const double right = available.right() - gridPanel.right();
+        const double leftRoom = gridPanel.left - available.left;
+        if (right >= std::min(width, kTesterMinWidth) && (right >= width || right >= leftRoom)) {
+            left = gridPanel.right();
+            width = std::min(width, right);
+        } else if (leftRoom >= std::min(width, kTesterMinWidth)) {
+            width = std::min(width, leftRoom);
+            left = gridPanel.left - width;
+        } else if (gridLabels - available.left >= std::min(width, kTesterMinWidth)) {
+            width = std::min(width, gridLabels - available.left);
+            left = gridLabels - width;
+        } else {
+            left = gridPanel.right();
+        }
+    }
     left = std::max(std::min(left, available.right() - width), available.left);
     const double top = std::max(std::min(gridPanel.top, available.bottom() - height), available.top);
     const Rect placed{left, top, width, height};

@@ -51,6 +51,12 @@ struct LabelColumnWidths {
 LabelColumnWidths FitLabelColumns(double clientWidth, double inputBoxes, LabelColumn input, double auxBoxes,
                                   LabelColumn aux, double optionsWidth, bool auxShown);
 
+// Narrowest the client area becomes: where FitLabelColumns gives both grids the room their labels
+// want (up to kMaxLabelGrowth), so that a small screen or a large scale factor scrolls the window's
+// contents rather than cut a name or a label.
+int MinimumClientWidth(double inputBoxes, LabelColumn input, double auxBoxes, LabelColumn aux, double optionsWidth,
+                       bool auxShown);
+
 // Top of a control of height h centred on row `row`'s middle line.
 constexpr double CenteredTop(int row, double height) { return 12.5 - height / 2.0 + kRowPitch * row; }
 
@@ -97,14 +103,19 @@ constexpr Rect AuxRowsOrigin(const Rect& optionsFrame)
 
 // Shortest the input tester's frame becomes to keep clear of the AUX rows.
 inline constexpr double kTesterMinHeight = 300;
+// Narrowest it becomes to keep clear of the input grid; its texts wrap.
+inline constexpr double kTesterMinWidth = 200;
 
 // Where the input tester's frame of `width` x `height` goes, in screen coordinates, so that it
 // covers none of the rows it highlights: right of the whole main window `window` when the
 // screen's `available` area has room there, else right of the input grid's `gridPanel`, else
-// left of it; always pulled inside `available`, top level with the panel where it can be.
+// left of it, made narrower down to kTesterMinWidth to fit there; with no such room, over the
+// rows' boxes left of `gridLabels` (where the grid's label column begins), its names and keys
+// in sight. Always pulled inside `available` (never taller than it), top level with the panel
+// where it can be.
 // Where it would cover the AUX rows' `auxPanel` (empty while hidden) it stands above them,
 // or else below, made shorter down to kTesterMinHeight; with no such room it covers them.
-Rect TesterPlacement(const Rect& window, const Rect& gridPanel, const Rect& auxPanel, double width, double height,
-                     const Rect& available);
+Rect TesterPlacement(const Rect& window, const Rect& gridPanel, double gridLabels, const Rect& auxPanel, double width,
+                     double height, const Rect& available);
 
 }  // namespace vpe::editor::layout

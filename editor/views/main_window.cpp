@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QWheelEvent>
@@ -68,11 +69,19 @@ MainWindow::MainWindow(Document& document, QWidget* parent) : QMainWindow(parent
         box.exec();
     });
 
-    client_ = new ClientArea([this] { ApplyLayout(); }, this);
+    // Narrower than the grids and the right column need, the whole client scrolls sideways rather
+    // than squeeze a name or a label out of sight (small screens, large scale factors).
+    clientScroll_ = new QScrollArea(this);
+    clientScroll_->setObjectName(QString::fromLatin1(names::kClientScroll));
+    clientScroll_->setFrameShape(QFrame::NoFrame);
+    clientScroll_->setWidgetResizable(true);
+    clientScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    client_ = new ClientArea([this] { ApplyLayout(); }, clientScroll_);
     paintHold_ = new PaintHold(*client_, kFrameMs);
     client_->setObjectName(QString::fromLatin1(names::kClient));
     client_->setFont(WindowFont());
-    setCentralWidget(client_);
+    clientScroll_->setWidget(client_);
+    setCentralWidget(clientScroll_);
 
     BuildInputGrid();
     banner_ = new Banner(client_);
@@ -206,6 +215,8 @@ void MainWindow::FollowFocus(QWidget* focused)
 {
     inputScroller_->FollowFocus(focused);
     ShowInRightColumn(focused);
+    if (focused != nullptr && client_->isAncestorOf(focused))
+        clientScroll_->ensureWidgetVisible(focused);
 }
 
 void MainWindow::ShowInRightColumn(QWidget* focused)
@@ -226,6 +237,9 @@ void MainWindow::ApplyLayout()
     if (rightScroll_ == nullptr || isMinimized())
         return;
     QGroupBox* options = options_->Frame();
+    client_->setMinimumWidth(layout::MinimumClientWidth(inputGrid_->BoxesWidth(), inputGrid_->LabelRoom(),
+                                                        auxGrid_->BoxesWidth(), auxGrid_->LabelRoom(), options->width(),
+                                                        auxShown_));
     const layout::LabelColumnWidths labels =
         layout::FitLabelColumns(client_->width(), inputGrid_->BoxesWidth(), inputGrid_->LabelRoom(),
                                 auxGrid_->BoxesWidth(), auxGrid_->LabelRoom(), options->width(), auxShown_);

@@ -9,6 +9,7 @@
 
 class QGroupBox;
 class QLabel;
+class QScrollArea;
 class QScrollBar;
 
 namespace vpe::editor {
@@ -84,6 +85,7 @@ private:
 
     Document& document_;
     MainMenu menu_;
+    QScrollArea* clientScroll_ = nullptr;
     ClientArea* client_ = nullptr;
     QLabel* labelMeasure_ = nullptr;
     BorderPanel* inputPanel_ = nullptr;

@@ -304,25 +304,36 @@ void InputTesterTest::placementBesideTheGrid_data()
     QTest::newRow("grid near the right edge: left of it")
         << Rect{0, 0, 1920, 1040} << Rect{1200, 0, 720, 700} << Rect{1205, 60, 420, 600} << hidden
         << Rect{645, 60, 560, 420};
-    QTest::newRow("no room beside: inside the screen")
-        << Rect{0, 0, 800, 600} << Rect{0, 0, 800, 600} << Rect{5, 60, 420, 500} << hidden << Rect{240, 60, 560, 420};
+    QTest::newRow("less room beside: narrower, right of the grid")
+        << Rect{0, 0, 800, 600} << Rect{0, 0, 800, 600} << Rect{5, 60, 420, 500} << hidden << Rect{425, 60, 375, 420};
+    QTest::newRow("1366 x 768 at scale 2: as tall as the screen")
+        << Rect{0, 0, 683, 384} << Rect{0, 0, 683, 384} << Rect{5, 30, 420, 340} << hidden << Rect{425, 0, 258, 384};
+    QTest::newRow("more room left of the grid: narrower, left of it")
+        << Rect{0, 0, 1366, 768} << Rect{500, 0, 866, 768} << Rect{505, 60, 600, 700} << hidden
+        << Rect{0, 60, 505, 420};
+    QTest::newRow("no room on either side: over the boxes, left of the names")
+        << Rect{0, 0, 600, 500} << Rect{0, 0, 600, 500} << Rect{5, 60, 500, 400} << hidden << Rect{0, 60, 231, 420};
+    QTest::newRow("1366 x 768 at scale 2, long labels: over the boxes")
+        << Rect{0, 0, 683, 384} << Rect{0, 0, 683, 384} << Rect{5, 30, 640, 340} << hidden << Rect{0, 0, 231, 384};
+    QTest::newRow("names too near the edge: over the grid, inside the screen")
+        << Rect{0, 0, 600, 500} << Rect{0, 0, 600, 500} << Rect{-100, 60, 680, 400} << hidden << Rect{40, 60, 560, 420};
     QTest::newRow("grid low on the screen: pulled up") << Rect{0, 0, 1920, 1040} << Rect{0, 500, 1000, 540}
                                                        << Rect{5, 800, 420, 200} << hidden << Rect{1000, 620, 560, 420};
     QTest::newRow("AUX rows under it: raised above them")
         << Rect{0, 0, 1024, 768} << Rect{0, 0, 1024, 768} << Rect{5, 41, 480, 726} << Rect{505, 440, 500, 265}
-        << Rect{464, 20, 560, 420};
+        << Rect{485, 20, 539, 420};
     QTest::newRow("AUX rows higher: shorter above them")
         << Rect{0, 0, 1024, 768} << Rect{0, 0, 1024, 768} << Rect{5, 41, 480, 726} << Rect{505, 380, 500, 265}
-        << Rect{464, 0, 560, 380};
+        << Rect{485, 0, 539, 380};
     QTest::newRow("AUX rows near the top: below them")
         << Rect{0, 0, 1024, 1000} << Rect{0, 0, 1024, 1000} << Rect{5, 41, 480, 958} << Rect{505, 50, 500, 265}
-        << Rect{464, 315, 560, 420};
+        << Rect{485, 315, 539, 420};
     QTest::newRow("no room above or below: over them")
         << Rect{0, 0, 1024, 600} << Rect{0, 0, 1024, 600} << Rect{5, 41, 480, 558} << Rect{505, 200, 500, 265}
-        << Rect{464, 41, 560, 420};
+        << Rect{485, 41, 539, 420};
 }
 
-// The tester opens where the rows it highlights stay in sight, never off the screen.
+// The tester opens where the rows it highlights stay in sight, narrower where it must, never off the screen.
 void InputTesterTest::placementBesideTheGrid()
 {
     QFETCH(layout::Rect, available);
@@ -330,7 +341,9 @@ void InputTesterTest::placementBesideTheGrid()
     QFETCH(layout::Rect, grid);
     QFETCH(layout::Rect, aux);
     QFETCH(layout::Rect, expected);
-    const layout::Rect placed = layout::TesterPlacement(window, grid, aux, 560, 420, available);
+    // The label column begins after the four boxes and the panel's border.
+    const double labels = grid.left + 226;
+    const layout::Rect placed = layout::TesterPlacement(window, grid, labels, aux, 560, 420, available);
     // As QRectF, which a failure prints.
     QCOMPARE(QRectF(placed.left, placed.top, placed.width, placed.height),
              QRectF(expected.left, expected.top, expected.width, expected.height));
