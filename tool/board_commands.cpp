@@ -216,69 +216,68 @@ int RunWrite(const Arguments& args, ToolContext& context)
     return kExitVerifyMismatch;
 }
 
-const OptionSpec kSerial{"--serial", "", true};
-const OptionSpec kProgress{"--progress", "", false};
-const OptionSpec kRequiredOutput{"--output", "-o", true, true};
-
 }  // namespace
 
 const Command& ListCommand()
 {
     static const Command command{
-        "list",
-        "list the connected boards: unit index and serial number",
-        "Usage: velmorpe-tool list [--json]\n"
-        "\n"
-        "Prints one line per connected board: its unit index (1 to 4) and its serial number,\n"
-        "the number the editor shows after \"Unit \". Prints nothing when no board is connected\n"
-        "(exit status 0). A board that is there but cannot be opened (another program holds it,\n"
-        "this user may not open it, a simulated board's file is broken) or that does not answer\n"
-        "the serial-number query is listed as \"unknown\", with the reason on standard error,\n"
-        "and the exit status is 1.\n"
-        "\n"
-        "  --json              print a JSON array of {\"unit\": 1, \"serial\": \"10012\"}; a board\n"
-        "                      that cannot be opened or asked has \"serial\": null and a \"reason\"\n",
-        {{{"--json", "", false}}, 0, 0},
-        RunList,
-        kExitUsage,
-        true};
+        .name = "list",
+        .summary = "list the connected boards: unit index and serial number",
+        .help = "Usage: velmorpe-tool list [--json]\n"
+                "\n"
+                "Prints one line per connected board: its unit index (1 to 4) and its serial number,\n"
+                "the number the editor shows after \"Unit \". Prints nothing when no board is connected\n"
+                "(exit status 0). A board that is there but cannot be opened (another program holds it,\n"
+                "this user may not open it, a simulated board's file is broken) or that does not answer\n"
+                "the serial-number query is listed as \"unknown\", with the reason on standard error,\n"
+                "and the exit status is 1.\n"
+                "\n"
+                "  --json              print a JSON array of {\"unit\": 1, \"serial\": \"10012\"}; a board\n"
+                "                      that cannot be opened or asked has \"serial\": null and a \"reason\"\n",
+        .syntax = {.options = {{.name = "--json"}}},
+        .run = RunList,
+        .jsonErrors = true};
     return command;
 }
 
 const Command& ReadCommand()
 {
-    static const Command command{"read",
-                                 "save a board's configuration as a .VPE file",
-                                 "Usage: velmorpe-tool read [--serial SERIAL] [--progress] -o FILE\n"
-                                 "\n"
-                                 "Reads the configuration of the first board (or of the board with serial number\n"
-                                 "SERIAL) and saves it in FILE as a configuration file. FILE is replaced only once\n"
-                                 "the whole configuration has been read and written.\n"
-                                 "\n"
-                                 "  -o, --output FILE   the configuration file to write ('-': standard output)\n"
-                                 "  --serial SERIAL     the board to read, by serial number (see 'list')\n"
-                                 "  --progress          show the transfer's progress on standard error\n",
-                                 {{kRequiredOutput, kSerial, kProgress}, 0, 0},
-                                 RunRead};
+    static const Command command{
+        .name = "read",
+        .summary = "save a board's configuration as a .VPE file",
+        .help = "Usage: velmorpe-tool read [--serial SERIAL] [--progress] -o FILE\n"
+                "\n"
+                "Reads the configuration of the first board (or of the board with serial number\n"
+                "SERIAL) and saves it in FILE as a configuration file. FILE is replaced only once\n"
+                "the whole configuration has been read and written.\n"
+                "\n"
+                "  -o, --output FILE   the configuration file to write ('-': standard output)\n"
+                "  --serial SERIAL     the board to read, by serial number (see 'list')\n"
+                "  --progress          show the transfer's progress on standard error\n",
+        .syntax = {.options = {kRequiredOutputOption, kSerialOption, kProgressOption}},
+        .run = RunRead};
     return command;
 }
 
 const Command& WriteCommand()
 {
-    static const Command command{"write",
-                                 "write a .VPE file into a board",
-                                 "Usage: velmorpe-tool write FILE [--serial SERIAL] [--verify] [--force] [--progress]\n"
-                                 "\n"
-                                 "Writes the configuration file FILE (94 bytes, the format VELMORPE saves) into the\n"
-                                 "first board, or into the board with serial number SERIAL, as the editor does.\n"
-                                 "\n"
-                                 "  --serial SERIAL     the board to write, by serial number (see 'list')\n"
-                                 "  --verify            read the board back afterwards and list every entry and\n"
-                                 "                      option it does not hold as written (exit status 3)\n"
-                                 "  --force             write a file LoadVPE refuses (input flags above 15) anyway\n"
-                                 "  --progress          show the transfer's progress on standard error\n",
-                                 {{kSerial, kProgress, {"--verify", "", false}, {"--force", "", false}}, 1, 1},
-                                 RunWrite};
+    static const Command command{
+        .name = "write",
+        .summary = "write a .VPE file into a board",
+        .help = "Usage: velmorpe-tool write FILE [--serial SERIAL] [--verify] [--force] [--progress]\n"
+                "\n"
+                "Writes the configuration file FILE (94 bytes, the format VELMORPE saves) into the\n"
+                "first board, or into the board with serial number SERIAL, as the editor does.\n"
+                "\n"
+                "  --serial SERIAL     the board to write, by serial number (see 'list')\n"
+                "  --verify            read the board back afterwards and list every entry and\n"
+                "                      option it does not hold as written (exit status 3)\n"
+                "  --force             write a file LoadVPE refuses (input flags above 15) anyway\n"
+                "  --progress          show the transfer's progress on standard error\n",
+        .syntax = {.options = {kSerialOption, kProgressOption, {.name = "--verify"}, {.name = "--force"}},
+                   .minPositionals = 1,
+                   .maxPositionals = 1},
+        .run = RunWrite};
     return command;
 }
 
