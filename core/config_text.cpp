@@ -473,9 +473,9 @@ std::string ExportConfigText(const ConfigImage& image, const EntryLabels& labels
 ImportResult ImportConfigText(std::string_view text)
 {
     LabelledImportResult result = ImportLabelledConfigText(text);
-    if (auto* error = std::get_if<TextError>(&result))
-        return std::move(*error);
-    return std::get<LabelledConfig>(result).image;
+    if (!result)
+        return Unexpected(std::move(result.error()));
+    return result->image;
 }
 
 LabelledImportResult ImportLabelledConfigText(std::string_view text)
@@ -484,36 +484,36 @@ LabelledImportResult ImportLabelledConfigText(std::string_view text)
     if (text.starts_with(kByteOrderMark))
         text.remove_prefix(kByteOrderMark.size());
     if (text.starts_with(kByteOrderMark))
-        return TextError{1, 1, "a second byte-order mark"};
+        return Unexpected(TextError{1, 1, "a second byte-order mark"});
     // The parser would take a NUL byte for the end of the text and ignore what follows.
     if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
         const TextPosition at = PositionOfOffset(text, nul);
-        return TextError{at.line, at.column, "a NUL byte, which no text holds"};
+        return Unexpected(TextError{at.line, at.column, "a NUL byte, which no text holds"});
     }
     ParseChecker checker;
     json::sax_parse(text.begin(), text.end(), &checker, nlohmann::json::input_format_t::json, /*strict=*/true,
                     /*ignore_comments=*/true);
     if (auto error = checker.Error(text))
-        return *error;
+        return Unexpected(std::move(*error));
     // Nothing the parser throws may leave this function; the check above has already
     // turned every known complaint into a place and a reason.
     json root;
     try {
         root = json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
     } catch (const json::exception& error) {
-        return TextError{1, 1, ParseReason(error.what())};
+        return Unexpected(TextError{1, 1, ParseReason(error.what())});
     }
     const Locator where(text);
     if (const auto& duplicate = where.FirstDuplicate()) {
         const std::string name = UnescapePointerToken(std::string_view(*duplicate).substr(duplicate->rfind('/') + 1));
-        return where.Error(*duplicate, "\"" + PrintableText(name) + "\" given twice");
+        return Unexpected(where.Error(*duplicate, "\"" + PrintableText(name) + "\" given twice"));
     }
     LabelledConfig config{DefaultImage(), {}};
     try {
         if (auto bad = ReadDocument(root, config, where))
-            return *bad;
+            return Unexpected(std::move(*bad));
     } catch (const json::exception& error) {
-        return TextError{1, 1, ParseReason(error.what())};
+        return Unexpected(TextError{1, 1, ParseReason(error.what())});
     }
     return config;
 }

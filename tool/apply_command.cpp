@@ -59,16 +59,16 @@ Outcome<ConfigImage> LoadConfigToApply(const std::string& path)
 {
     if (IsTextForm(path)) {
         const Outcome<std::string> read = ReadInputFile(path);
-        if (const auto* failure = std::get_if<Failure>(&read))
-            return *failure;
-        const ImportResult imported = ImportConfigText(std::get<std::string>(read));
-        if (const auto* error = std::get_if<TextError>(&imported)) {
+        if (!read)
+            return Unexpected(read.error());
+        const ImportResult imported = ImportConfigText(*read);
+        if (!imported) {
             std::string where = PrintableText(path) + ":";
-            if (error->line > 0)
-                where += std::to_string(error->line) + ":" + std::to_string(error->column) + ":";
-            return Failure{where + " " + error->message};
+            if (imported.error().line > 0)
+                where += std::to_string(imported.error().line) + ":" + std::to_string(imported.error().column) + ":";
+            return Unexpected(Failure{where + " " + imported.error().message});
         }
-        return std::get<ConfigImage>(imported);
+        return *imported;
     }
     return LoadExactConfigFile(path);
 }
@@ -128,14 +128,14 @@ public:
             return Fail(failure->message);
         config_ = std::get<std::string>(path);
         const Outcome<ConfigImage> wanted = LoadConfigToApply(config_);
-        if (const auto* failure = std::get_if<Failure>(&wanted))
-            return Fail(failure->message);
-        wanted_ = std::get<ConfigImage>(wanted);
+        if (!wanted)
+            return Fail(wanted.error().message);
+        wanted_ = *wanted;
         serial_ = args_.Value("--board");
         const Outcome<int> unit = ChooseUnit(context_.lib, serial_);
-        if (const auto* failure = std::get_if<Failure>(&unit))
-            return Fail(failure->message);
-        unit_ = std::get<int>(unit);
+        if (!unit)
+            return Fail(unit.error().message);
+        unit_ = *unit;
         const ApplyOutcome outcome = ApplyImage(context_.lib, unit_, wanted_, args_.Has("--check"), !serial_);
         if (outcome.stage == ApplyStage::Open)
             return Fail(OpenFailure(unit_, serial_, context_.lib.LastError()));

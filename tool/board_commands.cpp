@@ -105,12 +105,13 @@ int RunRead(const Arguments& args, ToolContext& context)
         ProgressPrinter printer(context.err, args.Has("--progress"));
         return ReadBoard(context.lib, args.Value("--serial"), printer.Sink());
     }();
-    if (const auto* failure = std::get_if<Failure>(&image)) {
+    if (!image) {
         // An interrupted read leaves the output as it was.
-        Complain(context, "read", failure->signal != 0 ? failure->message + "; nothing was written" : failure->message);
-        return failure->Status(kExitFailure);
+        Complain(context, "read",
+                 image.error().signal != 0 ? image.error().message + "; nothing was written" : image.error().message);
+        return image.error().Status(kExitFailure);
     }
-    const FileBytes bytes = EncodeConfigFile(std::get<ConfigImage>(image));
+    const FileBytes bytes = EncodeConfigFile(*image);
     if (auto reason = WriteOutput(output, bytes, context)) {
         Complain(context, "read", *reason);
         return kExitFailure;
@@ -123,16 +124,16 @@ int RunRead(const Arguments& args, ToolContext& context)
 Outcome<ConfigImage> LoadFileToWrite(const std::string& path, bool force)
 {
     const Outcome<ConfigImage> loaded = LoadExactConfigFile(path);
-    if (const auto* failure = std::get_if<Failure>(&loaded))
-        return *failure;
-    const ConfigImage& image = std::get<ConfigImage>(loaded);
+    if (!loaded)
+        return Unexpected(loaded.error());
+    const ConfigImage& image = *loaded;
     if (!force && !CheckLoaderFile(EncodeConfigFile(image))) {
         std::string entry;
         for (int e = 0; e < kInputCount && entry.empty(); ++e)
             if (image[FlagsOffset(e)] > 15)
                 entry = EntryName(e);
-        return Failure{"bad file format in file " + PrintableText(path) + " (" + entry +
-                       " has flag bits above 15, which LoadVPE refuses); --force writes it anyway"};
+        return Unexpected(Failure{"bad file format in file " + PrintableText(path) + " (" + entry +
+                                  " has flag bits above 15, which LoadVPE refuses); --force writes it anyway"});
     }
     return image;
 }
@@ -154,22 +155,22 @@ int RunWrite(const Arguments& args, ToolContext& context)
 {
     const std::string& path = args.positionals[0];
     const Outcome<ConfigImage> loaded = LoadFileToWrite(path, args.Has("--force"));
-    if (const auto* failure = std::get_if<Failure>(&loaded)) {
-        Complain(context, "write", failure->message);
+    if (!loaded) {
+        Complain(context, "write", loaded.error().message);
         return kExitFailure;
     }
-    const ConfigImage& image = std::get<ConfigImage>(loaded);
+    const ConfigImage& image = *loaded;
     const auto serial = args.Value("--serial");
     const Outcome<int> unit = ChooseUnit(context.lib, serial);
-    if (const auto* failure = std::get_if<Failure>(&unit)) {
-        Complain(context, "write", failure->message);
+    if (!unit) {
+        Complain(context, "write", unit.error().message);
         return kExitFailure;
     }
     DeviceResult result;
     StoppableLibrary stoppable(context.lib);
     {
         ProgressPrinter printer(context.err, args.Has("--progress"));
-        result = WriteDevice(stoppable, std::get<int>(unit), image, printer.Sink(), NoYield);
+        result = WriteDevice(stoppable, *unit, image, printer.Sink(), NoYield);
     }
     if (const int signal = stoppable.StopSignal()) {
         const std::string cause = std::string("interrupted by ") + StopSignalName(signal);
@@ -180,7 +181,7 @@ int RunWrite(const Arguments& args, ToolContext& context)
         return kExitSignal + signal;
     }
     if (result == DeviceResult::NotFound) {
-        Complain(context, "write", OpenFailure(std::get<int>(unit), serial, stoppable.LastError()));
+        Complain(context, "write", OpenFailure(*unit, serial, stoppable.LastError()));
         return kExitFailure;
     }
     if (result == DeviceResult::IoError) {
@@ -193,7 +194,7 @@ int RunWrite(const Arguments& args, ToolContext& context)
     ConfigImage readBack = DefaultImage();
     {
         ProgressPrinter printer(context.err, args.Has("--progress"));
-        result = ReadDevice(stoppable, std::get<int>(unit), readBack, printer.Sink(), NoYield);
+        result = ReadDevice(stoppable, *unit, readBack, printer.Sink(), NoYield);
     }
     if (const int signal = stoppable.StopSignal()) {
         Complain(context, "write",

@@ -30,19 +30,19 @@ int RunShow(const Arguments& args, ToolContext& context)
     const std::string& source = args.positionals[0];
     if (ParseBoardSource(source)) {
         const Outcome<ConfigImage> image = LoadImageSource(source, context, args.Has("--progress"));
-        if (const auto* failure = std::get_if<Failure>(&image)) {
-            Complain(context, "show", failure->message);
-            return failure->Status(kExitFailure);
+        if (!image) {
+            Complain(context, "show", image.error().message);
+            return image.error().Status(kExitFailure);
         }
-        PrintImage(context.out, std::get<ConfigImage>(image));
+        PrintImage(context.out, *image);
         return kExitOk;
     }
     const Outcome<LoadedFile> loaded = LoadConfigFile(source);
-    if (const auto* failure = std::get_if<Failure>(&loaded)) {
-        Complain(context, "show", failure->message);
+    if (!loaded) {
+        Complain(context, "show", loaded.error().message);
         return kExitFailure;
     }
-    const auto& content = std::get<LoadedFile>(loaded).content;
+    const auto& content = loaded->content;
     if (const auto* image = std::get_if<ConfigImage>(&content)) {
         PrintImage(context.out, *image);
     } else {
@@ -55,11 +55,11 @@ int RunShow(const Arguments& args, ToolContext& context)
 int RunExport(const Arguments& args, ToolContext& context)
 {
     const Outcome<ConfigImage> image = LoadImageSource(args.positionals[0], context, args.Has("--progress"));
-    if (const auto* failure = std::get_if<Failure>(&image)) {
-        Complain(context, "export", failure->message);
-        return failure->Status(kExitFailure);
+    if (!image) {
+        Complain(context, "export", image.error().message);
+        return image.error().Status(kExitFailure);
     }
-    const std::string text = ExportConfigText(std::get<ConfigImage>(image));
+    const std::string text = ExportConfigText(*image);
     const std::span bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     if (auto reason = WriteOutput(args.Value("--output").value_or("-"), bytes, context)) {
         Complain(context, "export", *reason);
@@ -73,21 +73,21 @@ int RunImport(const Arguments& args, ToolContext& context)
     const std::string output = *args.Value("--output");
     const std::string& input = args.positionals[0];
     const Outcome<std::string> read = input == "-" ? ReadStandardInput(context) : ReadInputFile(input);
-    if (const auto* failure = std::get_if<Failure>(&read)) {
-        Complain(context, "import", failure->message);
+    if (!read) {
+        Complain(context, "import", read.error().message);
         return kExitFailure;
     }
-    const ImportResult result = ImportConfigText(std::get<std::string>(read));
-    if (const auto* error = std::get_if<TextError>(&result)) {
+    const ImportResult result = ImportConfigText(*read);
+    if (!result) {
         // file:line:column: message, as compilers and editors expect it.
         const std::string name = input == "-" ? "<stdin>" : PrintableText(input);
         context.err << name << ':';
-        if (error->line > 0)
-            context.err << error->line << ':' << error->column << ':';
-        context.err << ' ' << error->message << '\n';
+        if (result.error().line > 0)
+            context.err << result.error().line << ':' << result.error().column << ':';
+        context.err << ' ' << result.error().message << '\n';
         return kExitFailure;
     }
-    if (auto reason = WriteOutput(output, EncodeConfigFile(std::get<ConfigImage>(result)), context)) {
+    if (auto reason = WriteOutput(output, EncodeConfigFile(*result), context)) {
         Complain(context, "import", *reason);
         return kExitFailure;
     }
@@ -99,11 +99,11 @@ int RunDiff(const Arguments& args, ToolContext& context)
     std::array<ConfigImage, 2> images{};
     for (std::size_t i = 0; i < 2; ++i) {
         const Outcome<ConfigImage> image = LoadImageSource(args.positionals[i], context, args.Has("--progress"));
-        if (const auto* failure = std::get_if<Failure>(&image)) {
-            Complain(context, "diff", failure->message);
-            return failure->Status(kDiffError);
+        if (!image) {
+            Complain(context, "diff", image.error().message);
+            return image.error().Status(kDiffError);
         }
-        images[i] = std::get<ConfigImage>(image);
+        images[i] = *image;
     }
     const auto differences = DiffImages(images[0], images[1]);
     for (const ConfigDifference& difference : differences)
