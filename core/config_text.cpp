@@ -145,13 +145,18 @@ Check Member(const json& object, const std::string& pointer, const char* name, c
 }
 
 // A whole number within [0, 255] whose set bits all lie in `allowedBits`.
-Check ExtraBits(const json& value, const std::string& pointer, std::uint8_t allowedBits, const char* bitsText,
-                std::uint8_t& bits, const Locator& where)
+// The optional "extra_bits" of `object` (at `pointer`), bits the text form has no name for,
+// added to `bits`.
+Check AddExtraBits(const json& object, const std::string& pointer, std::uint8_t allowedBits, const char* bitsText,
+                   std::uint8_t& bits, const Locator& where)
 {
+    if (!object.contains("extra_bits"))
+        return std::nullopt;
+    const json& value = object["extra_bits"];
     if (!value.is_number_integer() || value.get<long long>() < 0 || value.get<long long>() > 255 ||
         (value.get<long long>() & ~allowedBits))
-        return where.Error(pointer, std::string("expected a number made of bits ") + bitsText);
-    bits = static_cast<std::uint8_t>(value.get<int>());
+        return where.Error(pointer + "/extra_bits", std::string("expected a number made of bits ") + bitsText);
+    bits |= static_cast<std::uint8_t>(value.get<int>());
     return std::nullopt;
 }
 
@@ -214,14 +219,7 @@ Check ReadAssignment(const json& entry, const std::string& pointer, const char* 
     if (!entry["repeat"].get<bool>())
         flags |= kNoRepeat;
 
-    if (entry.contains("extra_bits")) {
-        std::uint8_t extra = 0;
-        if (auto bad =
-                ExtraBits(entry["extra_bits"], pointer + "/extra_bits", 0xF0, "4 to 7 (16, 32, 64, 128)", extra, where))
-            return bad;
-        flags |= extra;
-    }
-    return std::nullopt;
+    return AddExtraBits(entry, pointer, 0xF0, "4 to 7 (16, 32, 64, 128)", flags, where);
 }
 
 // Reads one of the two entry lists. `idOf` turns an element's id field into its entry
@@ -285,13 +283,8 @@ Check ReadOptions(const json& root, ConfigImage& image, const Locator& where)
         if (option.get<bool>())
             value |= static_cast<std::uint8_t>(1u << i);
     }
-    if (options.contains("extra_bits")) {
-        std::uint8_t extra = 0;
-        if (auto bad =
-                ExtraBits(options["extra_bits"], pointer + "/extra_bits", 0xE0, "5 to 7 (32, 64, 128)", extra, where))
-            return bad;
-        value |= extra;
-    }
+    if (auto bad = AddExtraBits(options, pointer, 0xE0, "5 to 7 (32, 64, 128)", value, where))
+        return bad;
     image[kOptionsOffset] = value;
     return std::nullopt;
 }
