@@ -212,8 +212,8 @@ bool DocumentCommands::ReadConfigFile(const QString& path) { return ApplyFileCon
 bool DocumentCommands::ApplyFileContent(const QString& path, const FileContent& file)
 {
     if (file.error) {
-        prompts_.Message(&window_, CannotReadFileMessage(path, file.error->reason), QStringLiteral("Open File"),
-                         Prompts::Icon::Exclamation);
+        prompts_.Message(&window_, CannotReadFileMessage(path, FileErrorReason(*file.error)),
+                         QStringLiteral("Open File"), Prompts::Icon::Exclamation);
         return false;
     }
     const vpe::DocumentContent content = vpe::ReadDocumentContent(
@@ -247,7 +247,7 @@ bool DocumentCommands::WriteConfigFile(const QString& path)
     }
     const std::optional<FileError> error = ReplaceUserFile(path, content);
     if (error) {
-        prompts_.Message(&window_, CannotWriteFileMessage(path, error->reason), QStringLiteral("Save File"),
+        prompts_.Message(&window_, CannotWriteFileMessage(path, FileErrorReason(*error)), QStringLiteral("Save File"),
                          Prompts::Icon::Exclamation);
         return false;
     }
