@@ -64,11 +64,10 @@ bool LabelsWouldBeLost(const Document& document)
            (document.HasLabels() && !document.FileName().isEmpty() && !IsReadableFileName(document.FileName()));
 }
 
-QString TakeDialogName(const QString& buffer)
+QString TakeDialogName(const QString& answer)
 {
-    const QString name = buffer.left(buffer.indexOf(QChar(u'\0')));
     // Only blankness means a cancel: spaces that belong to a chosen name are kept.
-    return name.trimmed().isEmpty() ? QString() : name;
+    return answer.trimmed().isEmpty() ? QString() : answer;
 }
 
 DocumentCommands::DocumentCommands(Document& document, Prompts& prompts, const TransferGate& gate, QWidget& window,
