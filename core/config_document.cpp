@@ -11,9 +11,9 @@ DocumentContent ReadDocumentContent(std::string_view bytes, DocumentKind kind)
 {
     if (kind == DocumentKind::ReadableText) {
         LabelledImportResult result = ImportLabelledConfigText(bytes);
-        if (auto* error = std::get_if<TextError>(&result))
-            return std::move(*error);
-        return std::get<LabelledConfig>(std::move(result));
+        if (!result)
+            return std::move(result.error());
+        return std::move(*result);
     }
     const DecodedFile decoded =
         DecodeConfigFile(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));

@@ -145,13 +145,18 @@ Check Member(const json& object, const std::string& pointer, const char* name, c
 }
 
 // A whole number within [0, 255] whose set bits all lie in `allowedBits`.
-Check ExtraBits(const json& value, const std::string& pointer, std::uint8_t allowedBits, const char* bitsText,
-                std::uint8_t& bits, const Locator& where)
+// The optional "extra_bits" of `object` (at `pointer`), bits the text form has no name for,
+// added to `bits`.
+Check AddExtraBits(const json& object, const std::string& pointer, std::uint8_t allowedBits, const char* bitsText,
+                   std::uint8_t& bits, const Locator& where)
 {
+    if (!object.contains("extra_bits"))
+        return std::nullopt;
+    const json& value = object["extra_bits"];
     if (!value.is_number_integer() || value.get<long long>() < 0 || value.get<long long>() > 255 ||
         (value.get<long long>() & ~allowedBits))
-        return where.Error(pointer, std::string("expected a number made of bits ") + bitsText);
-    bits = static_cast<std::uint8_t>(value.get<int>());
+        return where.Error(pointer + "/extra_bits", std::string("expected a number made of bits ") + bitsText);
+    bits |= static_cast<std::uint8_t>(value.get<int>());
     return std::nullopt;
 }
 
@@ -214,14 +219,7 @@ Check ReadAssignment(const json& entry, const std::string& pointer, const char* 
     if (!entry["repeat"].get<bool>())
         flags |= kNoRepeat;
 
-    if (entry.contains("extra_bits")) {
-        std::uint8_t extra = 0;
-        if (auto bad =
-                ExtraBits(entry["extra_bits"], pointer + "/extra_bits", 0xF0, "4 to 7 (16, 32, 64, 128)", extra, where))
-            return bad;
-        flags |= extra;
-    }
-    return std::nullopt;
+    return AddExtraBits(entry, pointer, 0xF0, "4 to 7 (16, 32, 64, 128)", flags, where);
 }
 
 // Reads one of the two entry lists. `idOf` turns an element's id field into its entry
@@ -285,13 +283,8 @@ Check ReadOptions(const json& root, ConfigImage& image, const Locator& where)
         if (option.get<bool>())
             value |= static_cast<std::uint8_t>(1u << i);
     }
-    if (options.contains("extra_bits")) {
-        std::uint8_t extra = 0;
-        if (auto bad =
-                ExtraBits(options["extra_bits"], pointer + "/extra_bits", 0xE0, "5 to 7 (32, 64, 128)", extra, where))
-            return bad;
-        value |= extra;
-    }
+    if (auto bad = AddExtraBits(options, pointer, 0xE0, "5 to 7 (32, 64, 128)", value, where))
+        return bad;
     image[kOptionsOffset] = value;
     return std::nullopt;
 }
@@ -473,9 +466,9 @@ std::string ExportConfigText(const ConfigImage& image, const EntryLabels& labels
 ImportResult ImportConfigText(std::string_view text)
 {
     LabelledImportResult result = ImportLabelledConfigText(text);
-    if (auto* error = std::get_if<TextError>(&result))
-        return std::move(*error);
-    return std::get<LabelledConfig>(result).image;
+    if (!result)
+        return Unexpected(std::move(result.error()));
+    return result->image;
 }
 
 LabelledImportResult ImportLabelledConfigText(std::string_view text)
@@ -484,36 +477,36 @@ LabelledImportResult ImportLabelledConfigText(std::string_view text)
     if (text.starts_with(kByteOrderMark))
         text.remove_prefix(kByteOrderMark.size());
     if (text.starts_with(kByteOrderMark))
-        return TextError{1, 1, "a second byte-order mark"};
+        return Unexpected(TextError{1, 1, "a second byte-order mark"});
     // The parser would take a NUL byte for the end of the text and ignore what follows.
     if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
         const TextPosition at = PositionOfOffset(text, nul);
-        return TextError{at.line, at.column, "a NUL byte, which no text holds"};
+        return Unexpected(TextError{at.line, at.column, "a NUL byte, which no text holds"});
     }
     ParseChecker checker;
     json::sax_parse(text.begin(), text.end(), &checker, nlohmann::json::input_format_t::json, /*strict=*/true,
                     /*ignore_comments=*/true);
     if (auto error = checker.Error(text))
-        return *error;
+        return Unexpected(std::move(*error));
     // Nothing the parser throws may leave this function; the check above has already
     // turned every known complaint into a place and a reason.
     json root;
     try {
         root = json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
     } catch (const json::exception& error) {
-        return TextError{1, 1, ParseReason(error.what())};
+        return Unexpected(TextError{1, 1, ParseReason(error.what())});
     }
     const Locator where(text);
     if (const auto& duplicate = where.FirstDuplicate()) {
         const std::string name = UnescapePointerToken(std::string_view(*duplicate).substr(duplicate->rfind('/') + 1));
-        return where.Error(*duplicate, "\"" + PrintableText(name) + "\" given twice");
+        return Unexpected(where.Error(*duplicate, "\"" + PrintableText(name) + "\" given twice"));
     }
     LabelledConfig config{DefaultImage(), {}};
     try {
         if (auto bad = ReadDocument(root, config, where))
-            return *bad;
+            return Unexpected(std::move(*bad));
     } catch (const json::exception& error) {
-        return TextError{1, 1, ParseReason(error.what())};
+        return Unexpected(TextError{1, 1, ParseReason(error.what())});
     }
     return config;
 }

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "core/config_image.h"
+#include "core/expected.h"
 
 namespace vpe {
 
@@ -28,7 +28,7 @@ struct TextError {
     friend bool operator==(const TextError&, const TextError&) = default;
 };
 
-using ImportResult = std::variant<ConfigImage, TextError>;
+using ImportResult = Expected<ConfigImage, TextError>;
 
 // Reads the text form back into an image (tag 65). Labels are checked, then left out.
 ImportResult ImportConfigText(std::string_view text);
@@ -40,7 +40,7 @@ struct LabelledConfig {
     friend bool operator==(const LabelledConfig&, const LabelledConfig&) = default;
 };
 
-using LabelledImportResult = std::variant<LabelledConfig, TextError>;
+using LabelledImportResult = Expected<LabelledConfig, TextError>;
 
 // Reads the text form with its labels; entries without one get an empty label.
 LabelledImportResult ImportLabelledConfigText(std::string_view text);

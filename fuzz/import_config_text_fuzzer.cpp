@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "core/config_text.h"
 #include "fuzz/fuzz_require.h"
@@ -17,21 +16,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const LabelledImportResult result = ImportLabelledConfigText(text);
     const ImportResult plain = ImportConfigText(text);
-    FUZZ_REQUIRE(result.index() == plain.index());
-    if (const auto* error = std::get_if<TextError>(&result)) {
-        FUZZ_REQUIRE(!error->message.empty());
-        FUZZ_REQUIRE(error->line >= 0 && error->column >= 0);
-        FUZZ_REQUIRE(static_cast<std::size_t>(error->line) <= size + 1);
+    FUZZ_REQUIRE(result.has_value() == plain.has_value());
+    if (!result) {
+        const TextError& error = result.error();
+        FUZZ_REQUIRE(!error.message.empty());
+        FUZZ_REQUIRE(error.line >= 0 && error.column >= 0);
+        FUZZ_REQUIRE(static_cast<std::size_t>(error.line) <= size + 1);
         return 0;
     }
-    const LabelledConfig& config = std::get<LabelledConfig>(result);
+    const LabelledConfig& config = *result;
     FUZZ_REQUIRE(config.image[0] == kImageTag);
-    FUZZ_REQUIRE(std::get<ConfigImage>(plain) == config.image);
+    FUZZ_REQUIRE(*plain == config.image);
     for (const std::string& label : config.labels)
         FUZZ_REQUIRE(!LabelProblem(label));
     const LabelledImportResult again = ImportLabelledConfigText(ExportConfigText(config.image, config.labels));
-    const auto* same = std::get_if<LabelledConfig>(&again);
-    FUZZ_REQUIRE(same != nullptr);
-    FUZZ_REQUIRE(*same == config);
+    FUZZ_REQUIRE(again.has_value());
+    FUZZ_REQUIRE(*again == config);
     return 0;
 }

@@ -7,7 +7,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "core/config_file.h"
@@ -102,15 +101,13 @@ int RunLoader(int argc, const char* const* argv, HidLibrary& lib, std::string& o
     // A folder, FIFO or device is not opened; a file too large to be a configuration is one
     // that is not.
     const files::ReadResult read = files::ReadRegularFile(files::PathOfArgument(path));
-    const auto* error = std::get_if<files::FileError>(&read);
-    if (error && error->problem != files::FileProblem::TooLarge) {
+    if (!read && read.error().problem != files::FileProblem::TooLarge) {
         Print(out, "\nError: Cannot open the file %s\n\n", shown.c_str());
         return kExitCannotOpen;
     }
-    const std::string* bytes = std::get_if<std::string>(&read);
     const auto image =
-        bytes ? CheckLoaderFile(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()))
-              : std::nullopt;
+        read ? CheckLoaderFile(std::span(reinterpret_cast<const std::uint8_t*>(read->data()), read->size()))
+             : std::nullopt;
     if (!image) {
         Print(out, "\nError: Bad file format in file %s\n\n", shown.c_str());
         return kExitBadFormat;

@@ -59,16 +59,16 @@ Outcome<ConfigImage> LoadConfigToApply(const std::string& path)
 {
     if (IsTextForm(path)) {
         const Outcome<std::string> read = ReadInputFile(path);
-        if (const auto* failure = std::get_if<Failure>(&read))
-            return *failure;
-        const ImportResult imported = ImportConfigText(std::get<std::string>(read));
-        if (const auto* error = std::get_if<TextError>(&imported)) {
+        if (!read)
+            return Unexpected(read.error());
+        const ImportResult imported = ImportConfigText(*read);
+        if (!imported) {
             std::string where = PrintableText(path) + ":";
-            if (error->line > 0)
-                where += std::to_string(error->line) + ":" + std::to_string(error->column) + ":";
-            return Failure{where + " " + error->message};
+            if (imported.error().line > 0)
+                where += std::to_string(imported.error().line) + ":" + std::to_string(imported.error().column) + ":";
+            return Unexpected(Failure{where + " " + imported.error().message});
         }
-        return std::get<ConfigImage>(imported);
+        return *imported;
     }
     return LoadExactConfigFile(path);
 }
@@ -128,14 +128,14 @@ public:
             return Fail(failure->message);
         config_ = std::get<std::string>(path);
         const Outcome<ConfigImage> wanted = LoadConfigToApply(config_);
-        if (const auto* failure = std::get_if<Failure>(&wanted))
-            return Fail(failure->message);
-        wanted_ = std::get<ConfigImage>(wanted);
+        if (!wanted)
+            return Fail(wanted.error().message);
+        wanted_ = *wanted;
         serial_ = args_.Value("--board");
         const Outcome<int> unit = ChooseUnit(context_.lib, serial_);
-        if (const auto* failure = std::get_if<Failure>(&unit))
-            return Fail(failure->message);
-        unit_ = std::get<int>(unit);
+        if (!unit)
+            return Fail(unit.error().message);
+        unit_ = *unit;
         const ApplyOutcome outcome = ApplyImage(context_.lib, unit_, wanted_, args_.Has("--check"), !serial_);
         if (outcome.stage == ApplyStage::Open)
             return Fail(OpenFailure(unit_, serial_, context_.lib.LastError()));
@@ -223,40 +223,38 @@ int RunApply(const Arguments& args, ToolContext& context) { return ApplyRun(args
 const Command& ApplyCommand()
 {
     static const Command command{
-        "apply",
-        "bring a board to a configuration, writing only what differs",
-        "Usage: velmorpe-tool apply CONFIG [--board SERIAL] [--check] [--diff] [--json]\n"
-        "       velmorpe-tool apply --profiles DIR --system S [--game G] [...]\n"
-        "\n"
-        "Reads registers 1 to 93 of the first board (or of the board with serial number\n"
-        "SERIAL), writes only those that differ from CONFIG (a .VPE file, or a .json file in\n"
-        "the text form), in ascending order, then the closing report, and reads back exactly\n"
-        "the registers it wrote. Prints \"unchanged\" or how many registers it wrote.\n"
-        "\n"
-        "  --board SERIAL      the board, by serial number (see 'list')\n"
-        "  --check             write nothing; say what would change\n"
-        "  --diff              also print the differences, from the board's value to CONFIG's\n"
-        "  --json              print one JSON object on standard output (see the manual page)\n"
-        "  --profiles DIR      pick CONFIG from DIR: the first that exists of S/G.json, S/G.VPE,\n"
-        "                      S.json, S.VPE, default.json, default.VPE\n"
-        "  --system S          the system (a plain name)\n"
-        "  --game G            the game: a name or a ROM path, whose base name without its\n"
-        "                      last extension is used\n"
-        "\n"
-        "Exit status: 0 written or unchanged, 3 when the read-back differs, 1 failure,\n"
-        "2 usage error.\n",
-        {{{"--board", "", true},
-          {"--check", "", false},
-          {"--diff", "", false},
-          {"--json", "", false},
-          {"--profiles", "", true},
-          {"--system", "", true},
-          {"--game", "", true}},
-         0,
-         1},
-        RunApply,
-        kExitUsage,
-        true};
+        .name = "apply",
+        .summary = "bring a board to a configuration, writing only what differs",
+        .help = "Usage: velmorpe-tool apply CONFIG [--board SERIAL] [--check] [--diff] [--json]\n"
+                "       velmorpe-tool apply --profiles DIR --system S [--game G] [...]\n"
+                "\n"
+                "Reads registers 1 to 93 of the first board (or of the board with serial number\n"
+                "SERIAL), writes only those that differ from CONFIG (a .VPE file, or a .json file in\n"
+                "the text form), in ascending order, then the closing report, and reads back exactly\n"
+                "the registers it wrote. Prints \"unchanged\" or how many registers it wrote.\n"
+                "\n"
+                "  --board SERIAL      the board, by serial number (see 'list')\n"
+                "  --check             write nothing; say what would change\n"
+                "  --diff              also print the differences, from the board's value to CONFIG's\n"
+                "  --json              print one JSON object on standard output (see the manual page)\n"
+                "  --profiles DIR      pick CONFIG from DIR: the first that exists of S/G.json, S/G.VPE,\n"
+                "                      S.json, S.VPE, default.json, default.VPE\n"
+                "  --system S          the system (a plain name)\n"
+                "  --game G            the game: a name or a ROM path, whose base name without its\n"
+                "                      last extension is used\n"
+                "\n"
+                "Exit status: 0 written or unchanged, 3 when the read-back differs, 1 failure,\n"
+                "2 usage error.\n",
+        .syntax = {.options = {{.name = "--board", .takesValue = true},
+                               {.name = "--check"},
+                               {.name = "--diff"},
+                               {.name = "--json"},
+                               {.name = "--profiles", .takesValue = true},
+                               {.name = "--system", .takesValue = true},
+                               {.name = "--game", .takesValue = true}},
+                   .maxPositionals = 1},
+        .run = RunApply,
+        .jsonErrors = true};
     return command;
 }
 

@@ -11,16 +11,17 @@
 
 namespace vpe {
 
+// Written with named fields; whatever is left out is empty or false.
 struct OptionSpec {
-    std::string name;  // "--output"
-    std::string shortName;  // "-o", or empty
+    std::string name{};  // "--output"
+    std::string shortName{};  // "-o", or empty
     bool takesValue = false;
     bool required = false;
 };
 
 // What one command accepts after its name.
 struct CommandSyntax {
-    std::vector<OptionSpec> options;
+    std::vector<OptionSpec> options{};
     std::size_t minPositionals = 0;
     std::size_t maxPositionals = 0;
 };

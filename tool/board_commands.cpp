@@ -105,12 +105,13 @@ int RunRead(const Arguments& args, ToolContext& context)
         ProgressPrinter printer(context.err, args.Has("--progress"));
         return ReadBoard(context.lib, args.Value("--serial"), printer.Sink());
     }();
-    if (const auto* failure = std::get_if<Failure>(&image)) {
+    if (!image) {
         // An interrupted read leaves the output as it was.
-        Complain(context, "read", failure->signal != 0 ? failure->message + "; nothing was written" : failure->message);
-        return failure->Status(kExitFailure);
+        Complain(context, "read",
+                 image.error().signal != 0 ? image.error().message + "; nothing was written" : image.error().message);
+        return image.error().Status(kExitFailure);
     }
-    const FileBytes bytes = EncodeConfigFile(std::get<ConfigImage>(image));
+    const FileBytes bytes = EncodeConfigFile(*image);
     if (auto reason = WriteOutput(output, bytes, context)) {
         Complain(context, "read", *reason);
         return kExitFailure;
@@ -123,16 +124,16 @@ int RunRead(const Arguments& args, ToolContext& context)
 Outcome<ConfigImage> LoadFileToWrite(const std::string& path, bool force)
 {
     const Outcome<ConfigImage> loaded = LoadExactConfigFile(path);
-    if (const auto* failure = std::get_if<Failure>(&loaded))
-        return *failure;
-    const ConfigImage& image = std::get<ConfigImage>(loaded);
+    if (!loaded)
+        return Unexpected(loaded.error());
+    const ConfigImage& image = *loaded;
     if (!force && !CheckLoaderFile(EncodeConfigFile(image))) {
         std::string entry;
         for (int e = 0; e < kInputCount && entry.empty(); ++e)
             if (image[FlagsOffset(e)] > 15)
                 entry = EntryName(e);
-        return Failure{"bad file format in file " + PrintableText(path) + " (" + entry +
-                       " has flag bits above 15, which LoadVPE refuses); --force writes it anyway"};
+        return Unexpected(Failure{"bad file format in file " + PrintableText(path) + " (" + entry +
+                                  " has flag bits above 15, which LoadVPE refuses); --force writes it anyway"});
     }
     return image;
 }
@@ -154,22 +155,22 @@ int RunWrite(const Arguments& args, ToolContext& context)
 {
     const std::string& path = args.positionals[0];
     const Outcome<ConfigImage> loaded = LoadFileToWrite(path, args.Has("--force"));
-    if (const auto* failure = std::get_if<Failure>(&loaded)) {
-        Complain(context, "write", failure->message);
+    if (!loaded) {
+        Complain(context, "write", loaded.error().message);
         return kExitFailure;
     }
-    const ConfigImage& image = std::get<ConfigImage>(loaded);
+    const ConfigImage& image = *loaded;
     const auto serial = args.Value("--serial");
     const Outcome<int> unit = ChooseUnit(context.lib, serial);
-    if (const auto* failure = std::get_if<Failure>(&unit)) {
-        Complain(context, "write", failure->message);
+    if (!unit) {
+        Complain(context, "write", unit.error().message);
         return kExitFailure;
     }
     DeviceResult result;
     StoppableLibrary stoppable(context.lib);
     {
         ProgressPrinter printer(context.err, args.Has("--progress"));
-        result = WriteDevice(stoppable, std::get<int>(unit), image, printer.Sink(), NoYield);
+        result = WriteDevice(stoppable, *unit, image, printer.Sink(), NoYield);
     }
     if (const int signal = stoppable.StopSignal()) {
         const std::string cause = std::string("interrupted by ") + StopSignalName(signal);
@@ -180,7 +181,7 @@ int RunWrite(const Arguments& args, ToolContext& context)
         return kExitSignal + signal;
     }
     if (result == DeviceResult::NotFound) {
-        Complain(context, "write", OpenFailure(std::get<int>(unit), serial, stoppable.LastError()));
+        Complain(context, "write", OpenFailure(*unit, serial, stoppable.LastError()));
         return kExitFailure;
     }
     if (result == DeviceResult::IoError) {
@@ -193,7 +194,7 @@ int RunWrite(const Arguments& args, ToolContext& context)
     ConfigImage readBack = DefaultImage();
     {
         ProgressPrinter printer(context.err, args.Has("--progress"));
-        result = ReadDevice(stoppable, std::get<int>(unit), readBack, printer.Sink(), NoYield);
+        result = ReadDevice(stoppable, *unit, readBack, printer.Sink(), NoYield);
     }
     if (const int signal = stoppable.StopSignal()) {
         Complain(context, "write",
@@ -216,69 +217,68 @@ int RunWrite(const Arguments& args, ToolContext& context)
     return kExitVerifyMismatch;
 }
 
-const OptionSpec kSerial{"--serial", "", true};
-const OptionSpec kProgress{"--progress", "", false};
-const OptionSpec kRequiredOutput{"--output", "-o", true, true};
-
 }  // namespace
 
 const Command& ListCommand()
 {
     static const Command command{
-        "list",
-        "list the connected boards: unit index and serial number",
-        "Usage: velmorpe-tool list [--json]\n"
-        "\n"
-        "Prints one line per connected board: its unit index (1 to 4) and its serial number,\n"
-        "the number the editor shows after \"Unit \". Prints nothing when no board is connected\n"
-        "(exit status 0). A board that is there but cannot be opened (another program holds it,\n"
-        "this user may not open it, a simulated board's file is broken) or that does not answer\n"
-        "the serial-number query is listed as \"unknown\", with the reason on standard error,\n"
-        "and the exit status is 1.\n"
-        "\n"
-        "  --json              print a JSON array of {\"unit\": 1, \"serial\": \"10012\"}; a board\n"
-        "                      that cannot be opened or asked has \"serial\": null and a \"reason\"\n",
-        {{{"--json", "", false}}, 0, 0},
-        RunList,
-        kExitUsage,
-        true};
+        .name = "list",
+        .summary = "list the connected boards: unit index and serial number",
+        .help = "Usage: velmorpe-tool list [--json]\n"
+                "\n"
+                "Prints one line per connected board: its unit index (1 to 4) and its serial number,\n"
+                "the number the editor shows after \"Unit \". Prints nothing when no board is connected\n"
+                "(exit status 0). A board that is there but cannot be opened (another program holds it,\n"
+                "this user may not open it, a simulated board's file is broken) or that does not answer\n"
+                "the serial-number query is listed as \"unknown\", with the reason on standard error,\n"
+                "and the exit status is 1.\n"
+                "\n"
+                "  --json              print a JSON array of {\"unit\": 1, \"serial\": \"10012\"}; a board\n"
+                "                      that cannot be opened or asked has \"serial\": null and a \"reason\"\n",
+        .syntax = {.options = {{.name = "--json"}}},
+        .run = RunList,
+        .jsonErrors = true};
     return command;
 }
 
 const Command& ReadCommand()
 {
-    static const Command command{"read",
-                                 "save a board's configuration as a .VPE file",
-                                 "Usage: velmorpe-tool read [--serial SERIAL] [--progress] -o FILE\n"
-                                 "\n"
-                                 "Reads the configuration of the first board (or of the board with serial number\n"
-                                 "SERIAL) and saves it in FILE as a configuration file. FILE is replaced only once\n"
-                                 "the whole configuration has been read and written.\n"
-                                 "\n"
-                                 "  -o, --output FILE   the configuration file to write ('-': standard output)\n"
-                                 "  --serial SERIAL     the board to read, by serial number (see 'list')\n"
-                                 "  --progress          show the transfer's progress on standard error\n",
-                                 {{kRequiredOutput, kSerial, kProgress}, 0, 0},
-                                 RunRead};
+    static const Command command{
+        .name = "read",
+        .summary = "save a board's configuration as a .VPE file",
+        .help = "Usage: velmorpe-tool read [--serial SERIAL] [--progress] -o FILE\n"
+                "\n"
+                "Reads the configuration of the first board (or of the board with serial number\n"
+                "SERIAL) and saves it in FILE as a configuration file. FILE is replaced only once\n"
+                "the whole configuration has been read and written.\n"
+                "\n"
+                "  -o, --output FILE   the configuration file to write ('-': standard output)\n"
+                "  --serial SERIAL     the board to read, by serial number (see 'list')\n"
+                "  --progress          show the transfer's progress on standard error\n",
+        .syntax = {.options = {kRequiredOutputOption, kSerialOption, kProgressOption}},
+        .run = RunRead};
     return command;
 }
 
 const Command& WriteCommand()
 {
-    static const Command command{"write",
-                                 "write a .VPE file into a board",
-                                 "Usage: velmorpe-tool write FILE [--serial SERIAL] [--verify] [--force] [--progress]\n"
-                                 "\n"
-                                 "Writes the configuration file FILE (94 bytes, the format VELMORPE saves) into the\n"
-                                 "first board, or into the board with serial number SERIAL, as the editor does.\n"
-                                 "\n"
-                                 "  --serial SERIAL     the board to write, by serial number (see 'list')\n"
-                                 "  --verify            read the board back afterwards and list every entry and\n"
-                                 "                      option it does not hold as written (exit status 3)\n"
-                                 "  --force             write a file LoadVPE refuses (input flags above 15) anyway\n"
-                                 "  --progress          show the transfer's progress on standard error\n",
-                                 {{kSerial, kProgress, {"--verify", "", false}, {"--force", "", false}}, 1, 1},
-                                 RunWrite};
+    static const Command command{
+        .name = "write",
+        .summary = "write a .VPE file into a board",
+        .help = "Usage: velmorpe-tool write FILE [--serial SERIAL] [--verify] [--force] [--progress]\n"
+                "\n"
+                "Writes the configuration file FILE (94 bytes, the format VELMORPE saves) into the\n"
+                "first board, or into the board with serial number SERIAL, as the editor does.\n"
+                "\n"
+                "  --serial SERIAL     the board to write, by serial number (see 'list')\n"
+                "  --verify            read the board back afterwards and list every entry and\n"
+                "                      option it does not hold as written (exit status 3)\n"
+                "  --force             write a file LoadVPE refuses (input flags above 15) anyway\n"
+                "  --progress          show the transfer's progress on standard error\n",
+        .syntax = {.options = {kSerialOption, kProgressOption, {.name = "--verify"}, {.name = "--force"}},
+                   .minPositionals = 1,
+                   .maxPositionals = 1},
+        .run = RunWrite};
     return command;
 }
 

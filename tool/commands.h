@@ -36,16 +36,24 @@ struct ToolContext {
 };
 
 // One subcommand: its syntax, its help text and what it does with parsed arguments.
+// Commands are written with named fields, so that a new one reads without counting positions.
 struct Command {
-    const char* name;
-    const char* summary;  // one line for the overall help
-    const char* help;  // the text of "COMMAND --help"
-    CommandSyntax syntax;
-    int (*run)(const Arguments&, ToolContext&);
+    const char* name = "";
+    const char* summary = "";  // one line for the overall help
+    const char* help = "";  // the text of "COMMAND --help"
+    CommandSyntax syntax{};
+    int (*run)(const Arguments&, ToolContext&) = nullptr;
     int usageExit = kExitUsage;
     // Whether "--json" among its arguments turns a usage error into {"error": ...} on standard output.
     bool jsonErrors = false;
 };
+
+// Options more than one command takes, spelt once.
+inline const OptionSpec kSerialOption{.name = "--serial", .takesValue = true};
+inline const OptionSpec kProgressOption{.name = "--progress"};
+inline const OptionSpec kOutputOption{.name = "--output", .shortName = "-o", .takesValue = true};
+inline const OptionSpec kRequiredOutputOption{
+    .name = "--output", .shortName = "-o", .takesValue = true, .required = true};
 
 const Command& ListCommand();
 const Command& ReadCommand();
@@ -55,6 +63,13 @@ const Command& ExportCommand();
 const Command& ImportCommand();
 const Command& DiffCommand();
 const Command& ApplyCommand();
+
+// Every command, in the order the overall help lists them.
+std::span<const Command* const> AllCommands();
+
+// The overall help's list of commands: each name, then its summary in one column that
+// clears the longest name.
+void PrintCommandList(std::ostream& out, std::span<const Command* const> commands);
 
 // Runs velmorpe-tool with `args` (without the program name); returns the exit status.
 int RunTool(std::span<const std::string> args, ToolContext& context);

@@ -39,17 +39,17 @@ bool IsStandardOutput(const std::string& path)
 Outcome<std::string> ReadInputFile(const std::string& path)
 {
     files::ReadResult read = files::ReadRegularFile(files::PathOfArgument(path));
-    if (const auto* error = std::get_if<files::FileError>(&read))
-        return Failure{PrintableText(path) + " " + error->Phrase()};
-    return std::get<std::string>(std::move(read));
+    if (!read)
+        return Unexpected(Failure{PrintableText(path) + " " + read.error().Phrase()});
+    return std::move(*read);
 }
 
 Outcome<std::string> ReadStandardInput(ToolContext& context)
 {
     files::ReadResult read = context.readStandardInput();
-    if (const auto* error = std::get_if<files::FileError>(&read))
-        return Failure{"standard input " + error->Phrase()};
-    return std::get<std::string>(std::move(read));
+    if (!read)
+        return Unexpected(Failure{"standard input " + read.error().Phrase()});
+    return std::move(*read);
 }
 
 std::optional<std::string> WriteOutput(const std::string& target, std::span<const std::uint8_t> bytes,
@@ -59,8 +59,8 @@ std::optional<std::string> WriteOutput(const std::string& target, std::span<cons
         context.out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return std::nullopt;  // a failed standard output is reported once the command ends
     }
-    if (const auto error = files::ReplaceRegularFile(files::PathOfArgument(target), bytes))
-        return PrintableText(target) + " " + error->Phrase() + "; nothing was written";
+    if (const auto written = files::ReplaceRegularFile(files::PathOfArgument(target), bytes); !written)
+        return PrintableText(target) + " " + written.error().Phrase() + "; nothing was written";
     return std::nullopt;
 }
 
@@ -132,59 +132,60 @@ Outcome<int> ChooseUnit(HidLibrary& lib, const std::optional<std::string>& seria
     if (unit)
         return *unit;
     if (!unopened.empty())
-        return Failure{"no board that could be opened has serial number " + PrintableText(*serial) + unopened};
-    return Failure{"no board with serial number " + PrintableText(*serial)};
+        return Unexpected(
+            Failure{"no board that could be opened has serial number " + PrintableText(*serial) + unopened});
+    return Unexpected(Failure{"no board with serial number " + PrintableText(*serial)});
 }
 
 Outcome<ConfigImage> ReadBoard(HidLibrary& lib, const std::optional<std::string>& serial, const ProgressSink& progress)
 {
     const Outcome<int> unit = ChooseUnit(lib, serial);
-    if (const auto* failure = std::get_if<Failure>(&unit))
-        return *failure;
+    if (!unit)
+        return Unexpected(unit.error());
     ConfigImage image = DefaultImage();
     StoppableLibrary stoppable(lib);
-    const DeviceResult result = ReadDevice(stoppable, std::get<int>(unit), image, progress, NoYield);
+    const DeviceResult result = ReadDevice(stoppable, *unit, image, progress, NoYield);
     if (const int signal = stoppable.StopSignal())
-        return Failure{std::string("interrupted by ") + StopSignalName(signal) + " before the whole board was read",
-                       signal};
+        return Unexpected(Failure{
+            std::string("interrupted by ") + StopSignalName(signal) + " before the whole board was read", signal});
     switch (result) {
     case DeviceResult::Success:
         return image;
     case DeviceResult::NotFound:
-        return Failure{OpenFailure(std::get<int>(unit), serial, stoppable.LastError())};
+        return Unexpected(Failure{OpenFailure(*unit, serial, stoppable.LastError())});
     case DeviceResult::IoError:
         break;
     }
-    return Failure{"device I/O error while reading the board"};
+    return Unexpected(Failure{"device I/O error while reading the board"});
 }
 
 Outcome<LoadedFile> LoadConfigFile(const std::string& path)
 {
     const Outcome<std::string> read = ReadInputFile(path);
-    if (const auto* failure = std::get_if<Failure>(&read))
-        return *failure;
-    const std::string& text = std::get<std::string>(read);
+    if (!read)
+        return Unexpected(read.error());
+    const std::string& text = *read;
     const DecodedFile decoded =
         DecodeConfigFile(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     if (const auto* image = std::get_if<ConfigImage>(&decoded))
         return LoadedFile{*image, text.size()};
     if (const auto* earlier = std::get_if<EarlierFormat>(&decoded))
         return LoadedFile{*earlier, text.size()};
-    return Failure{PrintableText(path) + " is not a configuration file"};
+    return Unexpected(Failure{PrintableText(path) + " is not a configuration file"});
 }
 
 Outcome<ConfigImage> LoadExactConfigFile(const std::string& path)
 {
     Outcome<LoadedFile> loaded = LoadConfigFile(path);
-    if (const auto* failure = std::get_if<Failure>(&loaded))
-        return *failure;
-    const LoadedFile& file = std::get<LoadedFile>(loaded);
+    if (!loaded)
+        return Unexpected(loaded.error());
+    const LoadedFile& file = *loaded;
     if (std::holds_alternative<EarlierFormat>(file.content))
-        return Failure{PrintableText(path) +
-                       " is an earlier-format file; open it in VELMORPE and save it to convert it"};
+        return Unexpected(
+            Failure{PrintableText(path) + " is an earlier-format file; open it in VELMORPE and save it to convert it"});
     if (file.size != kFormatASize)
-        return Failure{PrintableText(path) + " holds " + std::to_string(file.size) +
-                       " bytes; a configuration file holds exactly 94"};
+        return Unexpected(Failure{PrintableText(path) + " holds " + std::to_string(file.size) +
+                                  " bytes; a configuration file holds exactly 94"});
     return std::get<ConfigImage>(file.content);
 }
 
@@ -195,12 +196,13 @@ Outcome<ConfigImage> LoadImageSource(const std::string& argument, ToolContext& c
         return ReadBoard(context.lib, board->serial, printer.Sink());
     }
     Outcome<LoadedFile> loaded = LoadConfigFile(argument);
-    if (const auto* failure = std::get_if<Failure>(&loaded))
-        return *failure;
-    const LoadedFile& file = std::get<LoadedFile>(loaded);
+    if (!loaded)
+        return Unexpected(loaded.error());
+    const LoadedFile& file = *loaded;
     if (std::holds_alternative<EarlierFormat>(file.content))
-        return Failure{PrintableText(argument) + " is an earlier-format file, without rotary entries and most options; "
-                                                 "open it in VELMORPE and save it to convert it"};
+        return Unexpected(Failure{PrintableText(argument) +
+                                  " is an earlier-format file, without rotary entries and most options; "
+                                  "open it in VELMORPE and save it to convert it"});
     if (file.size != kFormatASize)
         context.err << "velmorpe-tool: warning: " << PrintableText(argument) << " holds " << file.size
                     << " bytes; only the first 94 are used\n";

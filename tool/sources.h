@@ -25,7 +25,7 @@ struct Failure {
 };
 
 template <typename T>
-using Outcome = std::variant<T, Failure>;
+using Outcome = Expected<T, Failure>;
 
 // "board" or "board:SERIAL" on a command line; anything else names a file.
 struct BoardSource {

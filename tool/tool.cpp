@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Dispatch to the subcommands and the overall help.
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <ostream>
 
 #include "core/printable_text.h"
@@ -7,15 +10,28 @@
 #include "tool/json_output.h"
 
 namespace vpe {
-namespace {
 
-const Command* const* AllCommands()
+std::span<const Command* const> AllCommands()
 {
-    static const Command* const commands[] = {&ListCommand(), &ReadCommand(),   &WriteCommand(),
-                                              &ShowCommand(), &ExportCommand(), &ImportCommand(),
-                                              &DiffCommand(), &ApplyCommand(),  nullptr};
+    static const std::array commands{&ListCommand(),   &ReadCommand(),   &WriteCommand(), &ShowCommand(),
+                                     &ExportCommand(), &ImportCommand(), &DiffCommand(),  &ApplyCommand()};
     return commands;
 }
+
+void PrintCommandList(std::ostream& out, std::span<const Command* const> commands)
+{
+    constexpr std::size_t kGap = 4;
+    std::size_t longest = 0;
+    for (const Command* command : commands)
+        longest = std::max(longest, std::strlen(command->name));
+    for (const Command* command : commands) {
+        std::string name = command->name;
+        name.resize(longest + kGap, ' ');
+        out << "  " << name << command->summary << '\n';
+    }
+}
+
+namespace {
 
 void PrintUsage(std::ostream& out)
 {
@@ -24,11 +40,7 @@ void PrintUsage(std::ostream& out)
            "Reads, writes, shows, compares and converts VELMOR-PE board configurations.\n"
            "\n"
            "Commands:\n";
-    for (const Command* const* c = AllCommands(); *c; ++c) {
-        std::string name = (*c)->name;
-        name.resize(10, ' ');
-        out << "  " << name << (*c)->summary << '\n';
-    }
+    PrintCommandList(out, AllCommands());
     out << "\n"
            "A configuration is a .VPE file, or 'board' (the first board) or 'board:SERIAL'\n"
            "where a command reads one. Run 'velmorpe-tool COMMAND --help' for its arguments.\n"
@@ -54,8 +66,8 @@ int RunTool(std::span<const std::string> args, ToolContext& context)
         context.out << "velmorpe-tool " << VELMORPE_TOOL_VERSION << '\n';
         return kExitOk;
     }
-    for (const Command* const* c = AllCommands(); *c; ++c) {
-        const Command& command = **c;
+    for (const Command* c : AllCommands()) {
+        const Command& command = *c;
         if (name != command.name)
             continue;
         const auto parsed = ParseArguments(args.subspan(1), command.syntax);

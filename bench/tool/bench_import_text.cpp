@@ -9,7 +9,6 @@
 
 #include <cstddef>
 #include <string>
-#include <variant>
 
 #include "core/config_text.h"
 
@@ -31,7 +30,7 @@ void Judge(benchmark::State& state, const std::string& text)
     for (auto _ : state) {
         const vpe::ImportResult result = vpe::ImportConfigText(text);
         benchmark::DoNotOptimize(result);
-        if (!std::holds_alternative<vpe::TextError>(result))
+        if (result.has_value())
             state.SkipWithError("a refusal was expected");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <variant>
 
+#include "core/expected.h"
 #include "core/files/file_error.h"
 
 namespace vpe::files {
@@ -16,7 +16,7 @@ namespace vpe::files {
 // endless stream is never read for ever.
 inline constexpr std::size_t kReadLimit = std::size_t{1} << 20;
 
-using ReadResult = std::variant<std::string, FileError>;
+using ReadResult = Expected<std::string, FileError>;
 
 // The whole of a regular file of at most kReadLimit bytes. A folder, FIFO or device is
 // refused before anything could wait on it; a file that grows past the limit while it is

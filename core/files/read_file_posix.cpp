@@ -32,12 +32,12 @@ ReadResult ReadToEnd(int fd, std::size_t expected)
             continue;
         }
         if (got < 0)
-            return SystemError(FileProblem::CannotRead);
+            return Unexpected(SystemError(FileProblem::CannotRead));
         if (got == 0)
             return bytes;
         bytes.append(buffer, static_cast<std::size_t>(got));
         if (bytes.size() > kReadLimit)
-            return FileError{FileProblem::TooLarge, {}};
+            return Unexpected(FileError{FileProblem::TooLarge, {}});
     }
 }
 
@@ -48,19 +48,19 @@ ReadResult ReadRegularFile(const std::filesystem::path& file)
     // Non-blocking, so that a FIFO without a writer cannot hold the open before the check below.
     const Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!fd.Valid())
-        return errno == ENOENT ? FileError{FileProblem::Missing, {}} : SystemError(FileProblem::CannotOpen);
+        return Unexpected(errno == ENOENT ? FileError{FileProblem::Missing, {}} : SystemError(FileProblem::CannotOpen));
     struct stat status {};
     if (::fstat(fd.Get(), &status) != 0)
-        return SystemError(FileProblem::CannotOpen);
+        return Unexpected(SystemError(FileProblem::CannotOpen));
     if (S_ISDIR(status.st_mode))
-        return FileError{FileProblem::Folder, {}};
+        return Unexpected(FileError{FileProblem::Folder, {}});
     if (!S_ISREG(status.st_mode))
-        return FileError{FileProblem::NotRegular, {}};
+        return Unexpected(FileError{FileProblem::NotRegular, {}});
     if (static_cast<std::uint64_t>(status.st_size) > kReadLimit)
-        return FileError{FileProblem::TooLarge, {}};
+        return Unexpected(FileError{FileProblem::TooLarge, {}});
     const int flags = ::fcntl(fd.Get(), F_GETFL);
     if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
-        return SystemError(FileProblem::CannotRead);
+        return Unexpected(SystemError(FileProblem::CannotRead));
     return ReadToEnd(fd.Get(), static_cast<std::size_t>(status.st_size));
 }
 

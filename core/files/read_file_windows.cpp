@@ -19,13 +19,13 @@ ReadResult ReadToEnd(HANDLE handle)
             const DWORD code = GetLastError();
             if (code == ERROR_BROKEN_PIPE || code == ERROR_HANDLE_EOF)
                 return bytes;
-            return SystemError(FileProblem::CannotRead, code);
+            return Unexpected(SystemError(FileProblem::CannotRead, code));
         }
         if (got == 0)
             return bytes;
         bytes.append(buffer, got);
         if (bytes.size() > kReadLimit)
-            return FileError{FileProblem::TooLarge, {}};
+            return Unexpected(FileError{FileProblem::TooLarge, {}});
     }
 }
 
@@ -35,21 +35,21 @@ ReadResult ReadRegularFile(const std::filesystem::path& file)
 {
     const DWORD attributes = GetFileAttributesW(file.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return FileError{FileProblem::Folder, {}};
+        return Unexpected(FileError{FileProblem::Folder, {}});
     const Handle in(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!in.Valid()) {
         const DWORD code = GetLastError();
         if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND)
-            return FileError{FileProblem::Missing, {}};
-        return SystemError(FileProblem::CannotOpen, code);
+            return Unexpected(FileError{FileProblem::Missing, {}});
+        return Unexpected(SystemError(FileProblem::CannotOpen, code));
     }
     // Devices (NUL, CON, COM1) and pipes are no files to read.
     LARGE_INTEGER size{};
     if (GetFileType(in.Get()) != FILE_TYPE_DISK || !GetFileSizeEx(in.Get(), &size))
-        return FileError{FileProblem::NotRegular, {}};
+        return Unexpected(FileError{FileProblem::NotRegular, {}});
     if (static_cast<std::uint64_t>(size.QuadPart) > kReadLimit)
-        return FileError{FileProblem::TooLarge, {}};
+        return Unexpected(FileError{FileProblem::TooLarge, {}});
     return ReadToEnd(in.Get());
 }
 
@@ -57,7 +57,7 @@ ReadResult ReadStandardInput()
 {
     const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
     if (in == INVALID_HANDLE_VALUE || in == nullptr)
-        return SystemError(FileProblem::CannotRead, ERROR_INVALID_HANDLE);
+        return Unexpected(SystemError(FileProblem::CannotRead, ERROR_INVALID_HANDLE));
     return ReadToEnd(in);
 }
 

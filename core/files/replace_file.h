@@ -3,10 +3,10 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <span>
 #include <string_view>
 
+#include "core/expected.h"
 #include "core/files/file_error.h"
 
 namespace vpe::files {
@@ -17,8 +17,9 @@ namespace vpe::files {
 // and the file it ends at is replaced; an existing file keeps its permissions. Anything but a
 // regular file (a FIFO, device or folder) and a read-only file are refused untouched. On any
 // failure the target is as it was and no new file stays behind.
-std::optional<FileError> ReplaceRegularFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
-std::optional<FileError> ReplaceRegularFile(const std::filesystem::path& file, std::string_view bytes);
+using WriteResult = Expected<void, FileError>;
+WriteResult ReplaceRegularFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
+WriteResult ReplaceRegularFile(const std::filesystem::path& file, std::string_view bytes);
 
 // Past a file-size limit (ulimit -f) a write must fail with "File too large", which the
 // writer reports and cleans up after, instead of the signal ending the program. Every program

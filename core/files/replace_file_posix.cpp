@@ -8,11 +8,13 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/files/descriptor.h"
 #include "core/files/replace_file.h"
+#include "core/files/write_all.h"
 
 namespace vpe::files {
 namespace {
@@ -66,28 +68,14 @@ std::string TemporaryName(const std::string& target)
     return target.substr(0, end) + std::string(kSuffix);
 }
 
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t put = ::write(fd, data, size);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        data += put;
-        size -= static_cast<std::size_t>(put);
-    }
-    return true;
-}
-
 }  // namespace
 
-std::optional<FileError> ReplaceRegularFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes)
+WriteResult ReplaceRegularFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes)
 {
     FileError error;
     const std::optional<std::string> target = FollowLinks(file.string(), error);
     if (!target)
-        return error;
+        return Unexpected(error);
     // mkstemp makes the file private; give it the target's mode, or the one a plain create would.
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -95,40 +83,41 @@ std::optional<FileError> ReplaceRegularFile(const std::filesystem::path& file, s
     struct stat status {};
     if (::stat(target->c_str(), &status) == 0) {
         if (S_ISDIR(status.st_mode))
-            return FileError{FileProblem::Folder, {}};
+            return Unexpected(FileError{FileProblem::Folder, {}});
         if (!S_ISREG(status.st_mode))
-            return FileError{FileProblem::NotRegular, {}};
+            return Unexpected(FileError{FileProblem::NotRegular, {}});
         // By the permission bits, so that it holds for root as for every other user.
         if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target->c_str(), W_OK) != 0)
-            return FileError{FileProblem::ReadOnly, {}};
+            return Unexpected(FileError{FileProblem::ReadOnly, {}});
         mode = status.st_mode & 07777;
     } else if (errno != ENOENT) {
-        return SystemError(FileProblem::CannotOpen);
+        return Unexpected(SystemError(FileProblem::CannotOpen));
     }
 
     std::string temporary = TemporaryName(*target);
     Descriptor fd(::mkstemp(temporary.data()));
     if (!fd.Valid())
-        return SystemError(FileProblem::CannotCreate);
+        return Unexpected(SystemError(FileProblem::CannotCreate));
     auto fail = [&temporary](FileProblem problem) {
         FileError failure = SystemError(problem);
         ::unlink(temporary.c_str());
         return failure;
     };
     if (::fchmod(fd.Get(), mode) != 0)
-        return fail(FileProblem::CannotCreate);
-    if (!WriteAll(fd.Get(), bytes.data(), bytes.size()) || ::fsync(fd.Get()) != 0 || !fd.Close())
-        return fail(FileProblem::CannotWrite);
+        return Unexpected(fail(FileProblem::CannotCreate));
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!WriteAll(fd.Get(), text) || ::fsync(fd.Get()) != 0 || !fd.Close())
+        return Unexpected(fail(FileProblem::CannotWrite));
     if (::rename(temporary.c_str(), target->c_str()) != 0)
-        return fail(FileProblem::CannotReplace);
+        return Unexpected(fail(FileProblem::CannotReplace));
     // Make the rename itself durable; a folder that cannot be synced is no error.
     const Descriptor folder(::open(DirectoryOf(*target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.Valid())
         ::fsync(folder.Get());
-    return std::nullopt;
+    return {};
 }
 
-std::optional<FileError> ReplaceRegularFile(const std::filesystem::path& file, std::string_view bytes)
+WriteResult ReplaceRegularFile(const std::filesystem::path& file, std::string_view bytes)
 {
     return ReplaceRegularFile(file, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }

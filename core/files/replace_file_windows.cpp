@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "core/files/replace_file.h"
@@ -68,18 +69,18 @@ std::wstring TemporaryName(const std::wstring& target, const std::wstring& suffi
 
 }  // namespace
 
-std::optional<FileError> ReplaceRegularFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes)
+WriteResult ReplaceRegularFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes)
 {
     std::wstring target;
     if (auto refused = ExistingTarget(file.wstring(), target))
-        return refused;
+        return Unexpected(*refused);
     // A name no other writer picks: this process and a counter.
     static LONG counter = 0;
     const std::wstring temporary = TemporaryName(target, L".tmp-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                                                              std::to_wstring(InterlockedIncrement(&counter)));
     Handle out(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!out.Valid())
-        return SystemError(FileProblem::CannotCreate);
+        return Unexpected(SystemError(FileProblem::CannotCreate));
     auto fail = [&](FileProblem problem, DWORD code) {
         out.Close();
         DeleteFileW(temporary.c_str());
@@ -90,15 +91,15 @@ std::optional<FileError> ReplaceRegularFile(const std::filesystem::path& file, s
         DWORD put = 0;
         const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1U << 20));
         if (!WriteFile(out.Get(), bytes.data() + done, chunk, &put, nullptr) || put == 0)
-            return fail(FileProblem::CannotWrite, GetLastError());
+            return Unexpected(fail(FileProblem::CannotWrite, GetLastError()));
         done += put;
     }
     if (!FlushFileBuffers(out.Get()))
-        return fail(FileProblem::CannotWrite, GetLastError());
+        return Unexpected(fail(FileProblem::CannotWrite, GetLastError()));
     if (!out.Close()) {
         const DWORD code = GetLastError();
         DeleteFileW(temporary.c_str());
-        return SystemError(FileProblem::CannotWrite, code);
+        return Unexpected(SystemError(FileProblem::CannotWrite, code));
     }
     // Replacing keeps the old file's attributes and security; a new name is a plain move.
     // Both leave readers with the old file or the whole new one.
@@ -106,12 +107,12 @@ std::optional<FileError> ReplaceRegularFile(const std::filesystem::path& file, s
         !MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const DWORD code = GetLastError();
         DeleteFileW(temporary.c_str());
-        return SystemError(FileProblem::CannotReplace, code);
+        return Unexpected(SystemError(FileProblem::CannotReplace, code));
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<FileError> ReplaceRegularFile(const std::filesystem::path& file, std::string_view bytes)
+WriteResult ReplaceRegularFile(const std::filesystem::path& file, std::string_view bytes)
 {
     return ReplaceRegularFile(file, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }

@@ -143,9 +143,9 @@ int Init(const std::vector<std::string_view>& args)
         const vpe::SerialBytes serial{'1', '0', '0', static_cast<std::uint8_t>('0' + unit)};
         const fs::path file = vpe::lib::BoardFilePath(*dir, unit);
         // A board file is a file the user asked for: written as every user file is.
-        if (const auto failure =
-                vpe::files::ReplaceRegularFile(file, vpe::lib::BoardFile::Make(serial, registers).Text()))
-            return Failure(Shown(file) + " " + failure->Phrase() + "; nothing was written");
+        const auto written = vpe::files::ReplaceRegularFile(file, vpe::lib::BoardFile::Make(serial, registers).Text());
+        if (!written)
+            return Failure(Shown(file) + " " + written.error().Phrase() + "; nothing was written");
         std::cout << Shown(file) << ": board " << unit << ", serial number " << vpe::SerialNumberText(serial) << "\n";
     }
     return 0;

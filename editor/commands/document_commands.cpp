@@ -64,11 +64,10 @@ bool LabelsWouldBeLost(const Document& document)
            (document.HasLabels() && !document.FileName().isEmpty() && !IsReadableFileName(document.FileName()));
 }
 
-QString TakeDialogName(const QString& buffer)
+QString TakeDialogName(const QString& answer)
 {
-    const QString name = buffer.left(buffer.indexOf(QChar(u'\0')));
     // Only blankness means a cancel: spaces that belong to a chosen name are kept.
-    return name.trimmed().isEmpty() ? QString() : name;
+    return answer.trimmed().isEmpty() ? QString() : answer;
 }
 
 DocumentCommands::DocumentCommands(Document& document, Prompts& prompts, const TransferGate& gate, QWidget& window,
@@ -212,8 +211,8 @@ bool DocumentCommands::ReadConfigFile(const QString& path) { return ApplyFileCon
 bool DocumentCommands::ApplyFileContent(const QString& path, const FileContent& file)
 {
     if (file.error) {
-        prompts_.Message(&window_, CannotReadFileMessage(path, file.error->reason), QStringLiteral("Open File"),
-                         Prompts::Icon::Exclamation);
+        prompts_.Message(&window_, CannotReadFileMessage(path, FileErrorReason(*file.error)),
+                         QStringLiteral("Open File"), Prompts::Icon::Exclamation);
         return false;
     }
     const vpe::DocumentContent content = vpe::ReadDocumentContent(
@@ -247,7 +246,7 @@ bool DocumentCommands::WriteConfigFile(const QString& path)
     }
     const std::optional<FileError> error = ReplaceUserFile(path, content);
     if (error) {
-        prompts_.Message(&window_, CannotWriteFileMessage(path, error->reason), QStringLiteral("Save File"),
+        prompts_.Message(&window_, CannotWriteFileMessage(path, FileErrorReason(*error)), QStringLiteral("Save File"),
                          Prompts::Icon::Exclamation);
         return false;
     }

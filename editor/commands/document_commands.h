@@ -35,8 +35,8 @@ bool IsReadableFileName(const QString& path);
 // A Save now would leave the labels behind: the document's file is a .VPE file.
 bool LabelsWouldBeLost(const Document& document);
 
-// What a dialog's answer names: the text up to its first NUL; empty when that is blank.
-QString TakeDialogName(const QString& buffer);
+// What a dialog's answer names: empty when it is blank.
+QString TakeDialogName(const QString& answer);
 
 // New, Open, Save, Save As, Exit and the close of `window`, guarding unsaved changes with
 // the save prompt. While the gate is closed, none of them does anything; a close asked for

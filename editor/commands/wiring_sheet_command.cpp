@@ -29,7 +29,7 @@ std::string ShownFileName(const QString& path)
 std::variant<LabelledConfig, QString> LoadConfiguration(const QString& name, const FileContent& file)
 {
     if (file.error)
-        return file.error->reason;
+        return FileErrorReason(*file.error);
     DocumentContent content =
         ReadDocumentContent(std::string_view(file.bytes.constData(), static_cast<std::size_t>(file.bytes.size())),
                             IsReadableFileName(name) ? DocumentKind::ReadableText : DocumentKind::ConfigFile);
@@ -62,7 +62,7 @@ int WriteSheetForFile(const Name& output, const Name& input, const QString& inpu
     const WiringSheet sheet =
         MakeWiringSheet(config.image, config.labels, ShownFileName(inputName), WiringSheetDate().toStdString());
     if (const std::optional<FileError> error = ReplaceUserFile(output, WiringSheetPdf(sheet))) {
-        errors << "VELMORPE: cannot write " << Shown(output) << ": " << error->reason << "\n";
+        errors << "VELMORPE: cannot write " << Shown(output) << ": " << FileErrorReason(*error) << "\n";
         return 1;
     }
     return 0;
@@ -85,8 +85,8 @@ void PrintWiringSheet(const Document& document, Prompts& prompts, QWidget* paren
     const WiringSheet sheet = MakeWiringSheet(document.Image(), document.Labels(), ShownFileName(document.FileName()),
                                               WiringSheetDate().toStdString(), document.Modified());
     if (const std::optional<FileError> error = ReplaceUserFile(path, WiringSheetPdf(sheet)))
-        prompts.Message(parent, CannotWriteFileMessage(path, error->reason), QStringLiteral("Print Wiring Sheet"),
-                        Prompts::Icon::Exclamation);
+        prompts.Message(parent, CannotWriteFileMessage(path, FileErrorReason(*error)),
+                        QStringLiteral("Print Wiring Sheet"), Prompts::Icon::Exclamation);
     else
         // The file dialog has gone and nothing else shows the PDF: without this the user would
         // not know the sheet was made, nor where to find it.

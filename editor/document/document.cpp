@@ -148,12 +148,6 @@ void Document::Replace(const ConfigImage& image, const EntryLabels& labels)
     Restart();
 }
 
-void Document::ReplaceWithEarlier(const EarlierFormat& earlier)
-{
-    // Onto the default configuration, not the previous document: the same file opens the same way.
-    Replace(ImageFromEarlierFormat(earlier));
-}
-
 bool Document::HasLabels() const
 {
     return std::ranges::any_of(labels_, [](const std::string& label) { return !label.empty(); });

@@ -65,8 +65,6 @@ public:
     void Replace(const ConfigImage& image);
     // A whole configuration with its labels, as a readable file gives it.
     void Replace(const ConfigImage& image, const EntryLabels& labels);
-    // A file of the earlier format: its input rows and reverse options on the default configuration.
-    void ReplaceWithEarlier(const EarlierFormat& earlier);
     // The document's file now holds it under `fileName`; a file that holds no labels leaves a
     // labelled document modified, so that closing it asks first.
     void MarkSaved(const QString& fileName, bool fileHoldsLabels = true);

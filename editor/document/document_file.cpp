@@ -4,7 +4,6 @@
 #include <QFile>
 #include <filesystem>
 #include <string_view>
-#include <variant>
 
 #include "core/files/read_file.h"
 #include "core/files/replace_file.h"
@@ -27,47 +26,45 @@ std::filesystem::path NativePath(const QString& path)
 #endif
 }
 
-// The system's own words where it gave some ("Permission denied"), else a sentence.
-FileError Worded(const files::FileError& error)
-{
-    if (!error.system.empty())
-        return FileError{QString::fromLocal8Bit(error.system.data(), static_cast<qsizetype>(error.system.size()))};
-    switch (error.problem) {
-    case files::FileProblem::Missing:
-        return FileError{QStringLiteral("The file does not exist.")};
-    case files::FileProblem::Folder:
-        return FileError{QStringLiteral("It is a folder, not a file.")};
-    case files::FileProblem::NotRegular:
-        return FileError{QStringLiteral("It is not a regular file.")};
-    case files::FileProblem::TooLarge:
-        return FileError{QStringLiteral("It is larger than %1 MiB, more than any configuration holds.")
-                             .arg(files::kReadLimit >> 20)};
-    case files::FileProblem::ReadOnly:
-        return FileError{QStringLiteral("The file is read-only.")};
-    default:
-        return FileError{QString::fromStdString(error.Phrase())};
-    }
-}
-
 FileContent Read(const std::filesystem::path& file)
 {
     const files::ReadResult read = files::ReadRegularFile(file);
-    if (const auto* error = std::get_if<files::FileError>(&read))
-        return {{}, Worded(*error)};
-    const std::string& bytes = std::get<std::string>(read);
-    return {QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), std::nullopt};
+    if (!read)
+        return {{}, read.error()};
+    return {QByteArray(read->data(), static_cast<qsizetype>(read->size())), std::nullopt};
 }
 
 std::optional<FileError> Replace(const std::filesystem::path& file, const QByteArray& bytes)
 {
-    const std::optional<files::FileError> error =
+    const files::WriteResult written =
         files::ReplaceRegularFile(file, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    if (error)
-        return Worded(*error);
+    if (!written)
+        return written.error();
     return std::nullopt;
 }
 
 }  // namespace
+
+QString FileErrorReason(const FileError& error)
+{
+    if (!error.system.empty())
+        return QString::fromLocal8Bit(error.system.data(), static_cast<qsizetype>(error.system.size()));
+    switch (error.problem) {
+    case files::FileProblem::Missing:
+        return QStringLiteral("The file does not exist.");
+    case files::FileProblem::Folder:
+        return QStringLiteral("It is a folder, not a file.");
+    case files::FileProblem::NotRegular:
+        return QStringLiteral("It is not a regular file.");
+    case files::FileProblem::TooLarge:
+        return QStringLiteral("It is larger than %1 MiB, more than any configuration holds.")
+            .arg(files::kReadLimit >> 20);
+    case files::FileProblem::ReadOnly:
+        return QStringLiteral("The file is read-only.");
+    default:
+        return QString::fromStdString(error.Phrase());
+    }
+}
 
 FileContent ReadUserFile(const QString& path) { return Read(NativePath(path)); }
 

@@ -5,12 +5,16 @@
 #include <QString>
 #include <optional>
 
+#include "core/files/file_error.h"
+
 namespace vpe::editor {
 
-// Why a file could not be read or written, in words for the user.
-struct FileError {
-    QString reason;
-};
+// Why a file could not be read or written: the one kind every program reports.
+using files::FileError;
+
+// `error` in words for the user: the system's own where it gave some ("Permission denied"),
+// else a sentence.
+QString FileErrorReason(const FileError& error);
 
 // A file the user names, read whole as every program reads one: a regular file of at most
 // 1 MiB. Folders, devices and pipes are refused before anything could wait on them.

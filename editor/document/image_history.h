@@ -68,7 +68,6 @@ public:
 
     // The current state is the one the document's file holds (or a fresh document is).
     void MarkSaved() { saved_ = index_; }
-    void ForgetSaved() { saved_.reset(); }
     bool AtSaved() const { return saved_ == index_; }
 
 private:

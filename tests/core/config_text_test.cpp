@@ -78,8 +78,8 @@ TEST_P(TextRoundTrip, ImportOfExportGivesBackEveryByte)
 {
     const ConfigImage& image = GetParam().image;
     const ImportResult result = ImportConfigText(ExportConfigText(image));
-    ASSERT_TRUE(std::holds_alternative<ConfigImage>(result)) << std::get<TextError>(result).message;
-    EXPECT_EQ(Describe(std::get<ConfigImage>(result)), Describe(image));
+    ASSERT_TRUE(result.has_value()) << result.error().message;
+    EXPECT_EQ(Describe(*result), Describe(image));
 }
 
 TEST_P(TextRoundTrip, FileBytesSurviveTheTextForm)
@@ -88,8 +88,8 @@ TEST_P(TextRoundTrip, FileBytesSurviveTheTextForm)
     const DecodedFile decoded = DecodeConfigFile(file);
     ASSERT_TRUE(std::holds_alternative<ConfigImage>(decoded));
     const ImportResult result = ImportConfigText(ExportConfigText(std::get<ConfigImage>(decoded)));
-    ASSERT_TRUE(std::holds_alternative<ConfigImage>(result));
-    EXPECT_EQ(EncodeConfigFile(std::get<ConfigImage>(result)), file);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(EncodeConfigFile(*result), file);
 }
 
 INSTANTIATE_TEST_SUITE_P(, TextRoundTrip, ::testing::ValuesIn(RoundTripCases()),
@@ -193,8 +193,8 @@ TEST(TextImport, AcceptsAnyOrderCommentsNumbersAndEitherAmpersandSpelling)
     text += "],\n  \"version\": 1, \"format\": \"velmorpe-config\"}";
 
     const ImportResult result = ImportConfigText(text);
-    ASSERT_TRUE(std::holds_alternative<ConfigImage>(result)) << std::get<TextError>(result).message;
-    const ConfigImage& image = std::get<ConfigImage>(result);
+    ASSERT_TRUE(result.has_value()) << result.error().message;
+    const ConfigImage& image = *result;
     EXPECT_EQ(image[0], kImageTag);
     EXPECT_EQ(image[KeyOffset(0)], 36);
     EXPECT_EQ(image[KeyOffset(1)], 36);
@@ -230,13 +230,13 @@ TEST(TextLabels, TravelWithTheImageAndChangeNoByteOfIt)
     EXPECT_EQ(LineWith(text, "\"input\": 1,"), plainLine);
 
     const LabelledImportResult labelled = ImportLabelledConfigText(text);
-    ASSERT_TRUE(std::holds_alternative<LabelledConfig>(labelled)) << std::get<TextError>(labelled).message;
-    EXPECT_EQ(std::get<LabelledConfig>(labelled), (LabelledConfig{image, labels}));
+    ASSERT_TRUE(labelled.has_value()) << labelled.error().message;
+    EXPECT_EQ(*labelled, (LabelledConfig{image, labels}));
 
     // The plain import reads the same bytes, labels or not: import writes the same .VPE file.
     const ImportResult plain = ImportConfigText(text);
-    ASSERT_TRUE(std::holds_alternative<ConfigImage>(plain));
-    EXPECT_EQ(EncodeConfigFile(std::get<ConfigImage>(plain)), EncodeConfigFile(image));
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_EQ(EncodeConfigFile(*plain), EncodeConfigFile(image));
 }
 
 TEST(TextLabels, AnUnlabelledTextReadsWithEmptyLabels)
@@ -246,8 +246,8 @@ TEST(TextLabels, AnUnlabelledTextReadsWithEmptyLabels)
     EXPECT_EQ(text.find("label"), std::string::npos);
     EXPECT_EQ(text, ExportConfigText(image, EntryLabels{}));
     const LabelledImportResult labelled = ImportLabelledConfigText(text);
-    ASSERT_TRUE(std::holds_alternative<LabelledConfig>(labelled));
-    EXPECT_EQ(std::get<LabelledConfig>(labelled), (LabelledConfig{image, EntryLabels{}}));
+    ASSERT_TRUE(labelled.has_value());
+    EXPECT_EQ(*labelled, (LabelledConfig{image, EntryLabels{}}));
 }
 
 // The process in a Turkish locale, as the editor is when Qt takes the user's: there <cctype>
@@ -294,8 +294,8 @@ TEST_F(UnderATurkishLocale, NamesMatchInEitherCaseAsInAnyOther)
                 (n < kInputCount ? "," : "");
     text += "]}";
     const ImportResult result = ImportConfigText(text);
-    ASSERT_TRUE(std::holds_alternative<ConfigImage>(result)) << std::get<TextError>(result).message;
-    const ConfigImage& image = std::get<ConfigImage>(result);
+    ASSERT_TRUE(result.has_value()) << result.error().message;
+    const ConfigImage& image = *result;
     for (int e = 0; e < kEntryCount; ++e)
         EXPECT_EQ(image[KeyOffset(e)], 12) << EntryName(e);
     EXPECT_EQ(image[FlagsOffset(0)], kShift | kAlt);

@@ -185,8 +185,8 @@ class ImportErrors : public ::testing::TestWithParam<ErrorCase> {};
 TEST_P(ImportErrors, NameTheLineAndTheReason)
 {
     const ImportResult result = ImportConfigText(GetParam().text);
-    ASSERT_TRUE(std::holds_alternative<TextError>(result)) << "accepted";
-    const TextError& error = std::get<TextError>(result);
+    ASSERT_FALSE(result.has_value()) << "accepted";
+    const TextError& error = result.error();
     EXPECT_EQ(error.line, GetParam().line) << error.message;
     if (GetParam().column) {
         EXPECT_EQ(error.column, GetParam().column) << error.message;
@@ -224,7 +224,7 @@ TEST(JsonLayout, DeepNestingIsSkippedNotRecursed)
     const std::string text = "{\"deep\": " + std::string(100000, '[') + std::string(100000, ']') + ", \"after\": 1}";
     const JsonLayout layout = ScanJsonLayout(text);
     EXPECT_EQ(layout.Find("/after"), (TextPosition{1, 200021}));
-    EXPECT_TRUE(std::holds_alternative<TextError>(ImportConfigText(text)));
+    EXPECT_FALSE(ImportConfigText(text).has_value());
 }
 
 }  // namespace

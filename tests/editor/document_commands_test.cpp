@@ -329,14 +329,10 @@ void DocumentCommandsTest::earlierFormatOpens()
 
 void DocumentCommandsTest::dialogName_data()
 {
-    QTest::addColumn<QString>("buffer");
+    QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("name");
-    const QString nul(QChar(u'\0'));
     QTest::newRow("cancelled: empty") << QString() << QString();
     QTest::newRow("cancelled: spaces") << QString(254, u' ') << QString();
-    QTest::newRow("cancelled: leading NUL") << nul + QStringLiteral("C:\\dir\\name.VPE") << QString();
-    QTest::newRow("NUL and padding dropped")
-        << QStringLiteral("C:\\dir\\name.VPE") + nul + QString(200, u' ') << QStringLiteral("C:\\dir\\name.VPE");
     QTest::newRow("plain path") << QStringLiteral("/home/u/pad.VPE") << QStringLiteral("/home/u/pad.VPE");
     QTest::newRow("spaces inside a name kept")
         << QStringLiteral("/tmp/my pad .VPE") << QStringLiteral("/tmp/my pad .VPE");
@@ -344,9 +340,9 @@ void DocumentCommandsTest::dialogName_data()
 
 void DocumentCommandsTest::dialogName()
 {
-    QFETCH(QString, buffer);
+    QFETCH(QString, answer);
     QFETCH(QString, name);
-    QCOMPARE(TakeDialogName(buffer), name);
+    QCOMPARE(TakeDialogName(answer), name);
 }
 
 void DocumentCommandsTest::busyDeviceCommandBlocksEverything()

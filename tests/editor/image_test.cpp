@@ -246,7 +246,7 @@ void ImageTest::earlierFormat()
         }
         earlier.reverse = static_cast<std::uint8_t>(reverse);
 
-        window.Doc().ReplaceWithEarlier(earlier);
+        window.Doc().Replace(vpe::ImageFromEarlierFormat(earlier));
 
         const vpe::ConfigImage built = window.Doc().Image();
         for (int e = 0; e < 36; ++e) {

@@ -383,9 +383,9 @@ void LabelsTest::readableFileRoundTripsLabels()
     f.prompts.saveNames.push_back(copy);
     f.commands.SaveAs();
     const vpe::LabelledImportResult saved = vpe::ImportLabelledConfigText(ReadBytes(copy).toStdString());
-    QVERIFY(std::holds_alternative<vpe::LabelledConfig>(saved));
-    QCOMPARE(std::get<vpe::LabelledConfig>(saved).labels, document.Labels());
-    QCOMPARE(std::get<vpe::LabelledConfig>(saved).image, document.Image());
+    QVERIFY(saved.has_value());
+    QCOMPARE(saved->labels, document.Labels());
+    QCOMPARE(saved->image, document.Image());
     QCOMPARE(document.FileName(), copy);
     QVERIFY(f.prompts.messages.empty());
 }
@@ -545,8 +545,8 @@ void LabelsTest::labelsNotInTheFileAskBeforeTheyGo()
     QCOMPARE(document.Label(7), std::string("P1 Up"));
     if (jsonWritten) {
         const vpe::LabelledImportResult read = vpe::ImportLabelledConfigText(ReadBytes(f.Path(saveName)).toStdString());
-        QVERIFY(std::holds_alternative<vpe::LabelledConfig>(read));
-        QCOMPARE(std::get<vpe::LabelledConfig>(read).labels[7], std::string("P1 Up"));
+        QVERIFY(read.has_value());
+        QCOMPARE(read->labels[7], std::string("P1 Up"));
         QVERIFY(!document.Modified());
     }
 }
@@ -624,8 +624,8 @@ void LabelsTest::firstPromptOnAVpeOffersAReadableFileAndGoesOn()
              qPrintable(f.prompts.messages.front().text));
     QCOMPARE(f.prompts.saveStartNames, QStringList{json});
     const vpe::LabelledImportResult saved = vpe::ImportLabelledConfigText(ReadBytes(json).toStdString());
-    QVERIFY(std::holds_alternative<vpe::LabelledConfig>(saved));
-    QCOMPARE(std::get<vpe::LabelledConfig>(saved).labels[7], std::string("P1 Up"));
+    QVERIFY(saved.has_value());
+    QCOMPARE(saved->labels[7], std::string("P1 Up"));
     QCOMPARE(ReadBytes(vpe), FileBytesOf(SampleImage()));
     QCOMPARE(f.prompts.messages.size(), 1U);  // no note: the labels are kept
     if (command == QLatin1String("exit")) {

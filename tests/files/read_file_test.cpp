@@ -7,7 +7,6 @@
 #include <functional>
 #include <ostream>
 #include <string>
-#include <variant>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -26,9 +25,9 @@ using test::ScratchFolder;
 // What a read gave: the text, or the phrase of its error.
 std::string Outcome(const ReadResult& result)
 {
-    if (const auto* error = std::get_if<FileError>(&result))
-        return "error: " + error->Phrase();
-    return std::get<std::string>(result);
+    if (!result)
+        return "error: " + result.error().Phrase();
+    return *result;
 }
 
 void MakeSparse(const std::filesystem::path& file, std::uintmax_t size)

@@ -48,8 +48,8 @@ TEST_P(ReplaceTargets, AreReplacedWholeOrRefusedUntouched)
     if (file.empty())
         GTEST_SKIP() << "cannot be set up here";
     const auto before = folder.Entries();
-    const std::optional<FileError> error = ReplaceRegularFile(file, std::string_view(kNew));
-    EXPECT_EQ(error ? std::optional(error->Phrase()) : std::nullopt, GetParam().phrase);
+    const WriteResult written = ReplaceRegularFile(file, std::string_view(kNew));
+    EXPECT_EQ(written ? std::nullopt : std::optional(written.error().Phrase()), GetParam().phrase);
     GetParam().check(folder);
     for (const std::string& name : folder.Entries())
         EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
@@ -196,10 +196,10 @@ TEST(ReplaceRegularFile, AFileSizeLimitFailsTheWriteInsteadOfEndingTheProgram)
     rlimit limit = saved;
     limit.rlim_cur = 4;
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    const std::optional<FileError> error = ReplaceRegularFile(folder / "target", std::string_view(kNew));
+    const WriteResult written = ReplaceRegularFile(folder / "target", std::string_view(kNew));
     ::setrlimit(RLIMIT_FSIZE, &saved);
-    ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->Phrase(), "cannot be written: " + std::string(std::strerror(EFBIG)));
+    ASSERT_FALSE(written.has_value());
+    EXPECT_EQ(written.error().Phrase(), "cannot be written: " + std::string(std::strerror(EFBIG)));
     HoldsOld(folder);
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"target"});
 }

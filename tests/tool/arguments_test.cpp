@@ -10,7 +10,11 @@
 namespace vpe {
 namespace {
 
-const CommandSyntax kSyntax{{{"--output", "-o", true, true}, {"--serial", "", true}, {"--verify", "", false}}, 1, 1};
+const CommandSyntax kSyntax{.options = {{.name = "--output", .shortName = "-o", .takesValue = true, .required = true},
+                                        {.name = "--serial", .takesValue = true},
+                                        {.name = "--verify"}},
+                            .minPositionals = 1,
+                            .maxPositionals = 1};
 
 struct ArgumentCase {
     const char* name;

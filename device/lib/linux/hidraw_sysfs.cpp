@@ -3,7 +3,6 @@
 
 #include <string_view>
 #include <system_error>
-#include <variant>
 
 #include "core/files/read_file.h"
 
@@ -56,10 +55,9 @@ std::optional<std::vector<std::uint8_t>> ReportDescriptorOfHidraw(const std::str
         return std::nullopt;
     // A node whose device is leaving answers ENODEV: it is passed over like one without a descriptor.
     const files::ReadResult read = files::ReadRegularFile(hid / "report_descriptor");
-    const auto* text = std::get_if<std::string>(&read);
-    if (text == nullptr || text->empty())
+    if (!read || read->empty())
         return std::nullopt;
-    const std::string_view bytes = std::string_view(*text).substr(0, kMaxDescriptorBytes);
+    const std::string_view bytes = std::string_view(*read).substr(0, kMaxDescriptorBytes);
     return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 

@@ -6,7 +6,6 @@
 #include <set>
 #include <system_error>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "core/printable_text.h"
@@ -194,9 +193,9 @@ std::optional<BoardFile> BoardFile::Parse(std::string_view text, std::string* wh
 std::optional<BoardFile> BoardFile::Load(const std::filesystem::path& file, std::string* why)
 {
     const files::ReadResult text = files::ReadRegularFile(file);
-    if (const auto* error = std::get_if<files::FileError>(&text))
-        return Refuse(why, error->Phrase());
-    return Parse(std::get<std::string>(text), why);
+    if (!text)
+        return Refuse(why, text.error().Phrase());
+    return Parse(*text, why);
 }
 
 BoardFile BoardFile::Make(const std::array<std::uint8_t, 4>& serial, std::span<const std::uint8_t> registers)

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vpe::lib {
 
@@ -15,9 +16,18 @@ namespace vpe::lib {
 class SimFile final {
 public:
     SimFile() = default;
-    ~SimFile();
-    SimFile(SimFile&& other) noexcept;
-    SimFile& operator=(SimFile&& other) noexcept;
+    ~SimFile()
+    {
+        if (Valid())
+            Close(handle_);
+    }
+    SimFile(SimFile&& other) noexcept : handle_(std::exchange(other.handle_, kInvalid)) {}
+    SimFile& operator=(SimFile&& other) noexcept
+    {
+        SimFile old(std::move(*this));
+        handle_ = std::exchange(other.handle_, kInvalid);
+        return *this;
+    }
     SimFile(const SimFile&) = delete;
     SimFile& operator=(const SimFile&) = delete;
 
@@ -36,6 +46,7 @@ public:
 private:
     static constexpr std::intptr_t kInvalid = -1;
     explicit SimFile(std::intptr_t handle) : handle_(handle) {}
+    static void Close(std::intptr_t handle);  // the platform's own close
     std::intptr_t handle_ = kInvalid;
 };
 

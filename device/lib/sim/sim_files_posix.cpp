@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <utility>
 
+#include "core/files/write_all.h"
 #include "device/lib/sim/sim_files.h"
 #include "device/lib/sim/unique_fd.h"
 
@@ -47,38 +47,9 @@ UniqueFd CreateFreshFile(const std::filesystem::path& file)
     return fd;
 }
 
-bool WriteAll(int fd, std::string_view text)
-{
-    const char* p = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
-SimFile::~SimFile()
-{
-    if (Valid())
-        ::close(Fd(handle_));
-}
-
-SimFile::SimFile(SimFile&& other) noexcept : handle_(std::exchange(other.handle_, kInvalid)) {}
-
-SimFile& SimFile::operator=(SimFile&& other) noexcept
-{
-    SimFile old(std::move(*this));
-    handle_ = std::exchange(other.handle_, kInvalid);
-    return *this;
-}
+void SimFile::Close(std::intptr_t handle) { ::close(Fd(handle)); }
 
 // Held until the descriptor closes, also by a killed process; never waits for a holder.
 SimFile SimFile::LockExclusive(const std::filesystem::path& file, bool& held)
@@ -111,7 +82,7 @@ bool ReplaceFileContents(const std::filesystem::path& file, std::string_view tex
     UniqueFd fd = CreateFreshFile(temp);
     if (!fd.Valid())
         return false;
-    const bool written = WriteAll(fd.Get(), text);
+    const bool written = files::WriteAll(fd.Get(), text);
     if (!fd.Close() || !written) {
         ::unlink(temp.c_str());
         return false;

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <chrono>
 #include <thread>
-#include <utility>
 
 #include "device/lib/sim/sim_files.h"
 
@@ -36,20 +35,7 @@ bool WriteAll(HANDLE file, std::string_view text)
 
 }  // namespace
 
-SimFile::~SimFile()
-{
-    if (Valid())
-        CloseHandle(Handle(handle_));
-}
-
-SimFile::SimFile(SimFile&& other) noexcept : handle_(std::exchange(other.handle_, kInvalid)) {}
-
-SimFile& SimFile::operator=(SimFile&& other) noexcept
-{
-    SimFile old(std::move(*this));
-    handle_ = std::exchange(other.handle_, kInvalid);
-    return *this;
-}
+void SimFile::Close(std::intptr_t handle) { CloseHandle(Handle(handle)); }
 
 // A byte-range lock belongs to one handle: a second open of the file, in this process or
 // another, cannot take it until this handle is closed (or its process ends).

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <sstream>
 #include <utility>
-#include <variant>
 
 #include "core/files/read_file.h"
 
@@ -18,8 +17,7 @@ namespace fs = std::filesystem;
 std::string ReadAttribute(const fs::path& path)
 {
     files::ReadResult read = files::ReadRegularFile(path);
-    auto* text = std::get_if<std::string>(&read);
-    return text != nullptr ? std::move(*text) : std::string();
+    return read ? std::move(*read) : std::string();
 }
 
 bool HasUniq(const std::string& uevent, const std::string& uniq)

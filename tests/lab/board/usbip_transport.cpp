@@ -55,10 +55,13 @@ struct Urb {
     std::size_t length = 0;
 };
 
-bool ReadAll(int fd, std::uint8_t* data, std::size_t size)
+// Moves all `size` bytes with `step` (a read or a send): on after a short step and after a
+// signal interrupts one; false when a step fails or moves nothing (the peer has gone).
+template <typename Byte, typename Step>
+bool MoveAll(Byte* data, std::size_t size, Step step)
 {
     while (size > 0) {
-        const ssize_t n = ::read(fd, data, size);
+        const ssize_t n = step(data, size);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -69,18 +72,15 @@ bool ReadAll(int fd, std::uint8_t* data, std::size_t size)
     return true;
 }
 
+bool ReadAll(int fd, std::uint8_t* data, std::size_t size)
+{
+    return MoveAll(data, size, [fd](std::uint8_t* at, std::size_t left) { return ::read(fd, at, left); });
+}
+
 bool SendAll(int fd, const std::uint8_t* data, std::size_t size)
 {
-    while (size > 0) {
-        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
+    return MoveAll(data, size,
+                   [fd](const std::uint8_t* at, std::size_t left) { return ::send(fd, at, left, MSG_NOSIGNAL); });
 }
 
 // Free high-speed ports of the first controller (full-speed devices go there), from its status file.
