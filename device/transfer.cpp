@@ -32,7 +32,7 @@ DeviceResult WriteRegisters(HidLibrary& lib, DeviceHandle& handle, const ConfigI
 }
 
 DeviceResult WriteDevice(HidLibrary& lib, int unit, const ConfigImage& image, const ProgressSink& progress,
-                         const Yield& yield, const AfterSuccess& afterSuccess)
+                         const Yield& yield, const BeforeClose& atEnd)
 {
     DeviceHandle handle{};
     if (lib.Open(kProductId, handle, unit) != 0)
@@ -47,14 +47,14 @@ DeviceResult WriteDevice(HidLibrary& lib, int unit, const ConfigImage& image, co
     std::array<std::uint8_t, VELMORPE_REPORT_SIZE> answer{};
     if (result == DeviceResult::Success && lib.Exchange(handle, ClosingReport(), answer) != 0)
         result = DeviceResult::IoError;
-    if (result == DeviceResult::Success && afterSuccess)
-        afterSuccess(handle);
+    if (atEnd)
+        atEnd(handle);
     lib.Close(handle);
     return result;
 }
 
 DeviceResult ReadDevice(HidLibrary& lib, int unit, ConfigImage& image, const ProgressSink& progress, const Yield& yield,
-                        const AfterSuccess& afterSuccess)
+                        const BeforeClose& afterSuccess)
 {
     DeviceHandle handle{};
     if (lib.Open(kProductId, handle, unit) != 0)

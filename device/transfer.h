@@ -13,8 +13,8 @@ namespace vpe {
 using ProgressSink = std::function<void(const std::string& text)>;
 // Lets pending window events run.
 using Yield = std::function<void()>;
-// Runs on the still open unit once a transfer has succeeded, before it is closed.
-using AfterSuccess = std::function<void(DeviceHandle& handle)>;
+// Runs on the still open unit at the end of a transfer, before it is closed.
+using BeforeClose = std::function<void(DeviceHandle& handle)>;
 
 // "Writing configuration - 11%" for register 10: r * 100 / 94 rounded to nearest.
 std::string ProgressText(const char* prefix, int reg);
@@ -24,13 +24,15 @@ std::string ProgressText(const char* prefix, int reg);
 DeviceResult WriteRegisters(HidLibrary& lib, DeviceHandle& handle, const ConfigImage& image,
                             const std::function<void(int reg)>& beforeReport = {}, const Yield& afterReport = {});
 
-// The editor's write: 94 register reports with progress, then the closing report.
+// The editor's write: 94 register reports with progress, then the closing report. `atEnd` runs
+// once the unit was opened, whether the write went through or failed on a report: a board left
+// half-written is one to name as well.
 DeviceResult WriteDevice(HidLibrary& lib, int unit, const ConfigImage& image, const ProgressSink& progress,
-                         const Yield& yield, const AfterSuccess& afterSuccess = {});
+                         const Yield& yield, const BeforeClose& atEnd = {});
 
 // The editor's read: on Success `image` holds tag 65 and registers 1..93; on failure it
-// is left untouched.
+// is left untouched. `afterSuccess` runs only once the read went through.
 DeviceResult ReadDevice(HidLibrary& lib, int unit, ConfigImage& image, const ProgressSink& progress, const Yield& yield,
-                        const AfterSuccess& afterSuccess = {});
+                        const BeforeClose& afterSuccess = {});
 
 }  // namespace vpe

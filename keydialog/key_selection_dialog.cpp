@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStringList>
 #include <algorithm>
 #include <utility>
 
@@ -55,6 +56,16 @@ QString SpokenNameOf(int index)
 }
 
 bool IsModifierKey(int code) { return code >= 224 && code <= 231; }
+
+// The modifiers of a row held with a key; the Windows key, the keypad and AltGr's group are none of them.
+std::uint8_t RowModifiersOf(Qt::KeyboardModifiers held)
+{
+    return static_cast<std::uint8_t>((held.testFlag(Qt::ControlModifier) ? vpe::kCtrl : 0) |
+                                     (held.testFlag(Qt::ShiftModifier) ? vpe::kShift : 0) |
+                                     (held.testFlag(Qt::AltModifier) ? vpe::kAlt : 0));
+}
+
+QString KeyNameOf(int code) { return QString::fromStdString(vpe::DisplayKeyName(code)); }
 
 std::optional<KeyDirection> ArrowDirection(int qtKey)
 {
@@ -205,6 +216,14 @@ KeySelectionDialog::KeySelectionDialog(QWidget* parent) : QDialog(parent)
     keyboardHint_->setWordWrap(true);
     keyboardHint_->setFont(labelFont);
 
+    chordNote_ = new QLabel(this);
+    chordNote_->setObjectName(QString::fromLatin1(names::kKeyDialogChordNote));
+    chordNote_->setTextFormat(Qt::PlainText);
+    chordNote_->setAlignment(Qt::AlignCenter);
+    chordNote_->setWordWrap(true);
+    chordNote_->setFont(labelFont);
+    chordNote_->hide();
+
     keyDialogResult_ = kNothingPicked;
     DescribeForScreenReaders();
     ApplyWindowGeometry();
@@ -247,9 +266,10 @@ void KeySelectionDialog::LayoutKeyboard()
     place(mouseHeading_, vpe::kLabelPlace);
     // The free space of the last row, between "Not Used" and "Cancel".
     place(choosingFor_, {10.25, 7, 6.5, 1});
-    // The free space above the keypad and the mouse buttons.
+    // The free space above the keypad and the mouse buttons; a chord note stands in for the hint.
     place(keyboardHint_, {19, 0, 8, 1});
-    for (QLabel* label : {mouseHeading_, choosingFor_, keyboardHint_})
+    place(chordNote_, {19, 0, 8, 1});
+    for (QLabel* label : {mouseHeading_, choosingFor_, keyboardHint_, chordNote_})
         FitLabelText(*label);
     for (int i = vpe::kFirstMouseKeyIndex; i < vpe::kDialogKeyCount; ++i) {
         PlaceKey(i, vpe::KeyPlaceAt(i));
@@ -284,9 +304,10 @@ void KeySelectionDialog::PlaceKey(int index, const vpe::GridPlace& place)
     }
 }
 
-void KeySelectionDialog::PickKey(int index)
+void KeySelectionDialog::PickKey(int index, std::uint8_t modifiers)
 {
     keyDialogResult_ = vpe::KeyCodeForIndex(index);
+    pickedModifiers_ = modifiers;
     // The first click of a double-click picks; its second click must not land on the window below.
     if (releasedAt_) {
         ClickThroughGuard::Start(*releasedAt_);
@@ -299,8 +320,54 @@ void KeySelectionDialog::PickKey(int index)
     }
 }
 
-void KeySelectionDialog::ShowChoosingFor(const QString& input, int currentCode)
+void KeySelectionDialog::PickTyped(int index, Qt::KeyboardModifiers held)
 {
+    const int code = vpe::KeyCodeForIndex(index);
+    // "Not Used" and Cancel carry no modifiers.
+    if (code <= 0) {
+        PickKey(index);
+        return;
+    }
+    if (held.testFlag(Qt::MetaModifier)) {
+        RefuseChord(index, QStringLiteral("The VELMOR-PE sends no Windows key with another key: Enter picks %1 alone.")
+                               .arg(KeyNameOf(code)));
+        return;
+    }
+    const std::uint8_t modifiers = RowModifiersOf(held);
+    if (modifiers != 0 && repeats_) {
+        RefuseChord(index, QStringLiteral("%1 repeats, so it sends no Control, Alt or Shift: Enter picks %2 alone, "
+                                          "or untick Repeat first.")
+                               .arg(input_, KeyNameOf(code)));
+        return;
+    }
+    PickKey(index, modifiers);
+}
+
+void KeySelectionDialog::RefuseChord(int index, const QString& why)
+{
+    noteKey_ = index;
+    chordNote_->setText(why);
+    keyboardHint_->hide();
+    chordNote_->show();
+    FitLabelText(*chordNote_);
+    // Described before the focus comes, so that a screen reader says the note with the key.
+    DescribeForScreenReaders();
+    Key(index)->setFocus(Qt::TabFocusReason);
+}
+
+void KeySelectionDialog::ClearChordNote()
+{
+    noteKey_ = -1;
+    chordNote_->hide();
+    chordNote_->clear();
+    keyboardHint_->show();
+    DescribeForScreenReaders();
+}
+
+void KeySelectionDialog::ShowChoosingFor(const QString& input, int currentCode, bool repeats)
+{
+    input_ = input;
+    repeats_ = repeats;
     if (currentKey_ >= 0) {
         Key(currentKey_)->setPalette(QPalette());
         currentKey_ = -1;
@@ -330,12 +397,18 @@ void KeySelectionDialog::ShowChoosingFor(const QString& input, int currentCode)
 
 void KeySelectionDialog::DescribeForScreenReaders()
 {
-    QString description = keyboardHint_->text();
+    QString description = noteKey_ >= 0 ? chordNote_->text() : keyboardHint_->text();
     if (choosingFor_->isVisibleTo(this))
         description.prepend(choosingFor_->text() + QStringLiteral(". "));
     setAccessibleDescription(description);
-    for (int i = 0; i < vpe::kDialogKeyCount; ++i)
-        Key(i)->setAccessibleDescription(i == currentKey_ ? QStringLiteral("the key it sends now") : QString());
+    for (int i = 0; i < vpe::kDialogKeyCount; ++i) {
+        QStringList said;
+        if (i == currentKey_)
+            said << QStringLiteral("the key it sends now");
+        if (i == noteKey_)
+            said << chordNote_->text();
+        Key(i)->setAccessibleDescription(said.join(QStringLiteral(". ")));
+    }
 }
 
 int KeySelectionDialog::OpeningFocusIndex() const { return currentKey_ >= 0 ? currentKey_ : vpe::kNotUsedIndex; }
@@ -345,6 +418,13 @@ std::optional<int> KeySelectionDialog::SelectedKey() const
     if (keyDialogResult_ < 0)
         return std::nullopt;
     return keyDialogResult_;
+}
+
+std::optional<KeyChord> KeySelectionDialog::SelectedChord() const
+{
+    if (keyDialogResult_ < 0)
+        return std::nullopt;
+    return KeyChord{keyDialogResult_, pickedModifiers_};
 }
 
 void KeySelectionDialog::done(int r)
@@ -396,7 +476,7 @@ bool KeySelectionDialog::HandleKeyPress(const QKeyEvent& event)
     if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) {
         if (!event.isAutoRepeat())
             if (const int index = IndexOfKey(focusWidget()); index >= 0)
-                PickKey(index);
+                PickTyped(index, event.modifiers());
         return true;
     }
     if (const std::optional<KeyDirection> direction = ArrowDirection(event.key())) {
@@ -417,7 +497,7 @@ bool KeySelectionDialog::HandleKeyPress(const QKeyEvent& event)
     if (IsModifierKey(*code))
         heldModifierKey_ = index;
     else
-        PickKey(index);
+        PickTyped(index, event.modifiers());
     return true;
 }
 
@@ -476,7 +556,9 @@ void KeySelectionDialog::showEvent(QShowEvent* event)
         return;
     }
     keyDialogResult_ = kNothingPicked;
+    pickedModifiers_ = 0;
     heldModifierKey_ = -1;
+    ClearChordNote();
     ApplyWindowGeometry();
     LayoutKeyboard();
     Key(OpeningFocusIndex())->setFocus(Qt::TabFocusReason);

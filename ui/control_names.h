@@ -88,6 +88,8 @@ inline constexpr char kKeyDialogMouseHeading[] = "Label1";
 inline constexpr char kKeyDialogFor[] = "ChoosingFor";
 // Says how to pick a key by keyboard.
 inline constexpr char kKeyDialogHint[] = "KeyboardHint";
+// Says why a chord typed in the dialog was not taken whole.
+inline constexpr char kKeyDialogChordNote[] = "ChordNote";
 inline constexpr char kAboutBox[] = "Form3";
 inline constexpr char kAboutOk[] = "Command1";
 inline constexpr char kAboutLogo[] = "Picture1";

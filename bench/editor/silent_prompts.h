@@ -32,7 +32,7 @@ public:
     QString OpenFileName(QWidget*, const QString&) override { return {}; }
     QString SaveFileName(QWidget*, const QString&) override { return {}; }
     QString PdfFileName(QWidget*) override { return {}; }
-    std::optional<int> ChooseKey(QWidget*, const KeyRequest&) override { return std::nullopt; }
+    std::optional<vpe::KeyChord> ChooseKey(QWidget*, const KeyRequest&) override { return std::nullopt; }
     vpe::UnitChooser& Units() override { return units; }
 
     FirstUnit units;

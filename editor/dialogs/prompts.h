@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/key_chord.h"
+
 class QWidget;
 
 namespace vpe {
@@ -48,13 +50,16 @@ public:
     virtual QString SaveFileName(QWidget* parent, const QString& startName) = 0;
     // "Print Wiring Sheet": the PDF file to write, with overwrite confirmation; empty when cancelled.
     virtual QString PdfFileName(QWidget* parent) = 0;
-    // What a key is chosen for: the row's label ("Input7") and the KeyCode it holds now.
+    // What a key is chosen for: the row's label ("Input7"), the KeyCode it holds now, and
+    // whether it repeats (a repeating input sends no modifiers).
     struct KeyRequest {
         QString input;
         int currentKey = 0;
+        bool repeats = false;
     };
-    // The key selection dialog: a KeyCode (0 for "Not Used"), or nothing when cancelled.
-    virtual std::optional<int> ChooseKey(QWidget* parent, const KeyRequest& request) = 0;
+    // The key selection dialog: a KeyCode (0 for "Not Used") with the modifiers typed with it,
+    // or nothing when cancelled.
+    virtual std::optional<vpe::KeyChord> ChooseKey(QWidget* parent, const KeyRequest& request) = 0;
     // The unit selection window used while choosing among several boards.
     virtual vpe::UnitChooser& Units() = 0;
 };

@@ -135,12 +135,12 @@ QString QtPrompts::PdfFileName(QWidget* parent)
                        {{QStringLiteral("PDF Files (*.pdf)"), QStringLiteral("pdf")}});
 }
 
-std::optional<int> QtPrompts::ChooseKey(QWidget* parent, const KeyRequest& request)
+std::optional<vpe::KeyChord> QtPrompts::ChooseKey(QWidget* parent, const KeyRequest& request)
 {
     KeySelectionDialog dialog(parent);
-    dialog.ShowChoosingFor(request.input, request.currentKey);
+    dialog.ShowChoosingFor(request.input, request.currentKey, request.repeats);
     dialog.exec();
-    return dialog.SelectedKey();
+    return dialog.SelectedChord();
 }
 
 vpe::UnitChooser& QtPrompts::Units()

@@ -21,7 +21,7 @@ public:
     QString OpenFileName(QWidget* parent, const QString& folder) override;
     QString SaveFileName(QWidget* parent, const QString& startName) override;
     QString PdfFileName(QWidget* parent) override;
-    std::optional<int> ChooseKey(QWidget* parent, const KeyRequest& request) override;
+    std::optional<vpe::KeyChord> ChooseKey(QWidget* parent, const KeyRequest& request) override;
     // The unit selection window, created on first use and kept for the rest of the run.
     vpe::UnitChooser& Units() override;
 

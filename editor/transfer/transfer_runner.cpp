@@ -21,11 +21,11 @@ TransferRunner::~TransferRunner()
         thread_.join();
 }
 
-AfterSuccess TransferRunner::SerialInto(TransferOutcome& outcome)
+BeforeClose TransferRunner::SerialInto(TransferOutcome& outcome)
 {
     if (!outcome.unitText.empty())
         return {};
-    // A query that fails costs the message its serial number, never the transfer its success.
+    // A query that fails costs the message its serial number, never the transfer its outcome.
     return [this, &outcome](DeviceHandle& handle) {
         if (const std::optional<SerialBytes> serial = QuerySerialNumber(hid_, handle))
             outcome.unitText = SerialNumberText(*serial);

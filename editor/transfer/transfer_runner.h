@@ -46,7 +46,8 @@ public:
 
     // Writes `image` to `unit`; false, and nothing started, while another transfer runs.
     // `unitText` is the board's serial number as the unit choice showed it; when there was none,
-    // a transfer that succeeded asks the board before closing it. Either way the outcome has it.
+    // the board is asked before it is closed, after a write whether it went through or not, after
+    // a read once it went through. Either way the outcome has it, unless the board did not answer.
     bool StartWrite(int unit, const ConfigImage& image, const std::string& unitText);
     bool StartRead(int unit, const std::string& unitText);
 
@@ -58,7 +59,7 @@ signals:
 
 private:
     bool Start(std::function<TransferOutcome(const ProgressSink&)> work);
-    AfterSuccess SerialInto(TransferOutcome& outcome);
+    BeforeClose SerialInto(TransferOutcome& outcome);
     void Finish();
 
     HidLibrary& hid_;

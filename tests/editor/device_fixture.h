@@ -71,7 +71,7 @@ public:
         return fake.SaveFileName(parent, startName);
     }
     QString PdfFileName(QWidget* parent) override { return fake.PdfFileName(parent); }
-    std::optional<int> ChooseKey(QWidget* parent, const KeyRequest& request) override
+    std::optional<vpe::KeyChord> ChooseKey(QWidget* parent, const KeyRequest& request) override
     {
         return fake.ChooseKey(parent, request);
     }

@@ -103,17 +103,25 @@ void DeviceTransferTest::writeFailure_data()
 {
     QTest::addColumn<bool>("boardPresent");
     QTest::addColumn<int>("failAt");
+    QTest::addColumn<bool>("serialFails");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("progressTexts");
     QTest::addColumn<QString>("log");
 
     const auto image = vpe::DefaultImage();
-    auto closingFails = WriteLog(image, SerialAsked::No);
+    auto closingFails = WriteLog(image);
     closingFails[95] += " fail";
-    QTest::newRow("no board") << false << 0 << DeviceNotFoundMessage() << 0 << QString();
-    QTest::newRow("register 1 fails") << true << 1 << FailedWriteMessage() << 1
-                                      << Join(Lines({"open", WriteLine(1, 8, true), "close"}));
-    QTest::newRow("closing report alone fails") << true << 254 << FailedWriteMessage() << 94 << Join(closingFails);
+    const QString named = FailedWriteMessage() + QStringLiteral("\n\nBoard: Unit 10012");
+    QTest::newRow("no board") << false << 0 << false << DeviceNotFoundMessage() << 0 << QString();
+    // The one board is asked its serial number before it is closed, so that the message says
+    // which board may be half-written.
+    QTest::newRow("register 1 fails") << true << 1 << false << named << 1
+                                      << Join(Lines(
+                                             {"open", WriteLine(1, 8, true), vpe::test::SerialQueryLine(), "close"}));
+    QTest::newRow("register 1 fails, serial query too")
+        << true << 1 << true << FailedWriteMessage() << 1
+        << Join(Lines({"open", WriteLine(1, 8, true), vpe::test::SerialQueryLine(true), "close"}));
+    QTest::newRow("closing report alone fails") << true << 254 << false << named << 94 << Join(closingFails);
 }
 
 // The error box comes up over the status window; no success box follows; the window closes.
@@ -121,6 +129,7 @@ void DeviceTransferTest::writeFailure()
 {
     QFETCH(bool, boardPresent);
     QFETCH(int, failAt);
+    QFETCH(bool, serialFails);
     QFETCH(QString, message);
     QFETCH(int, progressTexts);
     QFETCH(QString, log);
@@ -128,6 +137,7 @@ void DeviceTransferTest::writeFailure()
     if (boardPresent) {
         auto board = SimBoard::WithSerial("1001");
         board.failAtRegister = failAt;
+        board.failSerialQuery = serialFails;
         f.Plug(1, board);
     }
 

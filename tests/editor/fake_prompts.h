@@ -16,7 +16,8 @@ namespace vpe::editor {
 
 // Scripted answers for every modal interaction, and a record of every message shown.
 // An empty queue answers as a user closing the dialog would: Ok/Cancel, no file, no key;
-// a negative key in the queue is a cancelled key choice.
+// a negative key in the queue is a cancelled key choice, and a key queued with modifiers is a
+// chord typed in the dialog.
 class FakePrompts final : public Prompts {
 public:
     struct Shown {
@@ -79,7 +80,7 @@ public:
         ++pdfAsked;
         return Next(pdfNames);
     }
-    std::optional<int> ChooseKey(QWidget* parent, const KeyRequest& request) override
+    std::optional<vpe::KeyChord> ChooseKey(QWidget* parent, const KeyRequest& request) override
     {
         keyParents.push_back(parent);
         keyRequests.push_back(request);
@@ -87,9 +88,9 @@ public:
             std::exchange(whileChoosingKey, {})();
         if (keys.empty())
             return std::nullopt;
-        const int key = keys.front();
+        const vpe::KeyChord key = keys.front();
         keys.pop_front();
-        return key < 0 ? std::nullopt : std::optional<int>(key);
+        return key.code < 0 ? std::nullopt : std::optional<vpe::KeyChord>(key);
     }
     vpe::UnitChooser& Units() override { return units; }
 
@@ -97,7 +98,7 @@ public:
     std::deque<QString> openNames;
     std::deque<QString> saveNames;
     std::deque<QString> pdfNames;
-    std::deque<int> keys;
+    std::deque<vpe::KeyChord> keys;
     // Runs once while the next key choice is open, as events arriving during the dialog would.
     std::function<void()> whileChoosingKey;
     FakeUnits units;

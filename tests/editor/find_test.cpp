@@ -21,7 +21,7 @@ private slots:
     void nextMatchGoesRound_data();
     void nextMatchGoesRound();
     void enterAndF3FocusTheMatchesInTurn();
-    void input12TakesCtrlF5InTwelveKeys();
+    void input12TakesCtrlF5InSixKeys();
     void boxTakesNoMenusMnemonic();
 };
 
@@ -101,14 +101,14 @@ void FindTest::enterAndF3FocusTheMatchesInTurn()
     QCOMPARE(QApplication::focusWidget(), RowOf(*f.window, 3).key);
 }
 
-// From a fresh start: Ctrl+F, "12", Enter, Enter (the key dialog), F5, then to Control and Space.
-void FindTest::input12TakesCtrlF5InTwelveKeys()
+// From a fresh start: Ctrl+F, "12", Enter, Enter (the key dialog), and Ctrl+F5 typed there.
+void FindTest::input12TakesCtrlF5InSixKeys()
 {
     EditorFixture f;
     QVERIFY(f.Show(QSize(1366, 768)));
     QApplication::setActiveWindow(f.window);
     RowOf(*f.window, 0).key->setFocus();
-    f.prompts.keys.push_back(62);  // the key dialog's answer to F5
+    f.prompts.keys.push_back({62, vpe::kCtrl});  // the key dialog's answer to Ctrl+F5
     int keys = 0;
     const auto press = [&keys](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
         QTest::keyClick(QApplication::focusWidget(), key, modifiers);
@@ -120,15 +120,11 @@ void FindTest::input12TakesCtrlF5InTwelveKeys()
     press(Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), RowOf(*f.window, 11).key);
     press(Qt::Key_Return);
-    ++keys;  // F5 in the key dialog, which the scripted prompts answer
-    QTRY_COMPARE(int(f.document.EntryKey(11)), 62);
-    while (QApplication::focusWidget() != RowOf(*f.window, 11).ctrl && keys < 12)
-        press(Qt::Key_Backtab, Qt::ShiftModifier);
-    press(Qt::Key_Space);
+    ++keys;  // Ctrl+F5 in the key dialog, which the scripted prompts answer
 
-    QCOMPARE(int(f.document.EntryKey(11)), 62);
+    QTRY_COMPARE(int(f.document.EntryKey(11)), 62);
     QVERIFY(f.document.EntryFlags(11).ctrl);
-    QVERIFY2(keys <= 12, qPrintable(QString::number(keys)));
+    QCOMPARE(keys, 6);
 }
 
 // Alt and a menu's letter open that menu while the box is open, as at any other time.

@@ -59,6 +59,8 @@ private slots:
     void everyBoxMarksModified();
     void keyButton_data();
     void keyButton();
+    void chordFromTheKeyDialogSetsTheBoxes_data();
+    void chordFromTheKeyDialogSetsTheBoxes();
     void keyboardOpensTheKeyDialog_data();
     void keyboardOpensTheKeyDialog();
     void oneKeyChoiceAtATime_data();
@@ -236,7 +238,7 @@ void GridTest::keyButton()
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     f.window->Doc().SetModified(false);
-    f.prompts.keys = {answer};
+    f.prompts.keys = {{answer}};
 
     QTest::mouseClick(key, Qt::LeftButton);
 
@@ -247,6 +249,48 @@ void GridTest::keyButton()
     QCOMPARE(StateOf(window, 1), QStringLiteral("C"));
     // The keyboard goes on from the row it was in.
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(key));
+}
+
+void GridTest::chordFromTheKeyDialogSetsTheBoxes_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("before");  // the row's boxes, ticked before the dialog opens
+    QTest::addColumn<int>("modifiers");  // typed with F5 in the dialog
+    QTest::addColumn<bool>("repeats");  // what the dialog is told of the row
+    QTest::addColumn<QString>("after");
+    QTest::newRow("Control+F5") << 11 << "" << int(vpe::kCtrl) << false << "C";
+    QTest::newRow("Control+F5 where Shift was ticked") << 11 << "S" << int(vpe::kCtrl) << false << "C";
+    QTest::newRow("Control+Alt+Shift+F5") << 11 << "" << int(vpe::kCtrl | vpe::kAlt | vpe::kShift) << false << "CAS";
+    QTest::newRow("F5 alone keeps the boxes") << 11 << "CA" << 0 << false << "CA";
+    QTest::newRow("F5 alone for an input that repeats") << 11 << "R" << 0 << true << "R";
+    QTest::newRow("Shift+F5 on Rotary 1B") << vpe::kInputCount + 1 << "" << int(vpe::kShift) << false << "S";
+}
+
+// Ctrl+F5 typed in the key dialog gives the row F5 and ticks Control, in one undo step; a key
+// typed alone leaves the boxes as they were.
+void GridTest::chordFromTheKeyDialogSetsTheBoxes()
+{
+    QFETCH(int, entry);
+    QFETCH(QString, before);
+    QFETCH(int, modifiers);
+    QFETCH(bool, repeats);
+    QFETCH(QString, after);
+    EditorFixture f;
+    WindowParts(*f.window).rotary5OnAux->setChecked(true);
+    Click(*f.window, entry, before);
+    const vpe::ConfigImage held = f.document.Image();
+    f.prompts.keys = {{62, static_cast<std::uint8_t>(modifiers)}};
+
+    RowOf(*f.window, entry).key->click();
+
+    QCOMPARE(f.prompts.keyRequests.size(), 1U);
+    QCOMPARE(f.prompts.keyRequests[0].repeats, repeats);
+    QCOMPARE(f.document.EntryKey(entry), 62);
+    QCOMPARE(RowOf(*f.window, entry).key->text(), QStringLiteral("F5"));
+    QCOMPARE(StateOf(*f.window, entry), after);
+    f.document.Undo();
+    QCOMPARE(f.document.Image(), held);
+    QCOMPARE(StateOf(*f.window, entry), before);
 }
 
 void GridTest::keyboardOpensTheKeyDialog_data()
@@ -269,7 +313,7 @@ void GridTest::keyboardOpensTheKeyDialog()
     QVERIFY(QTest::qWaitForWindowActive(f.window));
     KeyButton* button = RowOf(*f.window, entry).key;
     button->setFocus();
-    f.prompts.keys = {4};
+    f.prompts.keys = {{4}};
 
     QTest::keyClick(button, static_cast<Qt::Key>(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
     QTRY_COMPARE(f.prompts.keyRequests.size(), 1U);
@@ -297,7 +341,7 @@ void GridTest::oneKeyChoiceAtATime()
     KeyButton* button = RowOf(*f.window, 2).key;
     KeyButton* other = RowOf(*f.window, 6).key;
     button->setFocus();
-    f.prompts.keys = {4, 23};
+    f.prompts.keys = {{4}, {23}};
     f.prompts.whileChoosingKey = [&] {
         if (second == QLatin1String("enter")) {
             // The delayed click of Enter comes due while the dialog is open.
@@ -359,7 +403,7 @@ void GridTest::tabGoesAlongARowThenToTheNextRow()
 void GridTest::ampersandCaptionIsLiteral()
 {
     EditorFixture f;
-    f.prompts.keys = {36};
+    f.prompts.keys = {{36}};
     RowOf(*f.window, 4).key->click();
     QCOMPARE(RowOf(*f.window, 4).key->text(), QStringLiteral("&&7"));
     QCOMPARE(RowOf(*f.window, 4).key->shortcut(), QKeySequence());

@@ -90,7 +90,7 @@ void OptionsTest::auxValuesSurviveHiding()
     MainWindow& window = *f.window;
     const WindowParts parts(window);
     parts.rotary5OnAux->click();
-    f.prompts.keys = {7};
+    f.prompts.keys = {{7}};
     RowOf(window, vpe::kInputCount + 5).key->click();
     RowOf(window, vpe::kInputCount + 5).ctrl->click();
     RowOf(window, vpe::kInputCount + 9).shift->click();

@@ -23,6 +23,7 @@
 #include "editor/app/startup.h"
 #include "editor_fixture.h"
 #include "modal.h"
+#include "scan_codes.h"
 #include "keydialog/key_selection_dialog.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
@@ -42,6 +43,19 @@ struct RealDialogsWindow {
     Editor editor{prompts, hid};
     MainWindow& window = editor.Window();
 };
+
+// A key of the real keyboard typed into the focused control of `window`, as the window system
+// reports it: with its scan code, which the key dialog goes by.
+void TypeKey(QWidget* window, quint32 scanCode, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* target = window->focusWidget() != nullptr ? window->focusWidget() : window;
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, key, modifiers, scanCode, 0, 0);
+        QApplication::sendEvent(target, &event);
+        if (!window->isVisible())
+            return;
+    }
+}
 
 // A Verify-like report of `rows` rows whose board values are `value`.
 Prompts::Report SampleReport(int rows, const QString& value)
@@ -70,6 +84,8 @@ private slots:
     void saveDialogStartsFromAName();
     void keyButtonThroughTheKeyboard_data();
     void keyButtonThroughTheKeyboard();
+    void chordTypedInTheRealKeyDialog_data();
+    void chordTypedInTheRealKeyDialog();
     void doubleClickOnAKeyStaysInTheDialog();
     void reportFitsItsRows_data();
     void reportFitsItsRows();
@@ -260,6 +276,45 @@ void QtPromptsTest::keyButtonThroughTheKeyboard()
     // The dialog named the row and marked the key it held.
     QVERIFY2(choosingFor.contains(QStringLiteral("Input4")), qPrintable(choosingFor));
     QCOMPARE(vpe::KeyCodeForIndex(marked), 62);
+}
+
+void QtPromptsTest::chordTypedInTheRealKeyDialog_data()
+{
+    QTest::addColumn<bool>("repeats");
+    QTest::addColumn<bool>("ctrl");  // the row's Control box afterwards
+    QTest::addColumn<QString>("note");  // what the dialog said of the chord
+    QTest::newRow("Control+F5") << false << true << QString();
+    QTest::newRow("Control+F5, then Enter, for an input that repeats")
+        << true << false
+        << "Input12 repeats, so it sends no Control, Alt or Shift: Enter picks F5 alone, or untick Repeat first.";
+}
+
+// Ctrl+F5 typed in the real key dialog gives Input12 F5 with Control; where the input repeats,
+// the dialog says so and Enter takes F5 alone, Repeat kept.
+void QtPromptsTest::chordTypedInTheRealKeyDialog()
+{
+    QFETCH(bool, repeats);
+    QFETCH(bool, ctrl);
+    QFETCH(QString, note);
+    RealDialogsWindow dialogs;
+    MainWindow& window = dialogs.window;
+    RowOf(window, 11).repeat->setChecked(repeats);
+    QString said;
+    WhenModal<vpe::KeySelectionDialog>([&said](vpe::KeySelectionDialog* dialog) {
+        TypeKey(dialog, kScanF5, Qt::Key_F5, Qt::ControlModifier);
+        if (!dialog->isVisible())
+            return;
+        said = dialog->ChordNote()->isVisible() ? dialog->ChordNote()->text() : QString();
+        TypeKey(dialog, kScanEnter, Qt::Key_Return);
+    });
+
+    RowOf(window, 11).key->click();
+
+    QCOMPARE(said, note);
+    QCOMPARE(RowOf(window, 11).key->text(), QStringLiteral("F5"));
+    QCOMPARE(RowOf(window, 11).ctrl->isChecked(), ctrl);
+    QCOMPARE(RowOf(window, 11).repeat->isChecked(), repeats);
+    QCOMPARE(window.Doc().EntryFlags(11), (RowFlags{.repeat = repeats, .ctrl = ctrl}));
 }
 
 void QtPromptsTest::doubleClickOnAKeyStaysInTheDialog()

@@ -199,7 +199,7 @@ void RowActionsTest::setKeyAndLabelActOnTheFocusedRow()
     EditorFixture f;
     QVERIFY(f.Show(QSize(1366, 768)));
     const RowActions& rows = f.window->Rows();
-    f.prompts.keys.push_back(kF5);
+    f.prompts.keys.push_back({kF5});
     Ask(*f.window, rows.setKey, Way::MenuKey, RowOf(*f.window, 7).key);
     QCOMPARE(int(f.document.EntryKey(7)), kF5);
     QCOMPARE(QApplication::focusWidget(), RowOf(*f.window, 7).key);

@@ -10,32 +10,9 @@
 #include "editor/views/input_tester_window.h"
 #include "editor/views/menus.h"
 #include "editor_fixture.h"
+#include "scan_codes.h"
 
 namespace vpe::editor {
-
-#ifdef Q_OS_WIN
-// Native scan codes as Windows reports them: set 1, extended keys with 0x100 added.
-inline constexpr quint32 kScanA = 0x1E;
-inline constexpr quint32 kScanQ = 0x10;
-inline constexpr quint32 kScanB = 0x30;
-inline constexpr quint32 kScanTab = 0x0F;
-inline constexpr quint32 kScanEscape = 0x01;
-inline constexpr quint32 kScanEnter = 0x1C;
-inline constexpr quint32 kScanSpace = 0x39;
-inline constexpr quint32 kScanUp = 0x148;
-inline constexpr quint32 kScanF13 = 0x64;
-#else
-// Native scan codes as the X server reports them: the key's evdev code plus 8.
-inline constexpr quint32 kScanA = 30 + 8;
-inline constexpr quint32 kScanQ = 16 + 8;
-inline constexpr quint32 kScanB = 48 + 8;
-inline constexpr quint32 kScanTab = 15 + 8;
-inline constexpr quint32 kScanEscape = 1 + 8;
-inline constexpr quint32 kScanEnter = 28 + 8;
-inline constexpr quint32 kScanSpace = 57 + 8;
-inline constexpr quint32 kScanUp = 103 + 8;
-inline constexpr quint32 kScanF13 = 183 + 8;
-#endif
 
 // A document with keys the presses below reach: Input7 sends A, Input3 Control+A, the keys a
 // dialog would take for itself each have an input, the mouse buttons too, and Rotary 1A sends

@@ -36,7 +36,7 @@ struct UndoFixture : DeviceFixture {
     vpe::ConfigImage Image() const { return window->Doc().Image(); }
     void ChooseKey(KeyButton* key, int code)
     {
-        prompts.fake.keys.push_back(code);
+        prompts.fake.keys.push_back({code});
         key->click();
     }
     QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }

@@ -15,6 +15,7 @@
 
 #include <memory>
 
+#include "core/config_image.h"
 #include "core/key_codes.h"
 #include <optional>
 
@@ -141,6 +142,10 @@ private slots:
     void realKeyPicksItself();
     void keysTheBoardCannotSendPickNothing_data();
     void keysTheBoardCannotSendPickNothing();
+    void chordPicksTheKeyWithItsModifiers_data();
+    void chordPicksTheKeyWithItsModifiers();
+    void chordTheInputCannotSendIsSaidAndNotTaken_data();
+    void chordTheInputCannotSendIsSaidAndNotTaken();
     void modifierKeyAlonePicksItselfWhenLetGo_data();
     void modifierKeyAlonePicksItselfWhenLetGo();
     void arrowsMoveOverTheLayout_data();
@@ -267,6 +272,118 @@ void KeySelectionDialogTest::keysTheBoardCannotSendPickNothing()
     open.Stroke(evdev, qtKey);
     QVERIFY(open.dialog->isVisible());
     QCOMPARE(open.dialog->KeyDialogResult(), -2);
+}
+
+void KeySelectionDialogTest::chordPicksTheKeyWithItsModifiers_data()
+{
+    QTest::addColumn<int>("evdev");
+    QTest::addColumn<int>("qtKey");
+    QTest::addColumn<Qt::KeyboardModifiers>("held");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("modifiers");  // ModifierFlags bits picked with the key
+    QTest::newRow("Control+F5") << kEvdevF5 << int(Qt::Key_F5) << Qt::KeyboardModifiers(Qt::ControlModifier) << 62
+                                << int(vpe::kCtrl);
+    QTest::newRow("Shift+A") << kEvdevA << int(Qt::Key_A) << Qt::KeyboardModifiers(Qt::ShiftModifier) << 4
+                             << int(vpe::kShift);
+    QTest::newRow("Alt+Space") << kEvdevSpace << int(Qt::Key_Space) << Qt::KeyboardModifiers(Qt::AltModifier) << 44
+                               << int(vpe::kAlt);
+    QTest::newRow("Control+Alt+Shift+F5")
+        << kEvdevF5 << int(Qt::Key_F5) << (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier) << 62
+        << int(vpe::kCtrl | vpe::kAlt | vpe::kShift);
+    // Enter picks the focused key (L) with what is held with it.
+    QTest::newRow("Control+Enter on L") << kEvdevEnter << int(Qt::Key_Return)
+                                        << Qt::KeyboardModifiers(Qt::ControlModifier) << 15 << int(vpe::kCtrl);
+    // Neither the keypad's mark nor AltGr's layout group is a modifier of the row.
+    QTest::newRow("keypad 7") << kEvdevKeypad7 << int(Qt::Key_7) << Qt::KeyboardModifiers(Qt::KeypadModifier) << 95
+                              << 0;
+    QTest::newRow("7 typed with AltGr") << kEvdev7 << int(Qt::Key_BraceLeft)
+                                        << Qt::KeyboardModifiers(Qt::GroupSwitchModifier) << 36 << 0;
+    QTest::newRow("F5 alone") << kEvdevF5 << int(Qt::Key_F5) << Qt::KeyboardModifiers() << 62 << 0;
+}
+
+// A key typed with Control, Shift or Alt held is picked with them, as the row's boxes take them.
+void KeySelectionDialogTest::chordPicksTheKeyWithItsModifiers()
+{
+    QFETCH(int, evdev);
+    QFETCH(int, qtKey);
+    QFETCH(Qt::KeyboardModifiers, held);
+    QFETCH(int, code);
+    QFETCH(int, modifiers);
+    OpenDialog open;
+    open.dialog->ShowChoosingFor(QStringLiteral("Input12"), 0);
+    QVERIFY(open.Show());
+    QApplication::setActiveWindow(open.dialog.get());
+    open.Key(67)->setFocus();  // the letter L
+    open.Press(evdev, qtKey, held);
+    QVERIFY(!open.dialog->isVisible());
+    const std::optional<vpe::KeyChord> chord = open.dialog->SelectedChord();
+    QVERIFY(chord.has_value());
+    QCOMPARE(chord->code, code);
+    QCOMPARE(int{chord->modifiers}, modifiers);
+    QCOMPARE(open.dialog->SelectedKey(), std::optional<int>(code));
+}
+
+void KeySelectionDialogTest::chordTheInputCannotSendIsSaidAndNotTaken_data()
+{
+    QTest::addColumn<bool>("repeats");
+    QTest::addColumn<int>("evdev");
+    QTest::addColumn<int>("qtKey");
+    QTest::addColumn<Qt::KeyboardModifiers>("held");
+    QTest::addColumn<int>("focused");  // the key the note is about, which takes the focus
+    QTest::addColumn<QString>("note");
+    const QString repeating = QStringLiteral("Input12 repeats, so it sends no Control, Alt or Shift: ");
+    const int f5 = vpe::DialogIndexForCode(62);
+    QTest::newRow("Control+F5 for an input that repeats")
+        << true << kEvdevF5 << int(Qt::Key_F5) << Qt::KeyboardModifiers(Qt::ControlModifier) << f5
+        << repeating + QStringLiteral("Enter picks F5 alone, or untick Repeat first.");
+    QTest::newRow("Shift+Enter on L for an input that repeats")
+        << true << kEvdevEnter << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ShiftModifier) << 67
+        << repeating + QStringLiteral("Enter picks L alone, or untick Repeat first.");
+    QTest::newRow("Windows+F5") << false << kEvdevF5 << int(Qt::Key_F5) << Qt::KeyboardModifiers(Qt::MetaModifier) << f5
+                                << QStringLiteral(
+                                       "The VELMOR-PE sends no Windows key with another key: Enter picks F5 alone.");
+}
+
+// A chord the input cannot send is not cut down unseen: the dialog stays, a line says why, the key
+// takes the focus with the line as what a screen reader says of it, and Enter then picks it alone.
+void KeySelectionDialogTest::chordTheInputCannotSendIsSaidAndNotTaken()
+{
+    QFETCH(bool, repeats);
+    QFETCH(int, evdev);
+    QFETCH(int, qtKey);
+    QFETCH(Qt::KeyboardModifiers, held);
+    QFETCH(int, focused);
+    QFETCH(QString, note);
+    OpenDialog open;
+    open.dialog->ShowChoosingFor(QStringLiteral("Input12"), 0, repeats);
+    QVERIFY(open.Show());
+    QApplication::setActiveWindow(open.dialog.get());
+    open.Key(67)->setFocus();
+    QVERIFY(!open.dialog->ChordNote()->isVisible());
+
+    open.Press(evdev, qtKey, held);
+
+    QVERIFY(open.dialog->isVisible());
+    QCOMPARE(open.dialog->KeyDialogResult(), -2);
+    QVERIFY(open.dialog->ChordNote()->isVisible());
+    QCOMPARE(open.dialog->ChordNote()->text(), note);
+    // In the hint's place, whole.
+    QVERIFY(!open.dialog->KeyboardHint()->isVisible());
+    QCOMPARE(open.dialog->ChordNote()->geometry(), open.dialog->KeyboardHint()->geometry());
+    QCOMPARE(open.dialog->ChordNote()->toolTip(), QString());
+    QCOMPARE(open.FocusedKey(), focused);
+    QVERIFY2(AccessibleText(open.Key(focused), QAccessible::Description).contains(note),
+             qPrintable(AccessibleText(open.Key(focused), QAccessible::Description)));
+    QVERIFY(AccessibleText(open.dialog.get(), QAccessible::Description).contains(note));
+
+    open.Stroke(kEvdevEnter, Qt::Key_Return);
+    QCOMPARE(open.dialog->SelectedChord(), std::optional<vpe::KeyChord>({vpe::KeyCodeForIndex(focused), 0}));
+
+    // The next opening starts without the note.
+    QVERIFY(open.Show());
+    QVERIFY(!open.dialog->ChordNote()->isVisible());
+    QVERIFY(open.dialog->KeyboardHint()->isVisible());
+    QVERIFY(!AccessibleText(open.Key(focused), QAccessible::Description).contains(note));
 }
 
 void KeySelectionDialogTest::modifierKeyAlonePicksItselfWhenLetGo_data()
@@ -418,8 +535,7 @@ void KeySelectionDialogTest::textsAreWholeAtEverySize()
         {0, 0, static_cast<int>(screen.width() / scale), static_cast<int>(screen.height() / scale)});
     open.dialog->setFixedSize(outer.width, outer.height);
     QCoreApplication::processEvents();
-
-    for (const QLabel* label : {open.dialog->MouseHeading(), open.dialog->KeyboardHint(), open.dialog->ChoosingFor()}) {
+    const auto whole = [](const QLabel* label) {
         const QRect room = label->contentsRect();
         const int flags =
             static_cast<int>(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine);
@@ -431,7 +547,16 @@ void KeySelectionDialogTest::textsAreWholeAtEverySize()
                                 .arg(needed.height())
                                 .arg(room.width())
                                 .arg(room.height())));
-    }
+    };
+    for (const QLabel* label : {open.dialog->MouseHeading(), open.dialog->KeyboardHint(), open.dialog->ChoosingFor()})
+        whole(label);
+
+    // The longest note on a chord: Control+Enter on Print Screen for the last input, which repeats.
+    open.dialog->ShowChoosingFor(QStringLiteral("Input36"), 0, true);
+    open.Key(vpe::DialogIndexForCode(70))->setFocus();
+    open.Press(kEvdevEnter, Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY(open.dialog->ChordNote()->isVisible());
+    whole(open.dialog->ChordNote());
 }
 
 void KeySelectionDialogTest::currentKeyReadsInEveryTheme_data()

@@ -33,20 +33,24 @@ void KeySelectionDialogX11Test::realKeys_data()
 {
     QTest::addColumn<QStringList>("xdotool");
     QTest::addColumn<int>("result");  // -1 cancelled
+    QTest::addColumn<int>("modifiers");  // ModifierFlags bits picked with the key
     // The dialog opens on "A", the key Input7 holds.
-    QTest::newRow("letter") << QStringList{"key", "b"} << 5;
-    QTest::newRow("space sends Space") << QStringList{"key", "space"} << 44;
-    QTest::newRow("function key") << QStringList{"key", "F5"} << 62;
-    QTest::newRow("shift alone") << QStringList{"key", "shift"} << 225;
-    QTest::newRow("control and a letter") << QStringList{"key", "ctrl+z"} << 29;
-    QTest::newRow("arrows then Enter") << QStringList{"key", "Right", "Up", "Return"} << 26;
-    QTest::newRow("Escape cancels") << QStringList{"key", "Escape"} << -1;
+    QTest::newRow("letter") << QStringList{"key", "b"} << 5 << 0;
+    QTest::newRow("space sends Space") << QStringList{"key", "space"} << 44 << 0;
+    QTest::newRow("function key") << QStringList{"key", "F5"} << 62 << 0;
+    QTest::newRow("shift alone") << QStringList{"key", "shift"} << 225 << 0;
+    QTest::newRow("control and a letter") << QStringList{"key", "ctrl+z"} << 29 << 1;
+    QTest::newRow("control and a function key") << QStringList{"key", "ctrl+F5"} << 62 << 1;
+    QTest::newRow("control, alt and shift") << QStringList{"key", "ctrl+alt+shift+z"} << 29 << 7;
+    QTest::newRow("arrows then Enter") << QStringList{"key", "Right", "Up", "Return"} << 26 << 0;
+    QTest::newRow("Escape cancels") << QStringList{"key", "Escape"} << -1 << 0;
 }
 
 void KeySelectionDialogX11Test::realKeys()
 {
     QFETCH(QStringList, xdotool);
     QFETCH(int, result);
+    QFETCH(int, modifiers);
     vpe::KeySelectionDialog dialog;
     dialog.ShowChoosingFor(QStringLiteral("Input7"), 4);
     dialog.show();
@@ -62,6 +66,8 @@ void KeySelectionDialogX11Test::realKeys()
 
     QTRY_VERIFY(!dialog.isVisible());
     QCOMPARE(dialog.KeyDialogResult(), result);
+    if (result >= 0)
+        QCOMPARE(int{dialog.SelectedChord()->modifiers}, modifiers);
 }
 
 QTEST_MAIN(KeySelectionDialogX11Test)
