@@ -185,6 +185,12 @@ bool DocumentCommands::SaveToChosenFile(const QString& startName)
 
 void DocumentCommands::Exit() { window_.close(); }
 
+void DocumentCommands::CloseUnasked()
+{
+    closeUnasked_ = true;
+    window_.close();
+}
+
 void DocumentCommands::OpenCommandLine(const QByteArray& nativeName)
 {
     if (nativeName.isEmpty())
@@ -273,7 +279,7 @@ bool DocumentCommands::CloseAllowed()
         closeDeferred_ = true;
         return false;
     }
-    return askToSave_.Allows();
+    return closeUnasked_ || askToSave_.Allows();
 }
 
 bool DocumentCommands::eventFilter(QObject* watched, QEvent* event)
