@@ -48,7 +48,8 @@ void SignalQuit::EndAllLoops(int status)
     // Every loop now, a dialog's too: nothing waits for an answer nobody will give. The
     // application's loop forgets that when it starts, so it is told again once it runs.
     QCoreApplication::exit(status);
-    QMetaObject::invokeMethod(qApp, [status] { QCoreApplication::exit(status); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [status] { QCoreApplication::exit(status); }, Qt::QueuedConnection);
 }
 
 }  // namespace vpe::editor
