@@ -36,11 +36,11 @@ SimBoard SlowBoard()
     return board;
 }
 
-// Whether `log` is the open, the first reports of a whole transfer's, and the close: nothing
-// after the signal, no closing report, no serial query.
+// Whether `log` is the open, the first reports of a whole transfer's (none when the signal came
+// before the first went out), and the close: no closing report, no serial query.
 bool StoppedBetweenReports(const std::vector<std::string>& log, const std::vector<std::string>& whole)
 {
-    if (log.size() < 3 || log.size() >= whole.size() - 1 || log.back() != "close")
+    if (log.size() < 2 || log.size() >= whole.size() - 1 || log.back() != "close")
         return false;
     return std::equal(log.begin(), log.end() - 1, whole.begin());
 }
