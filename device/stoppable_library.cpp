@@ -2,12 +2,20 @@
 #include "device/stoppable_library.h"
 
 #include <array>
+#include <cerrno>
 #include <csignal>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace vpe {
 namespace {
 
 volatile std::sig_atomic_t caughtSignal = 0;
+// The write end of WatchStopSignals' pipe, or -1.
+volatile std::sig_atomic_t wakeDescriptor = -1;
 
 #ifdef SIGHUP
 constexpr std::array kStopSignals{SIGINT, SIGTERM, SIGHUP};
@@ -24,6 +32,14 @@ extern "C" void NoteStopSignal(int signal)
         return;
     }
     caughtSignal = signal;
+#ifndef _WIN32
+    if (wakeDescriptor >= 0) {
+        const int savedErrno = errno;
+        const auto number = static_cast<unsigned char>(signal);
+        (void)!write(wakeDescriptor, &number, 1);
+        errno = savedErrno;
+    }
+#endif
 #ifdef _WIN32
     std::signal(signal, NoteStopSignal);  // Windows resets the action before calling it
 #endif
@@ -93,6 +109,26 @@ void StoppableLibrary::Close(DeviceHandle& handle) { lib_.Close(handle); }
 std::optional<std::int32_t> StoppableLibrary::LastError() { return lib_.LastError(); }
 
 int StoppableLibrary::StopSignal() const { return caughtSignal; }
+
+#ifndef _WIN32
+int WatchStopSignals()
+{
+    static const int readEnd = [] {
+        int ends[2] = {-1, -1};
+        if (pipe(ends) != 0)
+            return -1;
+        for (const int end : ends) {
+            fcntl(end, F_SETFD, FD_CLOEXEC);
+            fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK);  // a full pipe never blocks the handler
+        }
+        // Both ends stay open while the program runs: a write to a pipe nobody reads raises SIGPIPE.
+        wakeDescriptor = ends[1];
+        return ends[0];
+    }();
+    HoldOff();
+    return readEnd;
+}
+#endif
 
 const char* StopSignalName(int signal)
 {

@@ -32,6 +32,14 @@ private:
     int delivered_ = 0;
 };
 
+#ifndef _WIN32
+// For a program with an event loop: from now until it ends, every stop signal is held off as a
+// StoppableLibrary holds it off, whether a transfer runs or not, and the first is also written
+// (its number, one byte) to a pipe whose read end this returns, for the loop to take up; -1
+// when no pipe could be made.
+int WatchStopSignals();
+#endif
+
 // "SIGINT" for SIGINT, and so on for the signals a StoppableLibrary holds off.
 const char* StopSignalName(int signal);
 

@@ -7,6 +7,7 @@
 
 #include "device/hid_library.h"
 #include "editor/app/editor.h"
+#include "editor/app/signal_quit.h"
 #include "editor/app/startup.h"
 #include "editor/dialogs/qt_prompts.h"
 
@@ -26,8 +27,9 @@ int RunEditor(QApplication& app, const CommandLineFile& commandLineFile, bool no
     if (!editor)
         return 1;
     bindFailures.endProgram = [](int status) { std::exit(status); };
+    const SignalQuit signalQuit(*editor);
     std::visit([&editor](const auto& file) { editor->Documents().OpenCommandLine(file); }, commandLineFile);
-    return app.exec();
+    return signalQuit.Status(app.exec());
 }
 
 }  // namespace vpe::editor

@@ -184,6 +184,12 @@ bool DocumentCommands::SaveToChosenFile(const QString& startName)
 
 void DocumentCommands::Exit() { window_.close(); }
 
+void DocumentCommands::CloseUnasked()
+{
+    closeUnasked_ = true;
+    window_.close();
+}
+
 void DocumentCommands::OpenCommandLine(const QByteArray& nativeName)
 {
     if (nativeName.isEmpty())
@@ -272,7 +278,7 @@ bool DocumentCommands::CloseAllowed()
         closeDeferred_ = true;
         return false;
     }
-    return askToSave_.Allows();
+    return closeUnasked_ || askToSave_.Allows();
 }
 
 bool DocumentCommands::eventFilter(QObject* watched, QEvent* event)

@@ -55,6 +55,9 @@ public:
     void Save();
     void SaveAs();
     void Exit();
+    // Closes the main window without asking about unsaved changes, which stay unsaved: for a
+    // stop signal, when there is nobody to ask.
+    void CloseUnasked();
 
     // The save prompt of New, Open and the close, for the other commands that replace the document.
     const SavePrompt& AskToSave() const { return askToSave_; }
@@ -108,6 +111,7 @@ private:
     bool labelsNoticeGiven_ = false;
     // The main window was asked to close while a transfer ran.
     bool closeDeferred_ = false;
+    bool closeUnasked_ = false;
 };
 
 }  // namespace vpe::editor

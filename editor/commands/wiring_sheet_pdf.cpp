@@ -4,16 +4,24 @@
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QGlyphRun>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
+#include <QRawFont>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace vpe::editor {
 namespace {
@@ -52,6 +60,92 @@ QTextTable* LastTable(const QTextDocument& document)
     return last;
 }
 
+QTextTable* FirstTable(const QTextDocument& document)
+{
+    for (QTextFrame* frame : document.rootFrame()->childFrames())
+        if (auto* table = qobject_cast<QTextTable*>(frame))
+            return table;
+    return nullptr;
+}
+
+// How far the ink of a laid-out block reaches above its first line and below its last, in the
+// layout's own units: marks stacked on a letter reach past the line the font's height gives.
+// The document keeps no glyphs of its blocks, so the text is laid out again alike to see them.
+struct Overhang {
+    double above = 0;
+    double below = 0;
+};
+
+Overhang InkBeyondLines(const QTextBlock& block, QPaintDevice* device)
+{
+    const QTextLayout* laidOut = block.layout();
+    if (block.text().isEmpty() || laidOut == nullptr || laidOut->lineCount() == 0)
+        return {};
+    QTextLayout layout(block.text(), block.begin().fragment().charFormat().font(), device);
+    layout.setTextOption(laidOut->textOption());
+    layout.beginLayout();
+    double y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(laidOut->lineAt(0).width());
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    QRectF ink;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype index = 0; index < glyphs.size(); ++index)
+            ink |= run.rawFont().pathForGlyph(glyphs.at(index)).boundingRect().translated(positions.at(index));
+    }
+    if (ink.isEmpty())
+        return {};
+    return {std::max(0.0, -ink.top()), std::max(0.0, ink.bottom() - y)};
+}
+
+// How many of the paint device's units a length in a text format stands for: the document
+// layout scales lengths by the device's resolution over the screen's, as Qt takes the screen's.
+double DeviceUnitsPerFormatUnit(const QPaintDevice& device)
+{
+    double screenDpi = 100;
+    if (QCoreApplication::testAttribute(Qt::AA_Use96Dpi))
+        screenDpi = 96;
+    else if (const QScreen* screen = QGuiApplication::primaryScreen())
+        screenDpi = std::round(screen->logicalDotsPerInchY());
+    return device.logicalDpiY() / screenDpi;
+}
+
+// Each row of the entries' table padded above and below by what its label's ink needs beyond its
+// lines, so that the marks stay inside their own cells, clear of the rows around.
+void MakeRoomForInk(QTextDocument& document, QTextTable& table)
+{
+    // Without a device of its own, the document is laid out for the screen, in the formats' units.
+    QPaintDevice* device = document.documentLayout()->paintDevice();
+    const double padding = table.format().cellPadding();
+    const double scale = device != nullptr ? DeviceUnitsPerFormatUnit(*device) : 1.0;
+    constexpr int kLabelColumn = 1;
+    std::vector<Overhang> overhangs;
+    for (int row = 0; row < table.rows(); ++row) {
+        const QTextBlock label = table.cellAt(row, kLabelColumn).firstCursorPosition().block();
+        document.documentLayout()->blockBoundingRect(label);  // lays it out
+        const Overhang ink = InkBeyondLines(label, device);
+        overhangs.push_back({ink.above / scale, ink.below / scale});
+    }
+    for (int row = 0; row < table.rows(); ++row) {
+        const Overhang& room = overhangs.at(static_cast<std::size_t>(row));
+        if (room.above == 0 && room.below == 0)
+            continue;
+        // Every cell of the row alike, so that its texts keep one baseline.
+        for (int column = 0; column < table.columns(); ++column) {
+            QTextTableCell cell = table.cellAt(row, column);
+            QTextTableCellFormat format = cell.format().toTableCellFormat();
+            format.setTopPadding(padding + room.above);
+            format.setBottomPadding(padding + room.below);
+            cell.setFormat(format);
+        }
+    }
+}
+
 int PageAt(double y, double pageHeight) { return static_cast<int>(y / pageHeight); }
 
 }  // namespace
@@ -88,6 +182,8 @@ void LayOutWiringSheet(QTextDocument& document, const WiringSheet& sheet, const 
     document.setDocumentMargin(0);
     document.setPageSize(bodySize);
     document.setHtml(WiringSheetHtml(sheet));
+    if (QTextTable* entries = FirstTable(document))
+        MakeRoomForInk(document, *entries);
     const QTextBlock heading = OptionsHeading(document);
     QTextTable* options = LastTable(document);
     if (!heading.isValid() || options == nullptr)

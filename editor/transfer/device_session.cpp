@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "device/permission_help.h"
+#include "device/stoppable_library.h"
 #include "device/units.h"
 #include "editor/dialogs/prompts.h"
 #include "editor/transfer/transfer_gate.h"
@@ -50,6 +51,13 @@ QString DeviceNotFoundMessage()
                            "plugged in again since.");
 #endif
     return text;
+}
+
+QString InterruptedBy(const QString& text, int signal)
+{
+    if (signal == 0)
+        return text;
+    return text + QStringLiteral("\n\nInterrupted by ") + QLatin1String(StopSignalName(signal)) + QLatin1Char('.');
 }
 
 QString NamingTheBoard(const QString& text, const TransferOutcome& outcome)
@@ -112,14 +120,18 @@ void DeviceSession::TransferEnded(const TransferOutcome& outcome)
                              : DeviceNotFoundMessage(),
                          QStringLiteral("Error"), Prompts::Icon::Exclamation);
     else if (outcome.result == DeviceResult::IoError)
-        prompts_.Message(
-            status_.get(),
-            NamingTheBoard(use_ == UnitUse::Write ? FailedWriteMessage() : QStringLiteral("Device I/O Error"), outcome),
-            QStringLiteral("Error"), Prompts::Icon::Exclamation);
+        prompts_.Message(status_.get(),
+                         NamingTheBoard(InterruptedBy(use_ == UnitUse::Write ? FailedWriteMessage()
+                                                                             : QStringLiteral("Device I/O Error"),
+                                                      outcome.stopSignal),
+                                        outcome),
+                         QStringLiteral("Error"), Prompts::Icon::Exclamation);
     status_.reset();
     if (const Done done = std::exchange(done_, nullptr))
         done(outcome);
     End();
+    if (outcome.stopSignal != 0)
+        emit stopped(outcome.stopSignal);
 }
 
 void DeviceSession::End()

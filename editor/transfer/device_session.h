@@ -22,6 +22,8 @@ class TransferGate;
 QString FailedWriteMessage();
 // No board answered: "Device Not Found" and what to check.
 QString DeviceNotFoundMessage();
+// `text`, then which stop signal interrupted the transfer, when one did.
+QString InterruptedBy(const QString& text, int signal);
 // A message with the board's serial number after it, when the session learnt it.
 QString NamingTheBoard(const QString& text, const TransferOutcome& outcome);
 class TransferStatusWindow;
@@ -43,6 +45,8 @@ public:
     DeviceSession& operator=(const DeviceSession&) = delete;
 
     bool Busy() const;
+    // A transfer's thread runs: a stop signal now ends it between two reports, and `stopped` follows.
+    bool Transferring() const { return runner_.Running(); }
 
     // Writes `image` to the chosen board, or reads it; `done` runs when the transfer has ended,
     // then the gate opens and `finished` comes. Nothing happens while the gate is closed. A
@@ -54,6 +58,8 @@ public:
 signals:
     // A session has ended, whatever became of it.
     void finished();
+    // After `finished`, when a stop signal came during the transfer.
+    void stopped(int signal);
 
 private:
     void Run(std::int32_t productId, UnitUse use, const std::function<void(int unit)>& start, Done done);

@@ -21,24 +21,24 @@ TransferRunner::~TransferRunner()
         thread_.join();
 }
 
-BeforeClose TransferRunner::SerialInto(TransferOutcome& outcome)
+BeforeClose TransferRunner::SerialInto(HidLibrary& lib, TransferOutcome& outcome)
 {
     if (!outcome.unitText.empty())
         return {};
     // A query that fails costs the message its serial number, never the transfer its outcome.
-    return [this, &outcome](DeviceHandle& handle) {
-        if (const std::optional<SerialBytes> serial = QuerySerialNumber(hid_, handle))
+    return [&lib, &outcome](DeviceHandle& handle) {
+        if (const std::optional<SerialBytes> serial = QuerySerialNumber(lib, handle))
             outcome.unitText = SerialNumberText(*serial);
     };
 }
 
 bool TransferRunner::StartWrite(int unit, const ConfigImage& image, const std::string& unitText)
 {
-    return Start([this, unit, image, unitText](const ProgressSink& progress) {
+    return Start([unit, image, unitText](HidLibrary& lib, const ProgressSink& progress) {
         TransferOutcome outcome;
         outcome.unitText = unitText;
         outcome.result = WriteDevice(
-            hid_, unit, image, progress, [] {}, SerialInto(outcome));
+            lib, unit, image, progress, [] {}, SerialInto(lib, outcome));
         outcome.image = image;
         return outcome;
     });
@@ -46,27 +46,28 @@ bool TransferRunner::StartWrite(int unit, const ConfigImage& image, const std::s
 
 bool TransferRunner::StartRead(int unit, const std::string& unitText)
 {
-    return Start([this, unit, unitText](const ProgressSink& progress) {
+    return Start([unit, unitText](HidLibrary& lib, const ProgressSink& progress) {
         TransferOutcome outcome;
         outcome.unitText = unitText;
         outcome.result = ReadDevice(
-            hid_, unit, outcome.image, progress, [] {}, SerialInto(outcome));
+            lib, unit, outcome.image, progress, [] {}, SerialInto(lib, outcome));
         return outcome;
     });
 }
 
-bool TransferRunner::Start(std::function<TransferOutcome(const ProgressSink&)> work)
+bool TransferRunner::Start(std::function<TransferOutcome(HidLibrary& lib, const ProgressSink&)> work)
 {
     if (thread_.joinable())
         return false;
+    stoppable_.emplace(hid_);
     // Emitted on the transfer's thread; the receivers live on the windows' thread, so
     // every text reaches them queued, in order.
     const ProgressSink progressSink = [this](const std::string& text) { emit progress(QString::fromStdString(text)); };
     thread_ = std::thread([this, work = std::move(work), progressSink] {
-        outcome_ = work(progressSink);
+        outcome_ = work(*stoppable_, progressSink);
         // The reason belongs to the thread whose open failed: this one.
         if (outcome_.result == DeviceResult::NotFound)
-            outcome_.openFailure = hid_.LastError();
+            outcome_.openFailure = stoppable_->LastError();
         emit threadEnded();
     });
     return true;
@@ -75,6 +76,8 @@ bool TransferRunner::Start(std::function<TransferOutcome(const ProgressSink&)> w
 void TransferRunner::Finish()
 {
     thread_.join();  // it has ended but for returning
+    outcome_.stopSignal = stoppable_->StopSignal();
+    stoppable_.reset();
     emit finished(outcome_);
 }
 

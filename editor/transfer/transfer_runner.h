@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "core/config_image.h"
+#include "device/stoppable_library.h"
 #include "device/transfer.h"
 
 namespace vpe {
@@ -27,12 +28,16 @@ struct TransferOutcome {
     // The board's serial number as its unit button shows it ("10012"); empty when the board
     // would not tell it.
     std::string unitText;
+    // The stop signal (SIGINT, SIGTERM, SIGHUP) that came while the transfer ran, or 0: no
+    // report went to the board after it.
+    int stopSignal = 0;
 };
 
 // Runs one register loop at a time on a thread of its own, so that the windows stay live
 // and their repaints cost the board nothing. Progress texts and the outcome come back as
 // queued signals. While a transfer runs, the board library belongs to that thread alone;
 // the thread is joined before the outcome is handed on, so everything it did is seen whole.
+// A stop signal during a transfer ends it between two reports (see StoppableLibrary).
 class TransferRunner final : public QObject {
     Q_OBJECT
 public:
@@ -58,11 +63,13 @@ signals:
     void threadEnded();
 
 private:
-    bool Start(std::function<TransferOutcome(const ProgressSink&)> work);
-    BeforeClose SerialInto(TransferOutcome& outcome);
+    bool Start(std::function<TransferOutcome(HidLibrary& lib, const ProgressSink&)> work);
+    static BeforeClose SerialInto(HidLibrary& lib, TransferOutcome& outcome);
     void Finish();
 
     HidLibrary& hid_;
+    // The library of the transfer under way; made and ended on the windows' thread.
+    std::optional<StoppableLibrary> stoppable_;
     std::thread thread_;
     TransferOutcome outcome_;
 };

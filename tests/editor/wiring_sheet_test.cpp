@@ -3,15 +3,19 @@
 // `VELMORPE --wiring-sheet` for a file without any window. Checked through the PDF's text.
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
+#include <QBuffer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
 #include <QtTest>
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -158,6 +162,8 @@ private slots:
     void commandLineEscapesTheNamesItEchoes();
     void everyPageHasTheFileAndTheTableHeading();
     void optionsAreNeverSplitAcrossPages();
+    void labelInkStaysInsideItsCell_data();
+    void labelInkStaysInsideItsCell();
 };
 
 void WiringSheetTest::menuPrintsTheDocumentShown()
@@ -484,6 +490,105 @@ void WiringSheetTest::optionsAreNeverSplitAcrossPages()
     }
     // Some of those heights would have split them.
     QVERIFY(moved > 0);
+}
+
+void WiringSheetTest::labelInkStaysInsideItsCell_data()
+{
+    // Four marks on each letter: as many as a label may carry.
+    const QString above = QStringLiteral("\u0301\u0302\u0303\u0308");
+    const QString below = QStringLiteral("\u0316\u0317\u0323\u0324");
+    const auto marked = [](const QString& letters, const QString& marks) {
+        QString label;
+        for (const QChar letter : letters)
+            label += letter + marks;
+        return label;
+    };
+    QTest::addColumn<QString>("label");
+    QTest::newRow("plain") << QStringLiteral("P1 Up, upper row");
+    QTest::newRow("marks above") << marked(QStringLiteral("AbdEfh"), above);
+    QTest::newRow("marks below") << marked(QStringLiteral("gjpqyA"), below);
+    QTest::newRow("marks above and below")
+        << marked(QStringLiteral("Mixed"), above.left(2) + below.left(2)) + QStringLiteral(" and plain text");
+    QTest::newRow("on capitals with accents") << marked(QStringLiteral("\u00c1\u00c9\u016e\u0174"), above);
+}
+
+// The sheet laid out for the PDF as it is printed, the middle of three rows that carry `label`
+// drawn in red at 300 dpi: every red pixel lies between the borders above and below that row.
+void WiringSheetTest::labelInkStaysInsideItsCell()
+{
+    QFETCH(QString, label);
+    vpe::ConfigImage image = KeyedImage();
+    vpe::EntryLabels labels;
+    for (const int entry : {1, 2, 3}) {
+        image[vpe::KeyOffset(entry)] = 4;
+        labels[static_cast<std::size_t>(entry)] = label.toStdString();
+    }
+    const vpe::WiringSheet sheet = vpe::MakeWiringSheet(image, labels, "cabinet.json", "2026-12-15");
+
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
+    QTextDocument document;
+    document.documentLayout()->setPaintDevice(&pdf);
+    LayOutWiringSheet(document, sheet, QSizeF(pdf.width(), pdf.height()));
+    QTextTable* table = nullptr;
+    for (QTextFrame* frame : document.rootFrame()->childFrames())
+        if (table == nullptr)
+            table = qobject_cast<QTextTable*>(frame);
+    QVERIFY(table != nullptr);
+    const int row = 3;  // Input3's row, under the heading and Input1, Input2
+    QCOMPARE(table->cellAt(row, 1).firstCursorPosition().block().text(), label);
+    QTextCursor cell = table->cellAt(row, 1).firstCursorPosition();
+    cell.setPosition(table->cellAt(row, 1).lastPosition(), QTextCursor::KeepAnchor);
+    QTextCharFormat red;
+    red.setForeground(Qt::red);
+    cell.mergeCharFormat(red);
+
+    const double scale = 300.0 / pdf.resolution();
+    QImage page(qCeil(pdf.width() * scale), qCeil(pdf.height() * scale), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        painter.scale(scale, scale);
+        document.drawContents(&painter, QRectF(0, 0, pdf.width(), pdf.height()));
+    }
+    // The rows that hold red ink, and the label column's left edge.
+    std::vector<int> inked;
+    int inkLeft = page.width();
+    for (int y = 0; y < page.height(); ++y) {
+        bool redRow = false;
+        for (int column = 0; column < page.width(); ++column) {
+            const QRgb pixel = page.pixel(column, y);
+            if (qRed(pixel) > qGreen(pixel) + 60 && qRed(pixel) > qBlue(pixel) + 60) {
+                redRow = true;
+                inkLeft = std::min(inkLeft, column);
+            }
+        }
+        if (redRow)
+            inked.push_back(y);
+    }
+    // The rows' borders, where they cross the empty right-hand end of the Input column.
+    const int x = inkLeft - qRound(8 * scale * pdf.resolution() / 96.0);
+    QVERIFY(x > 0);
+    std::vector<int> borders;
+    for (int y = 0; y < page.height(); ++y) {
+        if (qGray(page.pixel(x, y)) >= 240)
+            continue;
+        if (borders.empty() || borders.back() < y - 1)
+            borders.push_back(y);
+        else
+            borders.back() = y;
+    }
+    QVERIFY(!inked.empty());
+    const int middle = inked.at(inked.size() / 2);
+    const auto below = std::upper_bound(borders.begin(), borders.end(), middle);
+    QVERIFY(below != borders.begin() && below != borders.end());
+    QVERIFY2(inked.front() > *(below - 1) && inked.back() < *below,
+             qPrintable(QStringLiteral("ink from y %1 to %2, the row's borders at %3 and %4")
+                            .arg(inked.front())
+                            .arg(inked.back())
+                            .arg(*(below - 1))
+                            .arg(*below)));
 }
 
 QTEST_MAIN(WiringSheetTest)

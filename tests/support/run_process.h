@@ -29,6 +29,7 @@ public:
     BackgroundProcess& operator=(const BackgroundProcess&) = delete;
 
     void Signal(int signal) const;
+    int Pid() const { return pid_; }
     // Whether it still runs (a process that ended is reaped here and its status kept).
     bool Running();
 
