@@ -2,6 +2,7 @@
 #include "editor/app/signal_quit.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <utility>
 
 #include "editor/app/editor.h"
@@ -48,8 +49,7 @@ void SignalQuit::EndAllLoops(int status)
     // Every loop now, a dialog's too: nothing waits for an answer nobody will give. The
     // application's loop forgets that when it starts, so it is told again once it runs.
     QCoreApplication::exit(status);
-    QMetaObject::invokeMethod(
-        qApp, [status] { QCoreApplication::exit(status); }, Qt::QueuedConnection);
+    QTimer::singleShot(0, qApp, [status] { QCoreApplication::exit(status); });
 }
 
 }  // namespace vpe::editor
