@@ -2,7 +2,6 @@
 #include "editor/app/signal_quit.h"
 
 #include <QCoreApplication>
-#include <QTimer>
 #include <utility>
 
 #include "editor/app/editor.h"
@@ -18,6 +17,11 @@ namespace vpe::editor {
 
 SignalQuit::SignalQuit(Editor& editor, EndLoops endLoops) : editor_(editor), endLoops_(std::move(endLoops))
 {
+    if (!endLoops_)
+        endLoops_ = [this](int status) { EndAllLoops(status); };
+    endAgain_.setSingleShot(true);
+    endAgain_.setInterval(0);
+    connect(&endAgain_, &QTimer::timeout, this, [this] { QCoreApplication::exit(endStatus_); });
     connect(&editor_.Session(), &DeviceSession::stopped, this, &SignalQuit::Stop);
 #ifndef Q_OS_WIN
     const int wake = WatchStopSignals();
@@ -49,7 +53,8 @@ void SignalQuit::EndAllLoops(int status)
     // Every loop now, a dialog's too: nothing waits for an answer nobody will give. The
     // application's loop forgets that when it starts, so it is told again once it runs.
     QCoreApplication::exit(status);
-    QTimer::singleShot(0, qApp, [status] { QCoreApplication::exit(status); });
+    endStatus_ = status;
+    endAgain_.start();
 }
 
 }  // namespace vpe::editor

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <QTimer>
 #include <functional>
 
 namespace vpe::editor {
@@ -18,11 +19,11 @@ class Editor;
 class SignalQuit final : public QObject {
     Q_OBJECT
 public:
-    // Ends the event loops with a status; by default every loop of the application, a
+    // Ends the event loops with a status; when none is given, every loop of the application, a
     // dialog's too, and the application's own once it runs again.
     using EndLoops = std::function<void(int status)>;
 
-    explicit SignalQuit(Editor& editor, EndLoops endLoops = EndAllLoops);
+    explicit SignalQuit(Editor& editor, EndLoops endLoops = {});
 
     // The signal that ends the editor, or 0.
     int Signal() const { return signal_; }
@@ -30,15 +31,16 @@ public:
     // reports a program a signal stopped.
     int Status(int status) const { return signal_ != 0 ? 128 + signal_ : status; }
 
-    static void EndAllLoops(int status);
-
 private:
     void Stop(int signal);
+    void EndAllLoops(int status);
 
     Editor& editor_;
     EndLoops endLoops_;
     int signal_ = 0;
     bool closing_ = false;
+    QTimer endAgain_;  // tells the application's loop again once it runs
+    int endStatus_ = 0;
 };
 
 }  // namespace vpe::editor
