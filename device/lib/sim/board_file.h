@@ -52,7 +52,8 @@ public:
     bool Store(const std::filesystem::path& file) const;
 
 private:
-    BoardFile() = default;
+    // The analyser cannot see that an empty (null) JSON document allocates nothing and cannot throw.
+    BoardFile() = default;  // NOLINT(bugprone-exception-escape)
 
     nlohmann::ordered_json doc_;
     std::array<std::uint8_t, 4> serial_{};
