@@ -29,7 +29,7 @@ echo "== Kernel lab (emulated boards through Debian's kernel under QEMU)"
 lab_start=$SECONDS
 scripts/install-deps.sh --kernel-lab
 scripts/kernel-lab.sh --fetch >/dev/null || true  # says why; the tests then report themselves skipped
-ctest --test-dir build/release --output-on-failure -j "$jobs" -L kernel
+ctest --test-dir build/release --output-on-failure -j "$jobs" -L '^kernel$'
 # Its benchmark once, as bench/smoke.sh runs the others: it still runs and measures what it says.
 status=0
 scripts/kernel-lab.sh -- build/release/bin/bench_kernel 1 >/dev/null || status=$?
@@ -77,3 +77,8 @@ scripts/build-arm64.sh --test
 echo "== Windows (MinGW-w64, run under wine)"
 scripts/install-deps.sh --windows
 scripts/build-windows.sh --test
+
+echo "== Kernel lab, Windows programs (under wine in the guest, through its real HID stack)"
+lab_start=$SECONDS
+ctest --test-dir build/release --output-on-failure -L '^kernel-wine$'
+echo "Kernel lab under wine: $((SECONDS - lab_start)) s"
