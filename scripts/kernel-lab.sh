@@ -6,8 +6,12 @@
 # the program and everything it needs are the build's own files; /tmp, /run and /dev are its
 # own. No network, one CPU, TCG (no KVM), hard time-outs.
 #
-#   scripts/kernel-lab.sh [--udev] [--timeout SECONDS] [--] PROGRAM [ARGUMENTS...]
+#   scripts/kernel-lab.sh [--udev] [--wine] [--timeout SECONDS] [--] PROGRAM [ARGUMENTS...]
 #   scripts/kernel-lab.sh --fetch        only fetch and unpack the kernel
+#
+# With --wine the guest can run Windows programs under wine: a wine prefix made once on this
+# machine (wineboot -i, kept beside the kernel) is copied into the guest's /tmp, where
+# wineserver needs to write, and WINEPREFIX names it.
 #
 # Exit status: the program's own; 77 when QEMU or the kernel cannot be had (nothing ran);
 # 124 when the guest ran out of time; 125 when the guest ended without telling the status.
@@ -32,7 +36,7 @@ if [ "${1:-}" = "--guest" ]; then
   [ "$$" = 1 ] || { say "--guest is the guest's init, not for this machine"; exit 2; }
   job=/run/velmorpe-lab-job
   # shellcheck disable=SC1090
-  . "$job"   # sets: workdir, timeout, udev, command (an array)
+  . "$job"   # sets: workdir, timeout, udev, wine_prefix, command (an array)
   # The guest's /tmp is its own; a build that lives under this machine's /tmp (a clone made
   # there, say) stays in sight at its path, read-only like the rest.
   kept=()
@@ -52,6 +56,10 @@ if [ "${1:-}" = "--guest" ]; then
   mount -t tmpfs -o mode=1777 shm /dev/shm 2>/dev/null || { mkdir -p /dev/shm && mount -t tmpfs -o mode=1777 shm /dev/shm; }
   mkdir -p /run/user/0 && chmod 700 /run/user/0
   export HOME=/tmp TMPDIR=/tmp XDG_RUNTIME_DIR=/run/user/0 PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8
+  if [ -n "$wine_prefix" ]; then
+    cp -a "$wine_prefix" /tmp/wineprefix
+    export WINEPREFIX=/tmp/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  fi
   if [ "$udev" = 1 ]; then
     /lib/systemd/systemd-udevd --daemon
     udevadm trigger --action=add >/dev/null 2>&1
@@ -68,18 +76,20 @@ fi
 
 fetch_only=false
 udev=0
+wine=0
 timeout=300
 while [ $# -gt 0 ]; do
   case "$1" in
     --fetch) fetch_only=true; shift ;;
     --udev) udev=1; shift ;;
+    --wine) wine=1; shift ;;
     --timeout) timeout="$2"; shift 2 ;;
     --) shift; break ;;
     -*) say "unknown option $1"; exit 2 ;;
     *) break ;;
   esac
 done
-usage() { echo "usage: $0 [--udev] [--timeout SECONDS] [--] PROGRAM [ARGUMENTS...] | $0 --fetch" >&2; exit 2; }
+usage() { echo "usage: $0 [--udev] [--wine] [--timeout SECONDS] [--] PROGRAM [ARGUMENTS...] | $0 --fetch" >&2; exit 2; }
 if ! $fetch_only; then
   [ $# -gt 0 ] || usage
   [[ "$timeout" =~ ^[0-9]+$ ]] && [ "$timeout" -ge 30 ] || { say "--timeout: '$timeout' is not a number of seconds (30 or more)"; exit 2; }
@@ -175,6 +185,37 @@ if [ "$udev" = 1 ] && [ ! -x /lib/systemd/systemd-udevd ]; then
   say "skipped: systemd-udevd (package udev) is not installed"
   exit $skip
 fi
+wine_prefix=""
+cpu=(-cpu max)
+memory=1024
+if [ "$wine" = 1 ]; then
+  [ -x /usr/lib/wine/wine64 ] || { say "skipped: wine64 (package wine64) is not installed"; exit $skip; }
+  wine_prefix="$(dirname "$cache")/wine-lab-prefix"
+  # Two switches in wine's HID bus driver. It tries SDL first and, without SDL's library, never
+  # starts its udev bus, the one that reads the kernel's hidraw nodes. And wine 8 crashes that bus
+  # on the first removal of an input device without a node (a board's keyboard has one), after
+  # which it sees no board come or go: it watches hidraw alone.
+  settings=('"Enable SDL"=dword:00000000' '"DisableInput"=dword:00000001')
+  prefix_ready() {
+    local setting
+    [ -f "$wine_prefix/system.reg" ] || return 1
+    for setting in "${settings[@]}"; do grep -qF "$setting" "$wine_prefix/system.reg" || return 1; done
+  }
+  if ! prefix_ready; then
+    say "making the guest's wine prefix in $wine_prefix"
+    (export WINEPREFIX="$wine_prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+     [ -f "$wine_prefix/system.reg" ] || /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
+     for value in "Enable SDL=0" "DisableInput=1"; do
+       /usr/lib/wine/wine64 reg add 'HKLM\System\CurrentControlSet\Services\winebus' /v "${value%=*}" \
+         /t REG_DWORD /d "${value#*=}" /f >/dev/null 2>&1
+     done
+     /usr/lib/wine/wineserver -w)
+    prefix_ready || { say "skipped: wine could not make a prefix"; exit $skip; }
+  fi
+  # With -cpu max the guest kernel oopses under SMAP when wine returns to user mode.
+  cpu=()
+  memory=2048  # the prefix's copy lives in the guest's memory
+fi
 
 # ---- The guest's first init: busybox, the modules, and the job, in an uncompressed cpio.
 work="$(mktemp -d)"
@@ -184,7 +225,7 @@ mkdir -p "$root"/{bin,dev,proc,sys,newroot,modules}
 cp "$busybox" "$root/bin/busybox"
 cp "$kernel"/modules/* "$root/modules/"
 {
-  printf 'workdir=%q\ntimeout=%q\nudev=%q\ncommand=(' "$PWD" "$((timeout - 15))" "$udev"
+  printf 'workdir=%q\ntimeout=%q\nudev=%q\nwine_prefix=%q\ncommand=(' "$PWD" "$((timeout - 15))" "$udev" "$wine_prefix"
   printf '%q ' "$program" "${@:2}"
   printf ')\n'
 } > "$root/job"
@@ -209,7 +250,7 @@ chmod +x "$root/init"
 log="$work/console"
 set +e
 timeout --kill-after=10 "$timeout" qemu-system-x86_64 \
-  -accel tcg -cpu max -smp 1 -m 1024 -nic none -no-reboot \
+  -accel tcg "${cpu[@]}" -smp 1 -m "$memory" -nic none -no-reboot \
   -display none -monitor none -serial stdio \
   -kernel "$kernel/vmlinux" -initrd "$work/initramfs.cpio" \
   -append "console=ttyS0 quiet loglevel=1 panic=-1 mitigations=off" \

@@ -6,7 +6,7 @@
 # UndefinedBehaviorSanitizer, the tests whose transfers run on a worker thread built with clang
 # and ThreadSanitizer, each fuzzer for a short while, the Debian package installed and tried,
 # clang-tidy; then the arm64 build and package tried under QEMU, and the Windows programs built
-# and tried under wine, each a step of its own.
+# and tried under wine, and again under wine inside the kernel lab, each a step of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -29,7 +29,7 @@ echo "== Kernel lab (emulated boards through Debian's kernel under QEMU)"
 lab_start=$SECONDS
 scripts/install-deps.sh --kernel-lab
 scripts/kernel-lab.sh --fetch >/dev/null || true  # says why; the tests then report themselves skipped
-ctest --test-dir build/release --output-on-failure -j "$jobs" -L kernel
+ctest --test-dir build/release --output-on-failure -j "$jobs" -L '^kernel$'
 # Its benchmark once, as bench/smoke.sh runs the others: it still runs and measures what it says.
 status=0
 scripts/kernel-lab.sh -- build/release/bin/bench_kernel 1 >/dev/null || status=$?
@@ -77,3 +77,12 @@ scripts/build-arm64.sh --test
 echo "== Windows (MinGW-w64, run under wine)"
 scripts/install-deps.sh --windows
 scripts/build-windows.sh --test
+
+echo "== Kernel lab, Windows programs (under wine in the guest, through its real HID stack)"
+lab_start=$SECONDS
+windows_programs="$PWD/build/windows/bin"
+[ "${VELMORPE_WINDOWS_EDITOR:-1}" = 0 ] && windows_programs="$PWD/build/windows-console/bin"
+cmake -S . -B build/release -DVELMORPE_LAB_WINDOWS_PROGRAMS="$windows_programs" >/dev/null
+cmake --build build/release --target kernel_wine
+ctest --test-dir build/release --output-on-failure -L '^kernel-wine$'
+echo "Kernel lab under wine: $((SECONDS - lab_start)) s"

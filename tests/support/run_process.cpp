@@ -45,8 +45,10 @@ ProcessOutcome RunProcess(const std::string& program, const std::string& argv0, 
         dup2(devNull, STDIN_FILENO);
         dup2(outPipe[1], STDOUT_FILENO);
         dup2(errPipe[1], STDERR_FILENO);
-        close(outPipe[0]);
-        close(errPipe[0]);
+        // Only as standard output and error: a daemon the program starts (wine's server, say)
+        // would otherwise keep the pipes open, and the runner would wait for it for ever.
+        for (const int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
+            close(fd);
         execv(executable.c_str(), argv.data());
         _exit(127);
     }
