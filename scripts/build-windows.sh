@@ -32,7 +32,8 @@ cmake --build "$build" -j "$(nproc)"
 # DLLs may be needed beside the programs.
 exports="$(x86_64-w64-mingw32-objdump -p "$build/bin/velmorpe.dll" |
   sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | awk '/^\t\[ *[0-9]+\]/ {print $NF}' | sort | tr '\n' ' ')"
-expected="CloseHidDevice OpenHidDevice VelmorpeErrorText VelmorpeLastError VelmorpeVersion WriteHidDevice "
+expected="$(sed -n 's/^VELMORPE_API[^(]*[ *]\([A-Za-z_][A-Za-z0-9_]*\)(.*/\1/p' device/include/velmorpe/velmorpe.h |
+  sort | tr '\n' ' ')"
 if [ "$exports" != "$expected" ]; then
   echo "velmorpe.dll exports: $exports (expected the calls of velmorpe.h only: $expected)" >&2
   exit 1
