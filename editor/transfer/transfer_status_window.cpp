@@ -28,6 +28,23 @@ QString CannotStopText()
                           "the old configuration and part of the new. It ends by itself in a few seconds.");
 }
 
+// Wide enough that the window manager shows the whole title beside its buttons. Measured once
+// per application font: every device command makes the window anew.
+int TitleRoom(const QString& title)
+{
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    static QFont measuredFont;
+    static QString measuredTitle;
+    static int room = 0;
+    if (room == 0 || titleFont != measuredFont || title != measuredTitle) {
+        room = QFontMetrics(titleFont).horizontalAdvance(title) * 5 / 4 + 4 * 24;
+        measuredFont = titleFont;
+        measuredTitle = title;
+    }
+    return room;
+}
+
 }  // namespace
 
 std::optional<int> ProgressPercent(const QString& text)
@@ -46,11 +63,7 @@ TransferStatusWindow::TransferStatusWindow(TwipsPerPixel ratio, QWidget* owner)
     setWindowTitle(QStringLiteral("VELMORPE Programmer"));
     setModal(false);
     setFont(WindowFont());
-    // Wide enough that the window manager shows the whole title beside its buttons.
-    QFont titleFont = QApplication::font();
-    titleFont.setBold(true);
-    const int titleRoom = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) * 5 / 4 + 4 * 24;
-    const int width = std::max(TwipsToPixels(3120, ratio), titleRoom);
+    const int width = std::max(TwipsToPixels(3120, ratio), TitleRoom(windowTitle()));
     const int margin = TwipsToPixels(kMarginTwips, ratio);
 
     statusLabel_ = new QLabel(QStringLiteral("Initializing..."), this);
@@ -71,10 +84,7 @@ TransferStatusWindow::TransferStatusWindow(TwipsPerPixel ratio, QWidget* owner)
     cannotStopNote_->setObjectName(QString::fromLatin1(names::kStatusCannotStop));
     cannotStopNote_->setWordWrap(true);
     cannotStopNote_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    const int noteTop = progressBar_->geometry().bottom() + 1 + margin;
-    cannotStopNote_->setGeometry(margin, noteTop, width - 2 * margin,
-                                 cannotStopNote_->heightForWidth(width - 2 * margin));
-    cannotStopNote_->hide();
+    cannotStopNote_->hide();  // laid out when first shown: its wrapping is measured only then
 
     setFixedSize(width, progressBar_->geometry().bottom() + 1 + margin);
 
@@ -133,6 +143,10 @@ void TransferStatusWindow::ExplainWhyItStays()
 {
     if (cannotStopNote_->isVisible())
         return;
+    const int margin = statusLabel_->x();
+    const int noteWidth = width() - 2 * margin;
+    cannotStopNote_->setGeometry(margin, progressBar_->geometry().bottom() + 1 + margin, noteWidth,
+                                 cannotStopNote_->heightForWidth(noteWidth));
     cannotStopNote_->show();
     setFixedSize(width(), cannotStopNote_->geometry().bottom() + 1 + cannotStopNote_->x());
 }

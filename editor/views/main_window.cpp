@@ -179,23 +179,31 @@ void MainWindow::BuildRowActions()
 
 void MainWindow::BuildFindBar()
 {
-    findBar_ = new FindBar(
-        client_, document_,
-        {[this] { return auxShown_ ? kEntryCount : kInputCount; },
-         [this](int entry) -> QWidget* { return (entry < kInputCount ? inputGrid_ : auxGrid_)->KeyButtonOf(entry); }});
-    const auto open = [this] { findBar_->Open(banner_->geometry().topLeft() + QPoint(8, 8)); };
+    const auto open = [this] { Find().Open(banner_->geometry().topLeft() + QPoint(8, 8)); };
     menu_.editMenu->addSeparator();
     QAction* find = menu_.editMenu->addAction(QStringLiteral("Find..."), this, open);
     find->setObjectName(QStringLiteral("EditFind"));
     find->setShortcut(QKeySequence::Find);
     QAction* next = menu_.editMenu->addAction(QStringLiteral("Find Next"), this, [this, open] {
-        if (findBar_->Field()->text().trimmed().isEmpty())
+        if (Find().Field()->text().trimmed().isEmpty())
             open();
         else
-            findBar_->FindNext();
+            Find().FindNext();
     });
     next->setObjectName(QStringLiteral("EditFindNext"));
     next->setShortcut(QKeySequence(Qt::Key_F3));
+}
+
+FindBar& MainWindow::Find()
+{
+    // Made at its first use: hidden until Ctrl+F, it need not delay the window's first paint.
+    if (findBar_ == nullptr)
+        findBar_ = new FindBar(client_, document_,
+                               {[this] { return auxShown_ ? kEntryCount : kInputCount; },
+                                [this](int entry) -> QWidget* {
+                                    return (entry < kInputCount ? inputGrid_ : auxGrid_)->KeyButtonOf(entry);
+                                }});
+    return *findBar_;
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)

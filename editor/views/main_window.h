@@ -42,7 +42,8 @@ public:
     Document& Doc() const { return document_; }
     const MainMenu& Menu() const { return menu_; }
     RowActions& Rows() const { return *rowActions_; }
-    FindBar& Find() const { return *findBar_; }
+    // Ctrl+F's find box, made at its first use.
+    FindBar& Find();
 
     // Highlights the grid rows of `entries` (AUX rows only while shown) and clears the others;
     // the first highlighted input row scrolls into view.

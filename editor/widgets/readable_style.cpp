@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QStyleOption>
 #include <optional>
 
@@ -59,6 +61,50 @@ QColor ReadableStyle::EdgeColour(const QColor& preferred, const QColor& window, 
 
 void ReadableStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                   const QWidget* widget) const
+{
+    if (element == PE_IndicatorCheckBox && DrawRememberedBox(option, painter, widget))
+        return;
+    DrawWithEdge(element, option, painter, widget);
+}
+
+bool ReadableStyle::DrawRememberedBox(const QStyleOption* option, QPainter* painter, const QWidget* widget) const
+{
+    // A window shows a hundred boxes in a few looks, and Fusion draws each with an antialiased
+    // gradient: a repaint spent a third of its time there. Only where a picture lands on the
+    // same pixels as the drawing would: moved, not scaled, fully opaque, blended as usual, and
+    // enabled (a greyed box's half-transparent corners blend a shade apart when drawn twice).
+    const auto* box = qstyleoption_cast<const QStyleOptionButton*>(option);
+    if (box == nullptr || !(option->state & State_Enabled) || painter->device() == nullptr ||
+        painter->opacity() != 1.0 || painter->compositionMode() != QPainter::CompositionMode_SourceOver ||
+        painter->transform().type() > QTransform::TxTranslate || option->rect.isEmpty())
+        return false;
+    const qreal ratio = painter->device()->devicePixelRatio();
+    const QSize size = option->rect.size();
+    const QString key = QStringLiteral("vpe-box-%1-%2x%3-%4-%5-%6")
+                            .arg(static_cast<quint64>(option->state))
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(option->palette.cacheKey())
+                            .arg(ratio)
+                            .arg(static_cast<int>(option->direction));
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture = QPixmap(size * ratio);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QStyleOptionButton atOrigin = *box;
+        atOrigin.rect = QRect(QPoint(0, 0), size);
+        QPainter onPicture(&picture);
+        DrawWithEdge(PE_IndicatorCheckBox, &atOrigin, &onPicture, widget);
+        onPicture.end();
+        QPixmapCache::insert(key, picture);
+    }
+    painter->drawPixmap(option->rect.topLeft(), picture);
+    return true;
+}
+
+void ReadableStyle::DrawWithEdge(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                 const QWidget* widget) const
 {
     QProxyStyle::drawPrimitive(element, option, painter, widget);
     const std::optional<Edge> edge = EdgeOf(element);

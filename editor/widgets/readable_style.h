@@ -21,6 +21,12 @@ public:
                        const QWidget* widget = nullptr) const override;
 
 private:
+    // Fusion's drawing with the edge redrawn where it would not stand out.
+    void DrawWithEdge(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                      const QWidget* widget) const;
+    // A check box's indicator from a picture drawn once for each look; false where it cannot be.
+    bool DrawRememberedBox(const QStyleOption* option, QPainter* painter, const QWidget* widget) const;
+
     // The edge colour for these colours (ContrastingColour), computed once for each.
     QColor EdgeColour(const QColor& preferred, const QColor& window, const QColor& inside) const;
 
