@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QStyleOption>
+#include <cmath>
 #include <optional>
 
 #include "ui/contrast.h"
@@ -79,6 +80,8 @@ bool ReadableStyle::DrawRememberedBox(const QStyleOption* option, QPainter* pain
         painter->transform().type() > QTransform::TxTranslate || option->rect.isEmpty())
         return false;
     const qreal ratio = painter->device()->devicePixelRatio();
+    if (ratio != std::floor(ratio))
+        return false;  // at 1.5 a box starts between pixels, where a copied picture would not match
     const QSize size = option->rect.size();
     const QString key = QStringLiteral("vpe-box-%1-%2x%3-%4-%5-%6")
                             .arg(static_cast<quint64>(option->state))
