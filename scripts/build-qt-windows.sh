@@ -4,9 +4,12 @@
 # MinGW-w64, from Debian's own qt6-base source at the version of the host's Qt tools, into a cache
 # folder outside the clone, keyed by that version, the configure options and the compiler; a
 # finished build there is reused. Prints the Qt folder (for CMAKE_PREFIX_PATH) as its last line.
-# Progress and times go to standard error; the full log stays beside the build.
+# Progress and times go to standard error; the full log stays beside the build. With --cached
+# it builds nothing: it prints the folder of a finished build, or exits 1 when there is none.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+cached_only=false
+[ "${1:-}" = "--cached" ] && cached_only=true
 
 mingw=x86_64-w64-mingw32
 host_tools=qt6-base-dev-tools
@@ -52,6 +55,10 @@ if [ -f "$qt/.complete" ]; then
   echo "Qt for Windows: reusing $qt" >&2
   echo "$qt"
   exit 0
+fi
+if $cached_only; then
+  echo "Qt for Windows: not built yet in $cache" >&2
+  exit 1
 fi
 
 mkdir -p "$cache"

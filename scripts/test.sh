@@ -76,6 +76,14 @@ scripts/build-arm64.sh --test
 
 echo "== Windows (MinGW-w64, run under wine)"
 scripts/install-deps.sh --windows
+# Building Qt for Windows from cold (about 20 minutes) and the editor's statically linked test
+# programs would take a fresh machine's run past 75 minutes: without Qt for Windows in its cache,
+# the console programs alone, unless VELMORPE_WINDOWS_EDITOR=1 asks for the editor anyway.
+if [ -z "${VELMORPE_WINDOWS_EDITOR:-}" ] && ! scripts/build-qt-windows.sh --cached >/dev/null 2>&1; then
+  echo "Qt for Windows is not built yet: this run tests the Windows console programs alone;" \
+       "scripts/build-qt-windows.sh (about 20 minutes, once) or VELMORPE_WINDOWS_EDITOR=1 brings in the editor"
+  export VELMORPE_WINDOWS_EDITOR=0
+fi
 scripts/build-windows.sh --test
 
 echo "== Kernel lab, Windows programs (under wine in the guest, through its real HID stack)"
