@@ -2,7 +2,6 @@
 #include "core/config_describe.h"
 
 #include <cstdio>
-#include <sstream>
 
 #include "core/key_codes.h"
 
@@ -28,6 +27,30 @@ std::string JoinedModifiers(std::uint8_t flags, const char* const (&names)[3])
         text += names[i];
     }
     return text;
+}
+
+constexpr std::size_t kLabelWidth = 11;
+constexpr std::size_t kKeyWidth = 15;
+constexpr std::size_t kModifierWidth = 15;
+constexpr std::size_t kOptionWidth = 18;
+
+std::string TableHeading()
+{
+    return Padded("Entry", kLabelWidth) + Padded("Key", kKeyWidth) + Padded("Modifiers", kModifierWidth) + "Repeat\n";
+}
+
+std::string EntryLine(const ConfigImage& image, int entry)
+{
+    const std::uint8_t flags = image[FlagsOffset(entry)];
+    const std::string modifiers = JoinedModifiers(flags, kModifierShortNames);
+    return Padded(EntryName(entry), kLabelWidth) + Padded(DisplayKeyName(image[KeyOffset(entry)]), kKeyWidth) +
+           Padded(modifiers.empty() ? "-" : modifiers, kModifierWidth) + ((flags & kNoRepeat) ? "no" : "yes") + "\n";
+}
+
+std::string OptionLine(std::uint8_t options, int option)
+{
+    return Padded(std::string(kBoardOptions[static_cast<std::size_t>(option)].caption), kOptionWidth) +
+           DescribeOption(options, option) + "\n";
 }
 
 }  // namespace
@@ -95,50 +118,28 @@ std::vector<std::string> DescribeStrayBits(const ConfigImage& image)
 
 std::string DescribeConfig(const ConfigImage& image)
 {
-    constexpr std::size_t kLabelWidth = 11;
-    constexpr std::size_t kKeyWidth = 15;
-    constexpr std::size_t kModifierWidth = 15;
-    constexpr std::size_t kOptionWidth = 18;
-    std::string text =
-        Padded("Entry", kLabelWidth) + Padded("Key", kKeyWidth) + Padded("Modifiers", kModifierWidth) + "Repeat\n";
-    for (int e = 0; e < kEntryCount; ++e) {
-        const std::uint8_t flags = image[FlagsOffset(e)];
-        const std::string modifiers = JoinedModifiers(flags, kModifierShortNames);
-        text += Padded(EntryName(e), kLabelWidth) + Padded(DisplayKeyName(image[KeyOffset(e)]), kKeyWidth) +
-                Padded(modifiers.empty() ? "-" : modifiers, kModifierWidth) + ((flags & kNoRepeat) ? "no" : "yes") +
-                "\n";
-    }
+    std::string text = TableHeading();
+    for (int e = 0; e < kEntryCount; ++e)
+        text += EntryLine(image, e);
     text += "\n";
-    const std::uint8_t options = image[kOptionsOffset];
-    for (int i = 0; i < 5; ++i)
-        text += Padded(kOptionNames[i], kOptionWidth) + DescribeOption(options, i) + "\n";
+    for (int option = 0; option < kOptionCount; ++option)
+        text += OptionLine(image[kOptionsOffset], option);
     return text;
 }
 
 std::string DescribeEarlier(const EarlierFormat& earlier)
 {
-    // The table of an image holding the same inputs, less what the earlier format lacks.
-    ConfigImage image = DefaultImage();
-    for (int e = 0; e < kInputCount; ++e) {
-        image[FlagsOffset(e)] = earlier.flags[static_cast<std::size_t>(e)];
-        image[KeyOffset(e)] = earlier.keys[static_cast<std::size_t>(e)];
-    }
-    const bool reverseKnown = earlier.reverse <= 3;
-    image[kOptionsOffset] = reverseKnown ? earlier.reverse : 0;
-    std::istringstream table(DescribeConfig(image));
-    std::string text;
-    for (std::string line; std::getline(table, line);) {
-        const bool reverseLine = line.starts_with(kOptionNames[0]) || line.starts_with(kOptionNames[1]);
-        if (line.starts_with("Rotary") || line.starts_with(kOptionNames[2]) || line.starts_with(kOptionNames[4]))
-            continue;
-        if (reverseLine && !reverseKnown) {
-            // The editor leaves both reverse options alone for such a value.
-            if (line.starts_with(kOptionNames[0]))
-                text += "Reverse options: unknown value " + std::to_string(earlier.reverse) + "\n";
-            continue;
-        }
-        text += line + "\n";
-    }
+    // The table of the image the editor makes of it, less the entries and options it lacks.
+    const ConfigImage image = ImageFromEarlierFormat(earlier);
+    std::string text = TableHeading();
+    for (int e = 0; e < kInputCount; ++e)
+        text += EntryLine(image, e);
+    text += "\n";
+    if (!EarlierReverseKnown(earlier.reverse))
+        return text + "Reverse options: unknown value " + std::to_string(earlier.reverse) + "\n";
+    for (int option = 0; option < kOptionCount; ++option)
+        if (kBoardOptions[static_cast<std::size_t>(option)].bit & kEarlierOptionBits)
+            text += OptionLine(image[kOptionsOffset], option);
     return text;
 }
 

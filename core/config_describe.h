@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/board_options.h"
 #include "core/config_file.h"
 #include "core/config_image.h"
 
@@ -20,11 +21,6 @@ inline constexpr const char* kModifierNames[3] = {"Control", "Shift", "Alt"};
 inline constexpr const char* kModifierShortNames[3] = {"Ctrl", "Shift", "Alt"};
 inline constexpr std::uint8_t kModifierBits[3] = {kCtrl, kShift, kAlt};
 inline constexpr std::uint8_t kKnownFlagBits = kCtrl | kShift | kAlt | kNoRepeat;
-
-// The five option captions, in bit order (bit 0 first).
-inline constexpr const char* kOptionNames[5] = {"Reverse X Axis", "Reverse Y Axis", "Active High", "Rotary-5 on AUX",
-                                                "Relay-8 on AUX"};
-inline constexpr std::uint8_t kKnownOptionBits = 31;
 
 // Key name for people: "&&7" reads "&7", a code the table lacks reads "code N".
 std::string DisplayKeyName(int code);
@@ -42,19 +38,19 @@ std::string DescribeModifiers(std::uint8_t flags);
 // "Up Arrow, no modifiers, repeat" - plus ", extra flag bits 0x30" when any are set.
 std::string DescribeAssignment(std::uint8_t flags, std::uint8_t key);
 
-// "on" / "off" for option bit `option` (0..4).
+// "on" / "off" for option `option` (its row in kBoardOptions, which is its bit).
 std::string DescribeOption(std::uint8_t options, int option);
 
-// One line per entry with flag bits 4-7 set and for option bits 5-7; empty when the
+// One line per entry with flag bits 4-7 set and for the option bits no option has; empty when the
 // image holds only what the editor can build.
 std::vector<std::string> DescribeStrayBits(const ConfigImage& image);
 
 // A configuration as a person reads it: a table of every input and rotary entry (key,
-// modifiers, repeat), then the five options, each line ending in a newline.
+// modifiers, repeat), then the options, each line ending in a newline.
 std::string DescribeConfig(const ConfigImage& image);
 
-// An earlier-format file in the same table's layout: its 36 inputs and the two reverse
-// options, each line ending in a newline.
+// An earlier-format file in the same table's layout: its inputs and the options it holds,
+// each line ending in a newline.
 std::string DescribeEarlier(const EarlierFormat& earlier);
 
 }  // namespace vpe

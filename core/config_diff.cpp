@@ -20,10 +20,11 @@ std::vector<ConfigDifference> DiffImages(const ConfigImage& left, const ConfigIm
     }
     const std::uint8_t a = left[kOptionsOffset];
     const std::uint8_t b = right[kOptionsOffset];
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < kOptionCount; ++i) {
         if (((a ^ b) >> i) & 1)
-            differences.push_back(
-                {ConfigDifference::Kind::Option, i, kOptionNames[i], DescribeOption(a, i), DescribeOption(b, i)});
+            differences.push_back({ConfigDifference::Kind::Option, i,
+                                   std::string(kBoardOptions[static_cast<std::size_t>(i)].caption),
+                                   DescribeOption(a, i), DescribeOption(b, i)});
     }
     if ((a ^ b) & ~kKnownOptionBits) {
         const auto extra = [](std::uint8_t v) { return HexByte(v & ~kKnownOptionBits & 0xFF); };

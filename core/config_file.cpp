@@ -42,7 +42,7 @@ ConfigImage ImageFromEarlierFormat(const EarlierFormat& earlier)
         image[FlagsOffset(e)] = earlier.flags[static_cast<std::size_t>(e)];
         image[KeyOffset(e)] = earlier.keys[static_cast<std::size_t>(e)];
     }
-    if (earlier.reverse <= 3)
+    if (EarlierReverseKnown(earlier.reverse))
         image[kOptionsOffset] = earlier.reverse;  // bit 0 reverses X, bit 1 Y, as the options do
     return image;
 }

@@ -29,6 +29,12 @@ struct EarlierFormat {
     friend bool operator==(const EarlierFormat&, const EarlierFormat&) = default;
 };
 
+// The options an earlier-format file holds, at their bits in `reverse`.
+inline constexpr std::uint8_t kEarlierOptionBits = kReverseX | kReverseY;
+
+// Whether `reverse` holds those options alone; the editor leaves its options be for any other value.
+constexpr bool EarlierReverseKnown(std::uint8_t reverse) { return (reverse & ~kEarlierOptionBits) == 0; }
+
 struct RefusedFile {
     friend bool operator==(const RefusedFile&, const RefusedFile&) = default;
 };

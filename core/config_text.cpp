@@ -144,18 +144,30 @@ Check Member(const json& object, const std::string& pointer, const char* name, c
     return std::nullopt;
 }
 
+// The bits of `mask`, which run from one bit to bit 7, as an error names them: "5 to 7 (32, 64, 128)".
+std::string BitsText(std::uint8_t mask)
+{
+    int first = 0;
+    while (!((mask >> first) & 1))
+        ++first;
+    std::string values;
+    for (int bit = first; bit < 8; ++bit)
+        values += (values.empty() ? "" : ", ") + std::to_string(1 << bit);
+    return std::to_string(first) + " to 7 (" + values + ")";
+}
+
 // A whole number within [0, 255] whose set bits all lie in `allowedBits`.
 // The optional "extra_bits" of `object` (at `pointer`), bits the text form has no name for,
 // added to `bits`.
-Check AddExtraBits(const json& object, const std::string& pointer, std::uint8_t allowedBits, const char* bitsText,
-                   std::uint8_t& bits, const Locator& where)
+Check AddExtraBits(const json& object, const std::string& pointer, std::uint8_t allowedBits, std::uint8_t& bits,
+                   const Locator& where)
 {
     if (!object.contains("extra_bits"))
         return std::nullopt;
     const json& value = object["extra_bits"];
     if (!value.is_number_integer() || value.get<long long>() < 0 || value.get<long long>() > 255 ||
         (value.get<long long>() & ~allowedBits))
-        return where.Error(pointer + "/extra_bits", std::string("expected a number made of bits ") + bitsText);
+        return where.Error(pointer + "/extra_bits", "expected a number made of bits " + BitsText(allowedBits));
     bits |= static_cast<std::uint8_t>(value.get<int>());
     return std::nullopt;
 }
@@ -219,7 +231,7 @@ Check ReadAssignment(const json& entry, const std::string& pointer, const char* 
     if (!entry["repeat"].get<bool>())
         flags |= kNoRepeat;
 
-    return AddExtraBits(entry, pointer, 0xF0, "4 to 7 (16, 32, 64, 128)", flags, where);
+    return AddExtraBits(entry, pointer, static_cast<std::uint8_t>(~kKnownFlagBits), flags, where);
 }
 
 // Reads one of the two entry lists. `idOf` turns an element's id field into its entry
@@ -267,23 +279,24 @@ Check ReadOptions(const json& root, ConfigImage& image, const Locator& where)
     const std::string pointer = "/options";
     const json& options = root["options"];
     if (!options.is_object())
-        return where.Error(pointer, "expected an object of the five options");
+        return where.Error(pointer, "expected an object of the options");
     std::set<std::string> allowed{"extra_bits"};
-    for (const char* name : kOptionNames)
-        allowed.insert(name);
+    for (const BoardOption& option : kBoardOptions)
+        allowed.emplace(option.textName);
     if (auto bad = OnlyMembers(options, pointer, allowed, where))
         return bad;
     std::uint8_t value = 0;
-    for (int i = 0; i < 5; ++i) {
-        if (auto bad = Member(options, pointer, kOptionNames[i], where))
-            return bad;
-        const json& option = options[kOptionNames[i]];
-        if (!option.is_boolean())
-            return where.Error(pointer + "/" + kOptionNames[i], "expected true or false");
-        if (option.get<bool>())
-            value |= static_cast<std::uint8_t>(1u << i);
+    for (const BoardOption& option : kBoardOptions) {
+        // A file from before an option was added lacks it: it reads as off, as the board had it.
+        const std::string name(option.textName);
+        if (!options.contains(name))
+            continue;
+        if (!options[name].is_boolean())
+            return where.Error(pointer + "/" + name, "expected true or false");
+        if (options[name].get<bool>())
+            value |= option.bit;
     }
-    if (auto bad = AddExtraBits(options, pointer, 0xE0, "5 to 7 (32, 64, 128)", value, where))
+    if (auto bad = AddExtraBits(options, pointer, static_cast<std::uint8_t>(~kKnownOptionBits), value, where))
         return bad;
     image[kOptionsOffset] = value;
     return std::nullopt;
@@ -453,9 +466,9 @@ std::string ExportConfigText(const ConfigImage& image, const EntryLabels& labels
     out << "  ],\n  \"options\": {\n";
     const std::uint8_t options = image[kOptionsOffset];
     const int extra = options & ~kKnownOptionBits & 0xFF;
-    for (int i = 0; i < 5; ++i) {
-        out << "    " << Quoted(kOptionNames[i]) << ": " << (((options >> i) & 1) ? "true" : "false");
-        out << (i < 4 || extra ? ",\n" : "\n");
+    for (const BoardOption& option : kBoardOptions) {
+        out << "    " << Quoted(option.textName) << ": " << ((options & option.bit) ? "true" : "false");
+        out << (option.bit != kBoardOptions.back().bit || extra ? ",\n" : "\n");
     }
     if (extra)
         out << "    \"extra_bits\": " << extra << "\n";

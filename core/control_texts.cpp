@@ -1,15 +1,26 @@
 // SPDX-License-Identifier: MIT
 #include "core/control_texts.h"
 
+#include "core/board_options.h"
 #include "core/config_describe.h"
 #include "core/config_image.h"
 
 namespace vpe {
 namespace {
 
-constexpr std::string_view kTrackballGreyed =
-    " Greyed out while Rotary-5 on AUX or Relay-8 on AUX is on: the AUX connector then serves "
-    "rotaries or relays, not a trackball.";
+// The captions of the options of `use`: "Rotary-5 on AUX or Relay-8 on AUX".
+std::string CaptionsOf(OptionUse use)
+{
+    std::string text;
+    for (const BoardOption& option : kBoardOptions) {
+        if (option.use != use)
+            continue;
+        if (!text.empty())
+            text += " or ";
+        text += option.caption;
+    }
+    return text;
+}
 
 }  // namespace
 
@@ -61,21 +72,13 @@ std::string RowBoxHelp(int entry, RowBox box)
 
 std::string OptionHelp(int option)
 {
-    switch (option) {
-    case 0:
-        return "Reverses the trackball's left and right." + std::string(kTrackballGreyed);
-    case 1:
-        return "Reverses the trackball's up and down." + std::string(kTrackballGreyed);
-    case 2:
-        return "For a trackball whose signals are active high." + std::string(kTrackballGreyed);
-    case 3:
-        return "Five rotaries on the AUX connector, each turning two entries into keys (Rotary 1A to Rotary 5B, "
-               "shown below while this is on). Greys out the trackball options, which then do not apply.";
-    case 4:
-        return "Eight relays on the AUX connector. Greys out the trackball options, which then do not apply.";
-    default:
+    if (option < 0 || option >= kOptionCount)
         return {};
-    }
+    const BoardOption& shown = kBoardOptions[static_cast<std::size_t>(option)];
+    if (shown.use == OptionUse::Trackball)
+        return std::string(shown.help) + " Greyed out while " + CaptionsOf(OptionUse::AuxConnector) +
+               " is on: the AUX connector then serves rotaries or relays, not a trackball.";
+    return std::string(shown.help) + " Greys out the trackball options, which then do not apply.";
 }
 
 }  // namespace vpe

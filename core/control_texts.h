@@ -21,7 +21,7 @@ std::string RowLabelName(std::string_view entryName, std::string_view label);
 // Tooltips that say the rules where the user meets them: that Repeat and the modifiers
 // exclude each other on an input, and why an option or a rotary entry's Repeat is greyed out.
 std::string RowBoxHelp(int entry, RowBox box);
-// By option number, 0 "Reverse X Axis" to 4 "Relay-8 on AUX".
+// By option number (its row in kBoardOptions); empty for a number that is no option.
 std::string OptionHelp(int option);
 
 }  // namespace vpe

@@ -77,4 +77,6 @@ std::string PrintableText(std::string_view text)
     return printable;
 }
 
+std::string PrintablePath(const std::filesystem::path& path) { return PrintableText(path.string()); }
+
 }  // namespace vpe

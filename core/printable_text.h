@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -14,5 +15,8 @@ namespace vpe {
 // still reads one way only while a Windows path keeps its separators. Valid UTF-8 text is
 // kept as it is.
 std::string PrintableText(std::string_view text);
+
+// A file name, as PrintableText prints it.
+std::string PrintablePath(const std::filesystem::path& path);
 
 }  // namespace vpe

@@ -60,8 +60,9 @@ WiringSheet MakeWiringSheet(const ConfigImage& image, const EntryLabels& labels,
                               (flags & kNoRepeat) != 0 ? "no" : "yes"});
     }
     sheet.unused = CompactList(unused);
-    for (int option = 0; option < 5; ++option)
-        sheet.options.emplace_back(kOptionNames[option], DescribeOption(image[kOptionsOffset], option));
+    for (int option = 0; option < kOptionCount; ++option)
+        sheet.options.emplace_back(kBoardOptions[static_cast<std::size_t>(option)].caption,
+                                   DescribeOption(image[kOptionsOffset], option));
     return sheet;
 }
 

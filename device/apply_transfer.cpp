@@ -65,11 +65,12 @@ std::vector<int> DifferingRegisters(const ConfigImage& board, const ConfigImage&
     return registers;
 }
 
-ApplyOutcome ApplyImage(HidLibrary& lib, int unit, const ConfigImage& wanted, bool checkOnly, bool querySerial)
+ApplyOutcome ApplyImage(HidLibrary& lib, std::int32_t productId, int unit, const ConfigImage& wanted, bool checkOnly,
+                        bool querySerial)
 {
     ApplyOutcome outcome;
     DeviceHandle handle{};
-    if (lib.Open(kProductId, handle, unit) != 0)
+    if (lib.Open(productId, handle, unit) != 0)
         return outcome;
     ApplyOnOpenUnit(lib, handle, wanted, checkOnly, querySerial, outcome);
     lib.Close(handle);

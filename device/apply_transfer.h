@@ -25,10 +25,11 @@ struct ApplyOutcome {
 // The registers 1..93 where `board` differs from `wanted`, ascending.
 std::vector<int> DifferingRegisters(const ConfigImage& board, const ConfigImage& wanted);
 
-// Brings unit `unit` to `wanted` in one open: the serial-number query when `querySerial`,
-// reads of registers 1..93, then unless `checkOnly` and only when some differ, writes of
-// those registers in ascending order, the closing report, and reads of exactly those
-// registers. Register 94 is neither read nor written.
-ApplyOutcome ApplyImage(HidLibrary& lib, int unit, const ConfigImage& wanted, bool checkOnly, bool querySerial);
+// Brings unit `unit` of the boards with `productId` to `wanted` in one open: the serial-number query when
+// `querySerial`, reads of registers 1..93, then unless `checkOnly` and only when some differ, writes of those registers
+// in ascending order, the closing report, and reads of exactly those registers. Register 94 is neither read nor
+// written.
+ApplyOutcome ApplyImage(HidLibrary& lib, std::int32_t productId, int unit, const ConfigImage& wanted, bool checkOnly,
+                        bool querySerial);
 
 }  // namespace vpe

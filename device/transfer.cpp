@@ -31,11 +31,11 @@ DeviceResult WriteRegisters(HidLibrary& lib, DeviceHandle& handle, const ConfigI
     return DeviceResult::Success;
 }
 
-DeviceResult WriteDevice(HidLibrary& lib, int unit, const ConfigImage& image, const ProgressSink& progress,
-                         const Yield& yield, const BeforeClose& atEnd)
+DeviceResult WriteDevice(HidLibrary& lib, std::int32_t productId, int unit, const ConfigImage& image,
+                         const ProgressSink& progress, const Yield& yield, const BeforeClose& atEnd)
 {
     DeviceHandle handle{};
-    if (lib.Open(kProductId, handle, unit) != 0)
+    if (lib.Open(productId, handle, unit) != 0)
         return DeviceResult::NotFound;
     DeviceResult result = WriteRegisters(
         lib, handle, image,
@@ -53,11 +53,11 @@ DeviceResult WriteDevice(HidLibrary& lib, int unit, const ConfigImage& image, co
     return result;
 }
 
-DeviceResult ReadDevice(HidLibrary& lib, int unit, ConfigImage& image, const ProgressSink& progress, const Yield& yield,
-                        const BeforeClose& afterSuccess)
+DeviceResult ReadDevice(HidLibrary& lib, std::int32_t productId, int unit, ConfigImage& image,
+                        const ProgressSink& progress, const Yield& yield, const BeforeClose& afterSuccess)
 {
     DeviceHandle handle{};
-    if (lib.Open(kProductId, handle, unit) != 0)
+    if (lib.Open(productId, handle, unit) != 0)
         return DeviceResult::NotFound;
     ConfigImage read{};
     read[0] = kImageTag;

@@ -24,15 +24,16 @@ std::string ProgressText(const char* prefix, int reg);
 DeviceResult WriteRegisters(HidLibrary& lib, DeviceHandle& handle, const ConfigImage& image,
                             const std::function<void(int reg)>& beforeReport = {}, const Yield& afterReport = {});
 
-// The editor's write: 94 register reports with progress, then the closing report. `atEnd` runs
+// The editor's write to unit `unit` of the boards with `productId`: 94 register reports with
+// progress, then the closing report. `atEnd` runs
 // once the unit was opened, whether the write went through or failed on a report: a board left
 // half-written is one to name as well.
-DeviceResult WriteDevice(HidLibrary& lib, int unit, const ConfigImage& image, const ProgressSink& progress,
-                         const Yield& yield, const BeforeClose& atEnd = {});
+DeviceResult WriteDevice(HidLibrary& lib, std::int32_t productId, int unit, const ConfigImage& image,
+                         const ProgressSink& progress, const Yield& yield, const BeforeClose& atEnd = {});
 
-// The editor's read: on Success `image` holds tag 65 and registers 1..93; on failure it
-// is left untouched. `afterSuccess` runs only once the read went through.
-DeviceResult ReadDevice(HidLibrary& lib, int unit, ConfigImage& image, const ProgressSink& progress, const Yield& yield,
-                        const BeforeClose& afterSuccess = {});
+// The editor's read of unit `unit` of the boards with `productId`: on Success `image` holds tag 65 and registers 1..93;
+// on failure it is left untouched. `afterSuccess` runs only once the read went through.
+DeviceResult ReadDevice(HidLibrary& lib, std::int32_t productId, int unit, ConfigImage& image,
+                        const ProgressSink& progress, const Yield& yield, const BeforeClose& afterSuccess = {});
 
 }  // namespace vpe

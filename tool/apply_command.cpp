@@ -136,7 +136,8 @@ public:
         if (!unit)
             return Fail(unit.error().message);
         unit_ = *unit;
-        const ApplyOutcome outcome = ApplyImage(context_.lib, unit_, wanted_, args_.Has("--check"), !serial_);
+        const ApplyOutcome outcome =
+            ApplyImage(context_.lib, kProductId, unit_, wanted_, args_.Has("--check"), !serial_);
         if (outcome.stage == ApplyStage::Open)
             return Fail(OpenFailure(unit_, serial_, context_.lib.LastError()));
         if (outcome.serial)

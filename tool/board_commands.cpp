@@ -170,7 +170,7 @@ int RunWrite(const Arguments& args, ToolContext& context)
     StoppableLibrary stoppable(context.lib);
     {
         ProgressPrinter printer(context.err, args.Has("--progress"));
-        result = WriteDevice(stoppable, *unit, image, printer.Sink(), NoYield);
+        result = WriteDevice(stoppable, kProductId, *unit, image, printer.Sink(), NoYield);
     }
     if (const int signal = stoppable.StopSignal()) {
         const std::string cause = std::string("interrupted by ") + StopSignalName(signal);
@@ -194,7 +194,7 @@ int RunWrite(const Arguments& args, ToolContext& context)
     ConfigImage readBack = DefaultImage();
     {
         ProgressPrinter printer(context.err, args.Has("--progress"));
-        result = ReadDevice(stoppable, *unit, readBack, printer.Sink(), NoYield);
+        result = ReadDevice(stoppable, kProductId, *unit, readBack, printer.Sink(), NoYield);
     }
     if (const int signal = stoppable.StopSignal()) {
         Complain(context, "write",

@@ -121,7 +121,7 @@ const Command& ShowCommand()
         .help = "Usage: velmorpe-tool show SOURCE [--progress]\n"
                 "\n"
                 "Prints each input and rotary entry with its key, modifiers and repeat, then the\n"
-                "five options. SOURCE is a configuration file (either format VELMORPE opens),\n"
+                "options. SOURCE is a configuration file (either format VELMORPE opens),\n"
                 "'board' for the first board or 'board:SERIAL' for the board with that serial number.\n"
                 "\n"
                 "  --progress          show a board transfer's progress on standard error\n",

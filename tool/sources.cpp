@@ -144,7 +144,7 @@ Outcome<ConfigImage> ReadBoard(HidLibrary& lib, const std::optional<std::string>
         return Unexpected(unit.error());
     ConfigImage image = DefaultImage();
     StoppableLibrary stoppable(lib);
-    const DeviceResult result = ReadDevice(stoppable, *unit, image, progress, NoYield);
+    const DeviceResult result = ReadDevice(stoppable, kProductId, *unit, image, progress, NoYield);
     if (const int signal = stoppable.StopSignal())
         return Unexpected(Failure{
             std::string("interrupted by ") + StopSignalName(signal) + " before the whole board was read", signal});

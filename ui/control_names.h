@@ -24,7 +24,9 @@ inline constexpr char kOptionsFrame[] = "Frame1";
 inline constexpr char kAuxFrame[] = "Frame2";
 inline constexpr char kAuxPanel[] = "RPicEdge";
 inline constexpr char kAuxRowsPanel[] = "RPicInner";
-// Option boxes: reverse X, reverse Y, active high, Rotary-5 on AUX, Relay-8 on AUX.
+// Option boxes, "Check1" onwards by option number (see OptionBox); by name, those a test or
+// script picks out.
+inline constexpr char kOptionBox[] = "Check";
 inline constexpr char kReverseX[] = "Check1";
 inline constexpr char kReverseY[] = "Check2";
 inline constexpr char kActiveHigh[] = "Check3";
@@ -98,6 +100,9 @@ inline constexpr char kAboutProgram[] = "Label2";
 inline constexpr char kAboutVersion[] = "Label3";
 inline constexpr char kAboutLicence[] = "Label4";
 inline constexpr char kAboutRule[] = "Frame1";
+
+// The box of option `option` (its row in the options table, from 0): "Check1" for 0.
+inline std::string OptionBox(int option) { return kOptionBox + std::to_string(option + 1); }
 
 // "ChkRepeat(3)".
 inline std::string Indexed(std::string_view base, int index)

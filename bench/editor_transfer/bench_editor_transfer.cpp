@@ -152,7 +152,8 @@ void BM_BareWrite(benchmark::State& state)
     const vpe::ConfigImage image = vpe::DefaultImage();
     for (auto _ : state) {
         if (vpe::WriteDevice(
-                *bench.hid, 1, image, [](const std::string&) {}, [] {}) != vpe::DeviceResult::Success) {
+                *bench.hid, vpe::kProductId, 1, image, [](const std::string&) {}, [] {}) !=
+            vpe::DeviceResult::Success) {
             state.SkipWithError("the write failed");
             break;
         }
@@ -168,7 +169,8 @@ void BM_BareRead(benchmark::State& state)
     for (auto _ : state) {
         vpe::ConfigImage image{};
         if (vpe::ReadDevice(
-                *bench.hid, 1, image, [](const std::string&) {}, [] {}) != vpe::DeviceResult::Success) {
+                *bench.hid, vpe::kProductId, 1, image, [](const std::string&) {}, [] {}) !=
+            vpe::DeviceResult::Success) {
             state.SkipWithError("the read failed");
             break;
         }

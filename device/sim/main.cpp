@@ -24,8 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A name from the command line or the file system, safe to print.
-std::string Shown(const fs::path& path) { return vpe::PrintableText(path.string()); }
+using vpe::PrintablePath;
 
 constexpr int kUsageError = 2;
 constexpr int kFailure = 1;
@@ -123,13 +122,14 @@ int Init(const std::vector<std::string_view>& args)
     if (fs::create_directories(*dir, error))  // ours: whatever the umask, others may not write there
         fs::permissions(*dir, fs::perms::others_write, fs::perm_options::remove, error);
     if (error || !fs::is_directory(*dir))
-        return Failure("cannot create directory " + Shown(*dir) + (error ? ": " + error.message() : ""));
+        return Failure("cannot create directory " + PrintablePath(*dir) + (error ? ": " + error.message() : ""));
     if (const std::string problem = vpe::lib::FolderProblem(*dir); !problem.empty())
-        return Failure(Shown(*dir) + " " + problem + ": boards there would not be used");
+        return Failure(PrintablePath(*dir) + " " + problem + ": boards there would not be used");
     if (!force)
         for (int unit = 1; unit <= units; ++unit)
             if (fs::exists(vpe::lib::BoardFilePath(*dir, unit), error))
-                return Failure(Shown(vpe::lib::BoardFilePath(*dir, unit)) + " already exists (--force replaces it)");
+                return Failure(PrintablePath(vpe::lib::BoardFilePath(*dir, unit)) +
+                               " already exists (--force replaces it)");
 
     const auto locks = HoldUnits(*dir, units);
     if (const auto* problem = std::get_if<std::string>(&locks))
@@ -145,8 +145,9 @@ int Init(const std::vector<std::string_view>& args)
         // A board file is a file the user asked for: written as every user file is.
         const auto written = vpe::files::ReplaceRegularFile(file, vpe::lib::BoardFile::Make(serial, registers).Text());
         if (!written)
-            return Failure(Shown(file) + " " + written.error().Phrase() + "; nothing was written");
-        std::cout << Shown(file) << ": board " << unit << ", serial number " << vpe::SerialNumberText(serial) << "\n";
+            return Failure(PrintablePath(file) + " " + written.error().Phrase() + "; nothing was written");
+        std::cout << PrintablePath(file) << ": board " << unit << ", serial number " << vpe::SerialNumberText(serial)
+                  << "\n";
     }
     return 0;
 }
@@ -162,19 +163,19 @@ int Show(const std::vector<std::string_view>& args)
     const fs::path file = vpe::lib::BoardFilePath(dir, *unit);
     std::error_code error;
     if (!fs::exists(file, error))
-        return Failure("no board " + std::to_string(*unit) + ": " + Shown(file) + " does not exist");
+        return Failure("no board " + std::to_string(*unit) + ": " + PrintablePath(file) + " does not exist");
     if (const std::string problem = vpe::lib::FolderProblem(dir); !problem.empty())
-        return Failure(Shown(dir) + " " + problem + ": programs do not use boards there");
+        return Failure(PrintablePath(dir) + " " + problem + ": programs do not use boards there");
     std::string why;
     const auto board = vpe::lib::BoardFile::Load(file, &why);
     if (!board)
-        return Failure(Shown(file) + " is not a simulated board: it " + why);
+        return Failure(PrintablePath(file) + " is not a simulated board: it " + why);
 
     vpe::ConfigImage image{};
     image[0] = vpe::kImageTag;
     for (int r = vpe::kFirstRegister; r < vpe::kLastRegister; ++r)
         image[static_cast<std::size_t>(r)] = board->Register(r);
-    std::cout << "Board " << *unit << " (" << Shown(file) << "), serial number "
+    std::cout << "Board " << *unit << " (" << PrintablePath(file) << "), serial number "
               << vpe::PrintableText(vpe::SerialNumberText(board->Serial())) << " (bytes";
     for (const std::uint8_t byte : board->Serial())
         std::cout << ' ' << static_cast<int>(byte);

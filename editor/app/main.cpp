@@ -80,7 +80,7 @@ int WiringSheetOnly(char* program, const EditorCommand& command)
 #endif
 }
 
-int RunWindows(int argc, char** argv)
+int RunProgram(int argc, char** argv)
 {
     // What needs no window is done before Qt looks for a display.
 #ifdef Q_OS_WIN
@@ -148,7 +148,7 @@ int main(int argc, char** argv)
     vpe::files::FailWritesPastFileSizeLimit();
     // Whatever runs out (memory, most likely), the user gets a message and status 1, not an abort.
     try {
-        return RunWindows(argc, argv);
+        return RunProgram(argc, argv);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "VELMORPE: %s\n", error.what());
     }

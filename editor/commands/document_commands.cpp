@@ -21,7 +21,7 @@ namespace vpe::editor {
 
 namespace {
 
-QString Shown(const QString& path) { return QDir::toNativeSeparators(path); }
+QString NativePath(const QString& path) { return QDir::toNativeSeparators(path); }
 
 }  // namespace
 
@@ -29,7 +29,7 @@ QString CannotOpenFileTypeMessage() { return QStringLiteral("Cannot Open This Fi
 
 QString CannotReadFileMessage(const QString& path, const QString& reason)
 {
-    return QStringLiteral("Cannot Read The File\n%1\n\n%2").arg(Shown(path), reason);
+    return QStringLiteral("Cannot Read The File\n%1\n\n%2").arg(NativePath(path), reason);
 }
 
 QString TextErrorReason(const vpe::TextError& error)
@@ -40,7 +40,7 @@ QString TextErrorReason(const vpe::TextError& error)
 
 QString CannotWriteFileMessage(const QString& path, const QString& reason)
 {
-    return QStringLiteral("Cannot Save The File\n%1\n\n%2\n\nNothing was saved.").arg(Shown(path), reason);
+    return QStringLiteral("Cannot Save The File\n%1\n\n%2\n\nNothing was saved.").arg(NativePath(path), reason);
 }
 
 QString VpeHoldsNoLabelsMessage()
@@ -53,7 +53,7 @@ QString RecentFileGoneMessage(const QString& path)
 {
     return QStringLiteral("The File Is No Longer There\n%1\n\nIt has been moved, renamed or deleted, and has been "
                           "taken off the Open Recent list.")
-        .arg(Shown(path));
+        .arg(NativePath(path));
 }
 
 bool IsReadableFileName(const QString& path) { return path.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive); }

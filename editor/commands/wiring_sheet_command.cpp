@@ -41,13 +41,13 @@ std::variant<LabelledConfig, QString> LoadConfiguration(const QString& name, con
 }
 
 // A name from the command line as the terminal may show it.
-QString Shown(const QByteArray& name)
+QString PrintableName(const QByteArray& name)
 {
     return QString::fromStdString(
         PrintableText(std::string_view(name.constData(), static_cast<std::size_t>(name.size()))));
 }
 
-QString Shown(const QString& name) { return Shown(name.toUtf8()); }
+QString PrintableName(const QString& name) { return PrintableName(name.toUtf8()); }
 
 // The command-line sheet for names as bytes (Linux) or as UTF-16 text (Windows).
 template <typename Name>
@@ -55,14 +55,14 @@ int WriteSheetForFile(const Name& output, const Name& input, const QString& inpu
 {
     const std::variant<LabelledConfig, QString> loaded = LoadConfiguration(inputName, ReadUserFile(input));
     if (const auto* reason = std::get_if<QString>(&loaded)) {
-        errors << "VELMORPE: cannot read " << Shown(input) << ": " << *reason << "\n";
+        errors << "VELMORPE: cannot read " << PrintableName(input) << ": " << *reason << "\n";
         return 1;
     }
     const auto& config = std::get<LabelledConfig>(loaded);
     const WiringSheet sheet =
         MakeWiringSheet(config.image, config.labels, ShownFileName(inputName), WiringSheetDate().toStdString());
     if (const std::optional<FileError> error = ReplaceUserFile(output, WiringSheetPdf(sheet))) {
-        errors << "VELMORPE: cannot write " << Shown(output) << ": " << FileErrorReason(*error) << "\n";
+        errors << "VELMORPE: cannot write " << PrintableName(output) << ": " << FileErrorReason(*error) << "\n";
         return 1;
     }
     return 0;

@@ -3,13 +3,12 @@
 
 #include <algorithm>
 
+#include "core/board_options.h"
 #include "core/config_text.h"
 
 namespace vpe::editor {
 
 namespace {
-
-constexpr std::uint8_t kOptionBits = kReverseX | kReverseY | kActiveHigh | kRotary5OnAux | kRelay8OnAux;
 
 ConfigImage BlankImage()
 {
@@ -38,7 +37,7 @@ ConfigImage Normalized(const ConfigImage& image)
         out[FlagsOffset(e)] = EncodeFlags(ShownFlags(e, image[FlagsOffset(e)]));
         out[KeyOffset(e)] = image[KeyOffset(e)];
     }
-    out[kOptionsOffset] = image[kOptionsOffset] & kOptionBits;
+    out[kOptionsOffset] = image[kOptionsOffset] & kKnownOptionBits;
     return out;
 }
 

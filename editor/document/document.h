@@ -107,7 +107,7 @@ private:
 };
 
 // The configuration the controls can show: the image's tag, flags as the boxes hold them
-// (Repeat clears an input row's modifiers), key codes, and the five option bits.
+// (Repeat clears an input row's modifiers), key codes, and the option bits.
 ConfigImage Normalized(const ConfigImage& image);
 
 }  // namespace vpe::editor

@@ -81,14 +81,15 @@ bool DeviceSession::Busy() const { return gate_.Busy(); }
 void DeviceSession::Write(std::int32_t productId, const ConfigImage& image, Done done)
 {
     Run(
-        productId, UnitUse::Write, [this, image](int unit) { runner_.StartWrite(unit, image, unitText_); },
-        std::move(done));
+        productId, UnitUse::Write,
+        [this, productId, image](int unit) { runner_.StartWrite(productId, unit, image, unitText_); }, std::move(done));
 }
 
 void DeviceSession::Read(std::int32_t productId, Done done, UnitUse use)
 {
     Run(
-        productId, use, [this](int unit) { runner_.StartRead(unit, unitText_); }, std::move(done));
+        productId, use, [this, productId](int unit) { runner_.StartRead(productId, unit, unitText_); },
+        std::move(done));
 }
 
 void DeviceSession::Run(std::int32_t productId, UnitUse use, const std::function<void(int unit)>& start, Done done)

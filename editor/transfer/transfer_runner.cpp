@@ -32,25 +32,25 @@ BeforeClose TransferRunner::SerialInto(HidLibrary& lib, TransferOutcome& outcome
     };
 }
 
-bool TransferRunner::StartWrite(int unit, const ConfigImage& image, const std::string& unitText)
+bool TransferRunner::StartWrite(std::int32_t productId, int unit, const ConfigImage& image, const std::string& unitText)
 {
-    return Start([unit, image, unitText](HidLibrary& lib, const ProgressSink& progress) {
+    return Start([productId, unit, image, unitText](HidLibrary& lib, const ProgressSink& progress) {
         TransferOutcome outcome;
         outcome.unitText = unitText;
         outcome.result = WriteDevice(
-            lib, unit, image, progress, [] {}, SerialInto(lib, outcome));
+            lib, productId, unit, image, progress, [] {}, SerialInto(lib, outcome));
         outcome.image = image;
         return outcome;
     });
 }
 
-bool TransferRunner::StartRead(int unit, const std::string& unitText)
+bool TransferRunner::StartRead(std::int32_t productId, int unit, const std::string& unitText)
 {
-    return Start([unit, unitText](HidLibrary& lib, const ProgressSink& progress) {
+    return Start([productId, unit, unitText](HidLibrary& lib, const ProgressSink& progress) {
         TransferOutcome outcome;
         outcome.unitText = unitText;
         outcome.result = ReadDevice(
-            lib, unit, outcome.image, progress, [] {}, SerialInto(lib, outcome));
+            lib, productId, unit, outcome.image, progress, [] {}, SerialInto(lib, outcome));
         return outcome;
     });
 }

@@ -49,12 +49,12 @@ public:
 
     bool Running() const { return thread_.joinable(); }
 
-    // Writes `image` to `unit`; false, and nothing started, while another transfer runs.
-    // `unitText` is the board's serial number as the unit choice showed it; when there was none,
-    // the board is asked before it is closed, after a write whether it went through or not, after
-    // a read once it went through. Either way the outcome has it, unless the board did not answer.
-    bool StartWrite(int unit, const ConfigImage& image, const std::string& unitText);
-    bool StartRead(int unit, const std::string& unitText);
+    // Writes `image` to unit `unit` of the boards with `productId`; false, and nothing started, while another transfer
+    // runs. `unitText` is the board's serial number as the unit choice showed it; when there was none, the board is
+    // asked before it is closed, after a write whether it went through or not, after a read once it went through.
+    // Either way the outcome has it, unless the board did not answer.
+    bool StartWrite(std::int32_t productId, int unit, const ConfigImage& image, const std::string& unitText);
+    bool StartRead(std::int32_t productId, int unit, const std::string& unitText);
 
 signals:
     void progress(const QString& text);

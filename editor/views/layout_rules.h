@@ -70,6 +70,11 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+// The options frame, in twips: a box every 480 down from 360, each 495 high, and 120 under the last.
+constexpr double OptionBoxTop(int place) { return 360.0 + 480.0 * place; }
+inline constexpr double kOptionBoxHeight = 495;
+constexpr double OptionsFrameHeight(int boxes) { return OptionBoxTop(boxes - 1) + kOptionBoxHeight + 120; }
+
 // Left of the input grid's panel; between it and the options and AUX frames; how much wider the
 // AUX frame is than its rows.
 inline constexpr double kInputPanelLeft = 5;

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/board_options.h"
+
 class QCheckBox;
 class QGroupBox;
 class QWidget;
@@ -13,8 +15,8 @@ namespace vpe::editor {
 
 class Document;
 
-// The frame "Trackball/AUX Controls:" with its five option boxes. While Rotary-5 or Relay-8
-// uses the AUX port, the reverse and active-high options do not apply and are disabled.
+// The frame "Trackball/AUX Controls:" with a box for each option. While an option takes the
+// AUX port over (Rotary-5, Relay-8), the trackball's options do not apply and are disabled.
 class OptionsPanel final : public QObject {
     Q_OBJECT
 public:
@@ -27,10 +29,7 @@ private:
 
     Document& document_;
     QGroupBox* frame_ = nullptr;
-    std::array<QCheckBox*, 5> boxes_{};
+    std::array<QCheckBox*, kBoardOptions.size()> boxes_{};  // in option order
 };
-
-// Whether the reverse and active-high options apply for these option bits.
-bool ReverseAndHighApply(std::uint8_t options);
 
 }  // namespace vpe::editor

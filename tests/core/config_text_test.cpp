@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/board_options.h"
 #include "core/config_file.h"
 #include "core/config_text.h"
 
@@ -146,6 +147,32 @@ TEST(TextExport, OptionsAreNamedAndStrayBitsKept)
     EXPECT_EQ(LineWith(text, "Relay-8 on AUX"), R"(    "Relay-8 on AUX": false,)");
     EXPECT_EQ(LineWith(text, "extra_bits"), R"(    "extra_bits": 160)");
     EXPECT_EQ(LineWith(ExportConfigText(DefaultImage()), "extra_bits"), "");
+}
+
+// A text written before an option was added lacks its member: the option reads as off, and
+// everything else as written.
+TEST(TextImport, AnOptionTheTextLacksReadsAsOff)
+{
+    ConfigImage image = DefaultImage();
+    image[kOptionsOffset] = kKnownOptionBits;
+    const std::string full = ExportConfigText(image);
+    for (const BoardOption& option : kBoardOptions) {
+        std::string text = full;
+        const std::size_t at = text.find("\"" + std::string(option.textName) + "\": true");
+        ASSERT_NE(at, std::string::npos) << option.textName;
+        const std::size_t start = text.rfind('\n', at) + 1;
+        const std::size_t end = text.find('\n', at);
+        const bool lastMember = text[end - 1] != ',';
+        text.erase(start, end + 1 - start);
+        if (lastMember)
+            text.erase(start - 2, 1);  // the comma before it
+
+        const ImportResult read = ImportConfigText(text);
+        ASSERT_TRUE(read.has_value()) << option.textName << ": " << read.error().message;
+        ConfigImage expected = image;
+        expected[kOptionsOffset] = kKnownOptionBits & ~option.bit;
+        EXPECT_EQ(Describe(*read), Describe(expected)) << option.textName;
+    }
 }
 
 struct NameCase {

@@ -142,8 +142,6 @@ std::vector<ErrorCase> Cases()
          Replaced(d, InputEntry(8) + ", \"modifiers\": [], \"repeat\": false",
                   InputEntry(8) + ", \"modifiers\": [], \"repeat\": false, \"extra_bits\": 1"),
          12, 0, "inputs[7].extra_bits: expected a number made of bits 4 to 7"},
-        {"option_missing", Replaced(d, "    \"Active High\": false,\n", ""), 54, 0,
-         "options: missing field \"Active High\""},
         {"option_not_bool", Replaced(d, "\"Active High\": false", "\"Active High\": 1"), 57, 20,
          "options.Active High: expected true or false"},
         {"option_bits_low", Replaced(d, "\"Relay-8 on AUX\": false", "\"Relay-8 on AUX\": false, \"extra_bits\": 16"),

@@ -21,6 +21,7 @@
 #include "editor/transfer/transfer_status_window.h"
 #include "controls.h"
 #include "fake_prompts.h"
+#include "support/other_product_library.h"
 #include "support/sample_image.h"
 #include "support/sim_fixture.h"
 
@@ -154,11 +155,12 @@ private:
 
 // The editor as start-up builds it around the board library bound at run time as the editor
 // binds it, a directory of simulated boards, and device commands whose read asks the save
-// prompt with a Save the test steers.
+// prompt with a Save the test steers. The simulated boards carry `boardsProductId`.
 struct DeviceFixture {
     vpe::test::SimDir sim;
     DevicePrompts prompts;
     std::unique_ptr<vpe::HidLibrary> hid;
+    std::unique_ptr<vpe::test::OtherProductLibrary> otherModel;
     std::unique_ptr<Editor> editor;
     MainWindow* window = nullptr;
     Document* document = nullptr;
@@ -169,11 +171,13 @@ struct DeviceFixture {
     std::unique_ptr<SavePrompt> askToSave;
     std::unique_ptr<DeviceCommands> commands;
 
-    DeviceFixture()
+    explicit DeviceFixture(std::int32_t boardsProductId = vpe::kProductId)
     {
         sim.Activate();
         hid = vpe::MakeRuntimeHidLibrary(VELMORPE_LIBRARY_FILE, [](const std::string&) {});
-        editor = std::make_unique<Editor>(prompts, *hid);
+        if (boardsProductId != vpe::kProductId)
+            otherModel = std::make_unique<vpe::test::OtherProductLibrary>(*hid, boardsProductId);
+        editor = std::make_unique<Editor>(prompts, otherModel ? *otherModel : *hid);
         window = &editor->Window();
         document = &editor->GetDocument();
         askToSave = std::make_unique<SavePrompt>(*document, prompts, *window, [this] {
@@ -203,18 +207,18 @@ struct DeviceFixture {
     }
 
     // Runs the editor's own `command`, as its menu does, to the end of its transfer.
-    void Run(BoardCommand command)
+    void Run(BoardCommand command, std::int32_t productId = vpe::kProductId)
     {
-        RunToEnd([this, command] {
+        RunToEnd([this, command, productId] {
             switch (command) {
             case BoardCommand::Write:
-                editor->Devices().Write(vpe::kProductId);
+                editor->Devices().Write(productId);
                 break;
             case BoardCommand::Read:
-                editor->Devices().Read(vpe::kProductId);
+                editor->Devices().Read(productId);
                 break;
             case BoardCommand::Verify:
-                editor->Verify().Verify(vpe::kProductId);
+                editor->Verify().Verify(productId);
                 break;
             }
         });

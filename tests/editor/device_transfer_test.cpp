@@ -37,6 +37,8 @@ private slots:
     void readGoesOnAfterLabelsAreSavedReadable();
     void successNamesTheOnlyBoard_data();
     void successNamesTheOnlyBoard();
+    void boardOfAnotherProductIdIsOpenedByIt_data();
+    void boardOfAnotherProductIdIsOpenedByIt();
 };
 
 // The default configuration goes out as 94 register reports and the closing report; the
@@ -413,6 +415,30 @@ void DeviceTransferTest::successNamesTheOnlyBoard()
     QCOMPARE(f.prompts.shown[0].text, message);
     const SerialAsked asked = serialFails ? SerialAsked::Fails : SerialAsked::Yes;
     QCOMPARE(Join(f.sim.LogLines(1)), Join(command == BoardCommand::Write ? WriteLog(image, asked) : ReadLog(asked)));
+}
+
+void DeviceTransferTest::boardOfAnotherProductIdIsOpenedByIt_data()
+{
+    QTest::addColumn<BoardCommand>("command");
+    QTest::newRow("write") << BoardCommand::Write;
+    QTest::newRow("read") << BoardCommand::Read;
+    QTest::newRow("verify") << BoardCommand::Verify;
+}
+
+// The unit chosen among the boards of one product id is the unit the transfer opens: a board
+// of another model is never found by the choice and then lost by the transfer.
+void DeviceTransferTest::boardOfAnotherProductIdIsOpenedByIt()
+{
+    QFETCH(BoardCommand, command);
+    DeviceFixture f(vpe::test::kOtherProductId);
+    const vpe::ConfigImage image = f.document->Image();
+    f.Plug(1, BoardHolding(image));
+
+    f.Run(command, vpe::test::kOtherProductId);
+
+    QCOMPARE(Join(f.sim.LogLines(1)), Join(command == BoardCommand::Write ? WriteLog(image) : ReadLog()));
+    QCOMPARE(f.prompts.shown.size(), 1U);
+    QCOMPARE(f.prompts.shown[0].icon, Prompts::Icon::Information);
 }
 
 QTEST_MAIN(DeviceTransferTest)

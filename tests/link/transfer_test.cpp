@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/other_product_library.h"
 #include "support/sim_fixture.h"
 
 namespace vpe {
@@ -33,12 +34,12 @@ protected:
     DeviceResult Write(const ConfigImage& image)
     {
         return WriteDevice(
-            *lib, 1, image, [this](const std::string& t) { texts.push_back(t); }, [] {});
+            *lib, kProductId, 1, image, [this](const std::string& t) { texts.push_back(t); }, [] {});
     }
     DeviceResult Read(ConfigImage& image)
     {
         return ReadDevice(
-            *lib, 1, image, [this](const std::string& t) { texts.push_back(t); }, [] {});
+            *lib, kProductId, 1, image, [this](const std::string& t) { texts.push_back(t); }, [] {});
     }
 
     SimDir sim;
@@ -127,7 +128,7 @@ TEST_F(Transfer, YieldsThreeTimesPerRegisterAroundEachReport)
     const auto sink = [&](const std::string&) { trace.push_back("sink " + logged()); };
     const auto yield = [&] { trace.push_back("yield " + logged()); };
 
-    ASSERT_EQ(WriteDevice(*lib, 1, DefaultImage(), sink, yield), DeviceResult::Success);
+    ASSERT_EQ(WriteDevice(*lib, kProductId, 1, DefaultImage(), sink, yield), DeviceResult::Success);
     std::vector<std::string> expected;
     for (int r = 1; r <= 94; ++r) {
         // "open" plus r - 1 earlier reports are logged when register r starts.
@@ -140,7 +141,7 @@ TEST_F(Transfer, YieldsThreeTimesPerRegisterAroundEachReport)
     trace.clear();
     sim.ClearLogs();
     ConfigImage image{};
-    ASSERT_EQ(ReadDevice(*lib, 1, image, sink, yield), DeviceResult::Success);
+    ASSERT_EQ(ReadDevice(*lib, kProductId, 1, image, sink, yield), DeviceResult::Success);
     EXPECT_EQ(trace, expected);
 }
 
@@ -177,6 +178,27 @@ INSTANTIATE_TEST_SUITE_P(Registers, WriteFailsAt,
                          ::testing::Values(WriteFailure{1, 1}, WriteFailure{50, 50}, WriteFailure{94, 94},
                                            WriteFailure{254, 94}),
                          [](const auto& param) { return "Register" + std::to_string(param.param.failAt); });
+
+// A board of another model opens under its own product id, for a write and a read alike, and
+// is not found under this model's.
+TEST_F(Transfer, OpensTheBoardsOfTheProductIdItIsGiven)
+{
+    PlugBoard();
+    test::OtherProductLibrary otherModel(*lib);
+    const auto noSink = [](const std::string&) {};
+    ConfigImage image{};
+
+    EXPECT_EQ(WriteDevice(otherModel, kProductId, 1, DefaultImage(), noSink, [] {}), DeviceResult::NotFound);
+    EXPECT_EQ(ReadDevice(otherModel, kProductId, 1, image, noSink, [] {}), DeviceResult::NotFound);
+    EXPECT_TRUE(sim.LogLines(1).empty());
+
+    ASSERT_EQ(WriteDevice(otherModel, test::kOtherProductId, 1, DefaultImage(), noSink, [] {}), DeviceResult::Success);
+    EXPECT_EQ(sim.LogLines(1).size(), 97U);  // open, 94 registers, the closing report, close
+    sim.ClearLogs();
+    ASSERT_EQ(ReadDevice(otherModel, test::kOtherProductId, 1, image, noSink, [] {}), DeviceResult::Success);
+    EXPECT_EQ(sim.LogLines(1).size(), 96U);  // open, 94 registers, close
+    EXPECT_EQ(image, DefaultImage());
+}
 
 TEST_F(Transfer, ReadTakesRegisters1To93AndTag65AndDropsRegister94)
 {

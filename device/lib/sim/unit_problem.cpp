@@ -10,8 +10,6 @@
 namespace vpe::lib {
 namespace {
 
-std::string Shown(const std::filesystem::path& path) { return PrintableText(path.string()); }
-
 // What stands where the library keeps a file of its own, when it would refuse it.
 std::string PlantedProblem(const std::filesystem::path& file)
 {
@@ -20,9 +18,9 @@ std::string PlantedProblem(const std::filesystem::path& file)
     if (error || !std::filesystem::exists(status))
         return "";
     if (std::filesystem::is_symlink(status))
-        return Shown(file) + " is a link, which is never followed";
+        return PrintablePath(file) + " is a link, which is never followed";
     if (!std::filesystem::is_regular_file(status))
-        return Shown(file) + " is not a regular file";
+        return PrintablePath(file) + " is not a regular file";
     return "";
 }
 
@@ -34,7 +32,7 @@ std::string UnwritableProblem(const std::filesystem::path& dir, const std::files
     const std::string problem = WriteAccessProblem(exists ? file : dir);
     if (problem.empty())
         return "";
-    return (exists ? Shown(file) : "its folder " + Shown(dir)) + " cannot be written: " + problem;
+    return (exists ? PrintablePath(file) : "its folder " + PrintablePath(dir)) + " cannot be written: " + problem;
 }
 
 }  // namespace
@@ -42,12 +40,12 @@ std::string UnwritableProblem(const std::filesystem::path& dir, const std::files
 std::string UnitProblem(const std::filesystem::path& dir, int unit)
 {
     if (const std::string problem = FolderProblem(dir); !problem.empty())
-        return "its folder " + Shown(dir) + " " + problem + ", so its boards are not used";
+        return "its folder " + PrintablePath(dir) + " " + problem + ", so its boards are not used";
     const std::filesystem::path file = BoardFilePath(dir, unit);
     std::string why;
     const auto board = BoardFile::Load(file, &why);
     if (!board)
-        return "its board file " + Shown(file) + " " + why;
+        return "its board file " + PrintablePath(file) + " " + why;
     if (board->FailOpen())
         return "its board file makes every open fail";
     return UnitFilesProblem(dir, unit);
@@ -59,7 +57,7 @@ std::string UnitFilesProblem(const std::filesystem::path& dir, int unit)
         if (std::string problem = PlantedProblem(own); !problem.empty())
             return problem;
     if (OnReadOnlyFileSystem(dir))
-        return "its folder " + Shown(dir) + " is on a read-only file system";
+        return "its folder " + PrintablePath(dir) + " is on a read-only file system";
     for (const std::filesystem::path& own : {LockFilePath(dir, unit), LogFilePath(dir, unit)})
         if (std::string problem = UnwritableProblem(dir, own); !problem.empty())
             return problem;
