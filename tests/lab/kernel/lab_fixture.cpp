@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "lab_fixture.h"
 
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -189,6 +190,38 @@ std::string SerialText(const std::string& serial)
     SerialBytes bytes{};
     std::copy_n(serial.begin(), std::min<std::size_t>(serial.size(), bytes.size()), bytes.begin());
     return SerialNumberText(bytes);
+}
+
+void ListReadWriteWithVerifyAndDiff(const LabBoard& board, const std::filesystem::path& folder, const ToolRunner& tool)
+{
+    auto run = tool.run({"list"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "1 " + SerialText("1234") + "\n") << "the keyboard is no board of its own";
+    EXPECT_EQ(board.Reports(), std::vector<std::string>{test::SerialQueryLine()});
+
+    board.ForgetReports();
+    const auto backup = folder / "backup.VPE";
+    run = tool.run({"read", "-o", tool.fileName(backup)});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadBytes(backup), SampleFileBytes());
+    EXPECT_EQ(board.Reports(), ReadsOfEveryRegister());
+
+    board.ForgetReports();
+    ConfigImage other = DefaultImage();
+    other[KeyOffset(0)] = 0x1e;
+    other[kOptionsOffset] = kReverseX;
+    const auto otherFile = folder / "other.VPE";
+    WriteConfigFile(otherFile, other);
+    run = tool.run({"write", tool.fileName(otherFile), "--verify"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(board.Reports(), Join({WritesOf(other), {test::WriteLine(254, 154)}, ReadsOfEveryRegister()}));
+
+    board.ForgetReports();
+    run = tool.run({"diff", tool.fileName(otherFile), "board"});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    run = tool.run({"diff", tool.fileName(SAMPLE_FILE), "board"});
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_EQ(board.Reports(), Join({ReadsOfEveryRegister(), ReadsOfEveryRegister()}));
 }
 
 }  // namespace vpe::lab

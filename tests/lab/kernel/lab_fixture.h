@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -79,5 +80,16 @@ std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> pa
 
 // The board's serial-number text as velmorpe-tool and the editor show it ("1234" -> "12340").
 std::string SerialText(const std::string& serial);
+
+// How a test runs velmorpe-tool (this system's, or the Windows one under wine) and names a file
+// for it.
+struct ToolRunner {
+    std::function<ProcessOutcome(const std::vector<std::string>&)> run;
+    std::function<std::string(const std::filesystem::path&)> fileName;
+};
+
+// The tool's list, read, write --verify and diff against `board`, which holds the sample file and
+// has the serial number 1234, each checked on the board's own record of reports; files in `folder`.
+void ListReadWriteWithVerifyAndDiff(const LabBoard& board, const std::filesystem::path& folder, const ToolRunner& tool);
 
 }  // namespace vpe::lab

@@ -43,35 +43,9 @@ TEST_P(ProgramsThroughTheKernel, ToolListsBacksUpWritesWithVerifyAndDiffs)
 {
     LabBoard board(Options({"--serial", "1234", "--registers", SAMPLE_FILE}));
     ASSERT_TRUE(board.Ready());
-
-    auto run = RunProgram(TOOL_PROGRAM, {"list"});
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, "1 " + SerialText("1234") + "\n") << "the keyboard is no board of its own";
-    EXPECT_EQ(board.Reports(), std::vector<std::string>{SerialQueryLine()});
-
-    board.ForgetReports();
-    const auto backup = folder_ / "backup.VPE";
-    run = RunProgram(TOOL_PROGRAM, {"read", "-o", backup.string()});
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(ReadBytes(backup), SampleFileBytes());
-    EXPECT_EQ(board.Reports(), ReadsOfEveryRegister());
-
-    board.ForgetReports();
-    ConfigImage other = DefaultImage();
-    other[KeyOffset(0)] = 0x1e;
-    other[kOptionsOffset] = kReverseX;
-    const auto otherFile = folder_ / "other.VPE";
-    WriteConfigFile(otherFile, other);
-    run = RunProgram(TOOL_PROGRAM, {"write", otherFile.string(), "--verify"});
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(board.Reports(), Join({WritesOf(other), {kClosing}, ReadsOfEveryRegister()}));
-
-    board.ForgetReports();
-    run = RunProgram(TOOL_PROGRAM, {"diff", otherFile.string(), "board"});
-    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
-    run = RunProgram(TOOL_PROGRAM, {"diff", SAMPLE_FILE, "board"});
-    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
-    EXPECT_EQ(board.Reports(), Join({ReadsOfEveryRegister(), ReadsOfEveryRegister()}));
+    ListReadWriteWithVerifyAndDiff(board, folder_,
+                                   {[](const std::vector<std::string>& args) { return RunProgram(TOOL_PROGRAM, args); },
+                                    [](const std::filesystem::path& file) { return file.string(); }});
 }
 
 TEST_P(ProgramsThroughTheKernel, LibraryCallsExchangeReportsWithTheBoard)

@@ -21,13 +21,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using vpe::test::SerialQueryLine;
-using vpe::test::WriteLine;
 
 constexpr const char* kWine = "/usr/lib/wine/wine64";
 constexpr const char* kWineServer = "/usr/lib/wine/wineserver";
 // Run from the 9p share the programs crash under wine; from the guest's own memory they run.
 const fs::path kPrograms = "/tmp/windows-programs";
-const std::string kClosing = WriteLine(254, 154);
 
 // A path of this machine as the Windows programs name it: wine's drive Z: is its root.
 std::string WindowsPath(const fs::path& path)
@@ -167,34 +165,9 @@ TEST_P(WindowsProgramsUnderWine, ToolListsBacksUpAndWritesWithVerify)
     ASSERT_TRUE(board.Ready());
     ASSERT_TRUE(WineShows(1, {&board}));
 
-    auto run = RunWindows("velmorpe-tool.exe", {"list"});
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, "1 " + SerialText("1234") + "\n") << "the keyboard is no board of its own";
-    EXPECT_EQ(board.Reports(), std::vector<std::string>{SerialQueryLine()});
-
-    board.ForgetReports();
-    const auto backup = folder_ / "backup.VPE";
-    run = RunWindows("velmorpe-tool.exe", {"read", "-o", WindowsPath(backup)});
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(ReadBytes(backup), SampleFileBytes());
-    EXPECT_EQ(board.Reports(), ReadsOfEveryRegister());
-
-    board.ForgetReports();
-    ConfigImage other = DefaultImage();
-    other[KeyOffset(0)] = 0x1e;
-    other[kOptionsOffset] = kReverseX;
-    const auto otherFile = folder_ / "other.VPE";
-    WriteConfigFile(otherFile, other);
-    run = RunWindows("velmorpe-tool.exe", {"write", WindowsPath(otherFile), "--verify"});
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(board.Reports(), Join({WritesOf(other), {kClosing}, ReadsOfEveryRegister()}));
-
-    board.ForgetReports();
-    run = RunWindows("velmorpe-tool.exe", {"diff", WindowsPath(otherFile), "board"});
-    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
-    run = RunWindows("velmorpe-tool.exe", {"diff", WindowsPath(SAMPLE_FILE), "board"});
-    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
-    EXPECT_EQ(board.Reports(), Join({ReadsOfEveryRegister(), ReadsOfEveryRegister()}));
+    ListReadWriteWithVerifyAndDiff(
+        board, folder_,
+        {[](const std::vector<std::string>& args) { return RunWindows("velmorpe-tool.exe", args); }, WindowsPath});
 }
 
 TEST_P(WindowsProgramsUnderWine, UnplugDuringAWriteIsAnIoErrorThatSaysWhatChanged)
