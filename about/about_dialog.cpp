@@ -38,7 +38,7 @@ AboutDialog::AboutDialog(QWidget* parent)
 {
     setObjectName(QString::fromLatin1(names::kAboutBox));
     setWindowTitle("About VELMOR-PE Programmer");
-    setWindowIcon(AppIcon());
+    setWindowIcon(DialogIcon());
     setFont(LabelFont(false));
 
     const TwipsPerPixel dpiX = TwipsPerPixel::ForDpi(logicalDpiX());

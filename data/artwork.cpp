@@ -7,6 +7,7 @@
 #include <QRectF>
 
 #include <array>
+#include <span>
 
 namespace vpe {
 
@@ -69,12 +70,13 @@ void PaintLogo(QPainter& painter, const QRectF& square)
     painter.restore();
 }
 
-QIcon AppIcon()
+namespace {
+
+// Painted at each size rather than scaled from one, so that small icons stay sharp.
+QIcon LogoIcon(std::span<const int> sizes)
 {
-    // Painted at each size rather than scaled from one, so that small icons stay sharp.
-    constexpr std::array kSizes{16, 24, 32, 48, 64, 128, 256};
     QIcon icon;
-    for (const int side : kSizes) {
+    for (const int side : sizes) {
         QPixmap pixmap(side, side);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
@@ -83,6 +85,20 @@ QIcon AppIcon()
         icon.addPixmap(pixmap);
     }
     return icon;
+}
+
+}  // namespace
+
+QIcon AppIcon()
+{
+    constexpr std::array kSizes{16, 24, 32, 48, 64, 128, 256};
+    return LogoIcon(kSizes);
+}
+
+QIcon DialogIcon()
+{
+    constexpr std::array kSizes{16, 24, 32, 48, 64};
+    return LogoIcon(kSizes);
 }
 
 }  // namespace vpe

@@ -159,7 +159,7 @@ KeySelectionDialog::KeySelectionDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QString::fromLatin1(names::kKeyDialog));
     setWindowTitle(QStringLiteral("Key Selection"));
-    setWindowIcon(AppIcon());
+    setWindowIcon(DialogIcon());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "data/artwork.h"
 #include "device/units.h"
 #include "editor/dialogs/report_dialog.h"
 #include "editor/dialogs/unit_choice_dialog.h"
@@ -77,6 +78,7 @@ Prompts::Answer QtPrompts::Message(QWidget* parent, const QString& text, const Q
                                       : icon == Icon::Exclamation ? QMessageBox::Warning
                                                                   : QMessageBox::Question;
     QMessageBox box(boxIcon, title, text, QMessageBox::NoButton, parent);
+    box.setWindowIcon(DialogIcon());
     QAbstractButton* withoutBoard = nullptr;
     if (buttons == Buttons::Ok || buttons == Buttons::OkOrEditWithoutBoard) {
         box.setStandardButtons(QMessageBox::Ok);

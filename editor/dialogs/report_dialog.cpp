@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "data/artwork.h"
 #include "ui/control_names.h"
 
 namespace vpe::editor {
@@ -69,6 +70,7 @@ ReportDialog::ReportDialog(const Prompts::Report& report, QWidget* parent) : QDi
 {
     setObjectName(QString::fromLatin1(vpe::names::kReportDialog));
     setWindowTitle(report.title);
+    setWindowIcon(DialogIcon());
 
     auto* icon = new QLabel(this);
     const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);

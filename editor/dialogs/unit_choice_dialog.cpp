@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "editor/dialogs/unit_choice_dialog.h"
+#include "data/artwork.h"
 #include "ui/control_names.h"
 
 #include <QCloseEvent>
@@ -61,6 +62,7 @@ UnitChoiceDialog::UnitChoiceDialog(TwipsPerPixel ratio, QWidget* parent)
 {
     setObjectName(QString::fromLatin1(names::kUnitChoice));
     setWindowTitle(QStringLiteral("Detecting Multiple Units..."));
+    setWindowIcon(DialogIcon());
     setModal(false);
     setFixedSize(TwipsToPixels(kClientWidth, ratio), TwipsToPixels(kClientHeight, ratio));
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/artwork.h"
 #include "ui/control_names.h"
 #include "ui/fonts.h"
 
@@ -61,6 +62,7 @@ TransferStatusWindow::TransferStatusWindow(TwipsPerPixel ratio, QWidget* owner)
 {
     setObjectName(QString::fromLatin1(names::kStatusWindow));
     setWindowTitle(QStringLiteral("VELMORPE Programmer"));
+    setWindowIcon(DialogIcon());  // made anew for every command
     setModal(false);
     setFont(WindowFont());
     const int width = std::max(TwipsToPixels(3120, ratio), TitleRoom(windowTitle()));

@@ -33,6 +33,7 @@ private slots:
     void logoFillsItsSquareOnly_data();
     void logoFillsItsSquareOnly();
     void logoIgnoresEmptySquare();
+    void iconHasSharpSizes_data();
     void iconHasSharpSizes();
 #ifdef VELMORPE_TEST_SVG_SOURCE
     void logoMatchesItsSvgSource_data();
@@ -76,12 +77,23 @@ void ArtworkTest::logoIgnoresEmptySquare()
     QCOMPARE(OpaquePixels(image, image.rect()), 0);
 }
 
+void ArtworkTest::iconHasSharpSizes_data()
+{
+    QTest::addColumn<QIcon>("icon");
+    QTest::addColumn<int>("largest");
+    QTest::newRow("main window") << AppIcon() << 256;
+    // A dialog is made for each use, and the window system takes its icon's pixels each time.
+    QTest::newRow("dialog") << DialogIcon() << 64;
+}
+
 void ArtworkTest::iconHasSharpSizes()
 {
-    const QIcon icon = AppIcon();
+    QFETCH(QIcon, icon);
+    QFETCH(int, largest);
     QVERIFY(!icon.isNull());
     const QList<QSize> sizes = icon.availableSizes();
-    for (const int side : {16, 32, 48, 256}) {
+    QCOMPARE(std::ranges::max(sizes, {}, &QSize::width), QSize(largest, largest));
+    for (const int side : {16, 32, 48, largest}) {
         QVERIFY2(sizes.contains(QSize(side, side)), qPrintable(QString::number(side)));
         const QImage image = icon.pixmap(QSize(side, side), 1.0).toImage();
         QCOMPARE(image.size(), QSize(side, side));

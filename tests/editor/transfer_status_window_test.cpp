@@ -4,6 +4,7 @@
 #include <QProgressBar>
 #include <QtTest>
 
+#include "data/artwork.h"
 #include "editor/transfer/transfer_status_window.h"
 
 using vpe::editor::ProgressPercent;
@@ -16,6 +17,7 @@ private slots:
     void progressTextsEndInTheShareDone();
     void barFollowsTheTextUnderIt();
     void titleFitsWhole();
+    void carriesTheDialogIconNotItsOwners();
     void askingToCloseSaysWhyItStays_data();
     void askingToCloseSaysWhyItStays();
 };
@@ -62,6 +64,14 @@ void TransferStatusWindowTest::titleFitsWhole()
     bold.setBold(true);
     // The title beside an icon and three buttons of a window manager's title bar.
     QVERIFY(status.width() >= QFontMetrics(bold).horizontalAdvance(status.windowTitle()) + 4 * 20);
+}
+
+void TransferStatusWindowTest::carriesTheDialogIconNotItsOwners()
+{
+    QWidget owner;
+    owner.setWindowIcon(vpe::AppIcon());
+    const TransferStatusWindow status(vpe::TwipsPerPixel::ForDpi(96), &owner);
+    QCOMPARE(status.windowIcon().availableSizes(), vpe::DialogIcon().availableSizes());
 }
 
 void TransferStatusWindowTest::askingToCloseSaysWhyItStays_data()
