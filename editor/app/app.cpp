@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <cstdlib>
-#include <variant>
 
 #include "device/hid_library.h"
 #include "editor/app/editor.h"
@@ -13,7 +12,7 @@
 
 namespace vpe::editor {
 
-int RunEditor(QApplication& app, const CommandLineFile& commandLineFile, bool noBoard)
+int RunEditor(QApplication& app, const std::filesystem::path& commandLineFile, bool noBoard)
 {
     QtPrompts prompts;
     BindFailures bindFailures(prompts);
@@ -28,7 +27,7 @@ int RunEditor(QApplication& app, const CommandLineFile& commandLineFile, bool no
         return 1;
     bindFailures.endProgram = [](int status) { std::exit(status); };
     const SignalQuit signalQuit(*editor);
-    std::visit([&editor](const auto& file) { editor->Documents().OpenCommandLine(file); }, commandLineFile);
+    editor->Documents().OpenCommandLine(commandLineFile);
     return signalQuit.Status(app.exec());
 }
 

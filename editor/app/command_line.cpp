@@ -14,6 +14,15 @@ EditorCommand Wrong(std::string error)
     return command;
 }
 
+std::filesystem::path ArgumentPath(const std::string& argument)
+{
+#ifdef _WIN32
+    return std::filesystem::path(std::u8string(argument.begin(), argument.end()));
+#else
+    return std::filesystem::path(argument);
+#endif
+}
+
 }  // namespace
 
 EditorCommand ParseCommandLine(const std::vector<std::string>& arguments)
@@ -37,8 +46,8 @@ EditorCommand ParseCommandLine(const std::vector<std::string>& arguments)
         if (arguments.size() != 3)
             return Wrong("usage: VELMORPE --wiring-sheet OUT.pdf FILE");
         command.kind = EditorCommand::Kind::WiringSheet;
-        command.output = arguments[1];
-        command.file = arguments[2];
+        command.output = ArgumentPath(arguments[1]);
+        command.file = ArgumentPath(arguments[2]);
         return command;
     }
     bool optionsOver = false;
@@ -56,7 +65,7 @@ EditorCommand ParseCommandLine(const std::vector<std::string>& arguments)
             return Wrong("unknown option " + argument);
         if (haveFile)
             return Wrong("one configuration file at a time");
-        command.file = argument;
+        command.file = ArgumentPath(argument);
         haveFile = true;
     }
     return command;

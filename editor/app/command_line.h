@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,12 +18,13 @@ struct EditorCommand {
     };
     Kind kind = Kind::Edit;
     bool noBoard = false;  // edit without looking for a board
-    std::string file;  // the name's bytes as the system passed them
-    std::string output;
+    std::filesystem::path file;  // as the system passed it: bytes on Linux, UTF-16 on Windows
+    std::filesystem::path output;
     std::string error;
 };
 
-// The arguments after the program's name. --help (or -h) and --version win wherever they
+// The arguments after the program's name: their bytes where the system names files by bytes,
+// UTF-8 where it names them in UTF-16 (Windows). --help (or -h) and --version win wherever they
 // stand; "--" ends the options, so that a file may be called "--help".
 EditorCommand ParseCommandLine(const std::vector<std::string>& arguments);
 

@@ -66,18 +66,12 @@ int WiringSheetOnly(char* program, const EditorCommand& command)
     // names (nothing, a display that is not there, a platform that does not exist).
     qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
-    // Qt sees no argument but the program's: the file names are ours, as the bytes they are.
+    // Qt sees no argument but the program's: the file names are ours, as the system gave them.
     int qtArgc = 1;
     char* qtArgv[] = {program, nullptr};
     QGuiApplication app(qtArgc, qtArgv);
     QTextStream errors(stderr);
-#ifdef Q_OS_WIN
-    return vpe::editor::WriteWiringSheetForFile(QString::fromStdString(command.output),
-                                                QString::fromStdString(command.file), errors);
-#else
-    return vpe::editor::WriteWiringSheetForFile(QByteArray::fromStdString(command.output),
-                                                QByteArray::fromStdString(command.file), errors);
-#endif
+    return vpe::editor::WriteWiringSheetForFile(command.output, command.file, errors);
 }
 
 int RunProgram(int argc, char** argv)
@@ -133,11 +127,7 @@ int RunProgram(int argc, char** argv)
         });
         quit.start(10);
     }
-#ifdef Q_OS_WIN
-    return vpe::editor::RunEditor(app, QString::fromStdString(command.file), command.noBoard);
-#else
-    return vpe::editor::RunEditor(app, QByteArray::fromStdString(command.file), command.noBoard);
-#endif
+    return vpe::editor::RunEditor(app, command.file, command.noBoard);
 }
 
 }  // namespace

@@ -190,26 +190,19 @@ void DocumentCommands::CloseUnasked()
     window_.close();
 }
 
-void DocumentCommands::OpenCommandLine(const QByteArray& nativeName)
+void DocumentCommands::OpenCommandLine(const std::filesystem::path& file)
 {
-    if (nativeName.isEmpty())
+    if (file.empty())
         return;
-    const QString name = QFile::decodeName(nativeName);
-    if (HasQStringSpelling(nativeName)) {
-        OpenCommandLine(name);
+    // Save writes back to this name later, whatever the current directory is by then.
+    if (const std::optional<QString> name = QStringSpelling(file)) {
+        OpenPath(QFileInfo(*name).absoluteFilePath());
         return;
     }
-    if (ApplyFileContent(name, ReadUserFile(nativeName))) {
+    if (ApplyFileContent(ShownName(file), ReadUserFile(file))) {
         document_.MarkSaved({});
         ForgetLabelsNotice();
     }
-}
-
-void DocumentCommands::OpenCommandLine(const QString& name)
-{
-    // Save writes back to this name later, whatever the current directory is by then.
-    if (!name.isEmpty())
-        OpenPath(QFileInfo(name).absoluteFilePath());
 }
 
 bool DocumentCommands::ReadConfigFile(const QString& path) { return ApplyFileContent(path, ReadUserFile(path)); }

@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QString>
+#include <filesystem>
 
 #include "editor/commands/save_prompt.h"
 
@@ -64,12 +65,10 @@ public:
     // A close asked for while a transfer ran happens now.
     void TransferEnded();
 
-    // Opens the file named on the command line, as Open does. `nativeName` is the argument as
-    // the system passed it: a name a QString cannot spell is read through its own bytes and
-    // the document stays unnamed, so that Save asks for a name instead of inventing one.
-    void OpenCommandLine(const QByteArray& nativeName);
-    // The same for a name the system passed as text.
-    void OpenCommandLine(const QString& name);
+    // Opens the file named on the command line, as Open does; nothing for an empty path. A name
+    // a QString cannot spell is read through the path itself and the document stays unnamed,
+    // so that Save asks for a name instead of inventing one.
+    void OpenCommandLine(const std::filesystem::path& file);
 
     // Opens a file dropped on the window, as Open does once the user has chosen it.
     void OpenDropped(const QString& path);

@@ -40,19 +40,25 @@ std::variant<LabelledConfig, QString> LoadConfiguration(const QString& name, con
     return std::get<LabelledConfig>(std::move(content));
 }
 
-// A name from the command line as the terminal may show it.
-QString PrintableName(const QByteArray& name)
+// A name from the command line as the terminal may show it: its bytes, or on Windows its UTF-8
+// (a UTF-16 name the ANSI code page cannot spell must not stop the message).
+QString PrintableName(const std::filesystem::path& name)
 {
+#ifdef Q_OS_WIN
+    const QByteArray bytes = QString::fromStdWString(name.native()).toUtf8();
+#else
+    const QByteArray bytes = QByteArray::fromStdString(name.native());
+#endif
     return QString::fromStdString(
-        PrintableText(std::string_view(name.constData(), static_cast<std::size_t>(name.size()))));
+        PrintableText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
 }
 
-QString PrintableName(const QString& name) { return PrintableName(name.toUtf8()); }
+}  // namespace
 
-// The command-line sheet for names as bytes (Linux) or as UTF-16 text (Windows).
-template <typename Name>
-int WriteSheetForFile(const Name& output, const Name& input, const QString& inputName, QTextStream& errors)
+int WriteWiringSheetForFile(const std::filesystem::path& output, const std::filesystem::path& input,
+                            QTextStream& errors)
 {
+    const QString inputName = ShownName(input);
     const std::variant<LabelledConfig, QString> loaded = LoadConfiguration(inputName, ReadUserFile(input));
     if (const auto* reason = std::get_if<QString>(&loaded)) {
         errors << "VELMORPE: cannot read " << PrintableName(input) << ": " << *reason << "\n";
@@ -67,8 +73,6 @@ int WriteSheetForFile(const Name& output, const Name& input, const QString& inpu
     }
     return 0;
 }
-
-}  // namespace
 
 QString WiringSheetDate() { return QDate::currentDate().toString(Qt::ISODate); }
 
@@ -92,16 +96,6 @@ void PrintWiringSheet(const Document& document, Prompts& prompts, QWidget* paren
         // not know the sheet was made, nor where to find it.
         prompts.Message(parent, WiringSheetWrittenMessage(path), QStringLiteral("Print Wiring Sheet"),
                         Prompts::Icon::Information);
-}
-
-int WriteWiringSheetForFile(const QByteArray& output, const QByteArray& input, QTextStream& errors)
-{
-    return WriteSheetForFile(output, input, QFile::decodeName(input), errors);
-}
-
-int WriteWiringSheetForFile(const QString& output, const QString& input, QTextStream& errors)
-{
-    return WriteSheetForFile(output, input, input, errors);
 }
 
 }  // namespace vpe::editor

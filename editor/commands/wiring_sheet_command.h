@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 #include <QTextStream>
+#include <filesystem>
 
 class QWidget;
 
@@ -24,11 +24,9 @@ QString WiringSheetWrittenMessage(const QString& path);
 QString WiringSheetDate();
 
 // `VELMORPE --wiring-sheet OUT FILE`: writes the sheet of a .VPE or readable configuration file
-// without any window. The names are the bytes the system passed, whatever their encoding.
+// without any window, the names as the system passed them, whatever their encoding.
 // 0 on success; otherwise 1 and the reason on `errors`, names escaped for the terminal.
-int WriteWiringSheetForFile(const QByteArray& output, const QByteArray& input, QTextStream& errors);
-// The same for names as text: Windows passes a program its command line in UTF-16, which the
-// bytes of its narrow argv (the ANSI code page) cannot always spell.
-int WriteWiringSheetForFile(const QString& output, const QString& input, QTextStream& errors);
+int WriteWiringSheetForFile(const std::filesystem::path& output, const std::filesystem::path& input,
+                            QTextStream& errors);
 
 }  // namespace vpe::editor

@@ -12,20 +12,6 @@ namespace vpe::editor {
 
 namespace {
 
-std::filesystem::path NativePath(const QByteArray& nativePath)
-{
-    return files::PathOfArgument(std::string_view(nativePath.constData(), static_cast<std::size_t>(nativePath.size())));
-}
-
-std::filesystem::path NativePath(const QString& path)
-{
-#ifdef Q_OS_WIN
-    return std::filesystem::path(path.toStdWString());
-#else
-    return NativePath(QFile::encodeName(path));
-#endif
-}
-
 FileContent Read(const std::filesystem::path& file)
 {
     const files::ReadResult read = files::ReadRegularFile(file);
@@ -66,23 +52,46 @@ QString FileErrorReason(const FileError& error)
     }
 }
 
-FileContent ReadUserFile(const QString& path) { return Read(NativePath(path)); }
-
-FileContent ReadUserFile(const QByteArray& nativePath) { return Read(NativePath(nativePath)); }
-
-bool HasQStringSpelling(const QByteArray& nativePath)
+std::filesystem::path PathOf(const QString& path)
 {
-    return QFile::encodeName(QFile::decodeName(nativePath)) == nativePath;
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    const QByteArray bytes = QFile::encodeName(path);
+    return std::filesystem::path(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+#endif
+}
+
+QString ShownName(const std::filesystem::path& file)
+{
+#ifdef Q_OS_WIN
+    return QString::fromStdWString(file.native());
+#else
+    const std::string& bytes = file.native();
+    return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+#endif
+}
+
+std::optional<QString> QStringSpelling(const std::filesystem::path& file)
+{
+    QString name = ShownName(file);
+    if (PathOf(name).native() != file.native())
+        return std::nullopt;
+    return name;
+}
+
+FileContent ReadUserFile(const std::filesystem::path& file) { return Read(file); }
+
+FileContent ReadUserFile(const QString& path) { return Read(PathOf(path)); }
+
+std::optional<FileError> ReplaceUserFile(const std::filesystem::path& file, const QByteArray& bytes)
+{
+    return Replace(file, bytes);
 }
 
 std::optional<FileError> ReplaceUserFile(const QString& path, const QByteArray& bytes)
 {
-    return Replace(NativePath(path), bytes);
-}
-
-std::optional<FileError> ReplaceUserFile(const QByteArray& nativePath, const QByteArray& bytes)
-{
-    return Replace(NativePath(nativePath), bytes);
+    return Replace(PathOf(path), bytes);
 }
 
 }  // namespace vpe::editor

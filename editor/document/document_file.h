@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <filesystem>
 #include <optional>
 
 #include "core/files/file_error.h"
@@ -22,17 +23,21 @@ struct FileContent {
     QByteArray bytes;
     std::optional<FileError> error;
 };
+FileContent ReadUserFile(const std::filesystem::path& file);
 FileContent ReadUserFile(const QString& path);
-// The same for a name in the file system's own encoding: a name that is not valid in the
-// locale's encoding (a Latin-1 name on a UTF-8 system) loses bytes in a QString.
-FileContent ReadUserFile(const QByteArray& nativePath);
-// True when `nativePath` survives being carried as a QString.
-bool HasQStringSpelling(const QByteArray& nativePath);
 
 // Makes `bytes` the whole content of the file, as every program writes a file the user names:
 // replaced only once the whole new content is written, a link followed, the mode kept, and a
 // read-only file or anything but a regular file (a device, a FIFO, a folder) refused untouched.
+std::optional<FileError> ReplaceUserFile(const std::filesystem::path& file, const QByteArray& bytes);
 std::optional<FileError> ReplaceUserFile(const QString& path, const QByteArray& bytes);
-std::optional<FileError> ReplaceUserFile(const QByteArray& nativePath, const QByteArray& bytes);
+
+// The file a name the dialogs and the document carry stands for.
+std::filesystem::path PathOf(const QString& path);
+// `file`'s name as a QString when it carries it whole. A name that is not valid in the locale's
+// encoding (a Latin-1 name on a UTF-8 system) would lose bytes in a QString: none then.
+std::optional<QString> QStringSpelling(const std::filesystem::path& file);
+// `file`'s name for messages: as QStringSpelling gives it, or with what it cannot spell replaced.
+QString ShownName(const std::filesystem::path& file);
 
 }  // namespace vpe::editor

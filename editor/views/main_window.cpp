@@ -73,6 +73,8 @@ MainWindow::MainWindow(Document& document, QWidget* parent) : QMainWindow(parent
     // than squeeze a name or a label out of sight (small screens, large scale factors).
     clientScroll_ = new QScrollArea(this);
     clientScroll_->setObjectName(QString::fromLatin1(names::kClientScroll));
+    // A screen reader names the pane it walks into; "scroll pane" alone says nothing.
+    clientScroll_->setAccessibleName(QStringLiteral("Configuration"));
     clientScroll_->setFrameShape(QFrame::NoFrame);
     clientScroll_->setWidgetResizable(true);
     clientScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -149,6 +149,7 @@ void AccessibilityTest::everyControlHasAName()
         if (Said(control, QAccessible::Name).trimmed().isEmpty())
             unnamed << control->objectName();
     QCOMPARE(unnamed, QStringList{});
+    QCOMPARE(Said(f.window->centralWidget(), QAccessible::Name), QStringLiteral("Configuration"));
 }
 
 // The tester keeps the keyboard, so its result is told as the focused window's description,

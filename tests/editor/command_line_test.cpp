@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -82,8 +83,8 @@ void CommandLineTest::parses()
     if (kind == Kind::Wrong)
         return;
     QCOMPARE(command.noBoard, noBoard);
-    QCOMPARE(QString::fromStdString(command.file), file);
-    QCOMPARE(QString::fromStdString(command.output), output);
+    QCOMPARE(QString::fromStdU16String(command.file.u16string()), file);
+    QCOMPARE(QString::fromStdU16String(command.output.u16string()), output);
 }
 
 void CommandLineTest::helpAndVersionNeedNoDisplay_data()
@@ -144,7 +145,7 @@ void CommandLineTest::desktopEntryOffersEditingWithoutABoard()
     const EditorCommand command = vpe::editor::ParseCommandLine(arguments);
     QCOMPARE(command.kind, EditorCommand::Kind::Edit);
     QVERIFY(command.noBoard);
-    QCOMPARE(command.file, std::string("cabinet.VPE"));
+    QCOMPARE(command.file, std::filesystem::path("cabinet.VPE"));
 
     const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
     if (validator.isEmpty())

@@ -6,6 +6,7 @@
 
 #include "device/permission_help.h"
 #include "device_fixture.h"
+#include "editor/document/document_file.h"
 #include "editor/widgets/key_button.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
@@ -306,7 +307,7 @@ void DeviceTransferTest::readGoesOnAfterLabelsAreSavedReadable()
     const QString json = dir.filePath(QStringLiteral("cabinet.json"));
     DocumentCommands& documents = f.editor->Documents();
     QVERIFY(documents.WriteConfigFile(vpe));
-    documents.OpenCommandLine(vpe);
+    documents.OpenCommandLine(vpe::editor::PathOf(vpe));
     QVERIFY(!f.window->Doc().SetLabel(7, "P1 Up"));
     f.PlugWithImage(1, SampleImage());
     f.prompts.fake.answers = {Prompts::Answer::Yes};

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QWindow>
 #include <QtTest>
+#include <filesystem>
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 
 #include "core/config_text.h"
 #include "document_fixture.h"
+#include "editor/document/document_file.h"
 #include "editor/widgets/key_button.h"
 
 using namespace vpe::editor;  // NOLINT(google-build-using-namespace)
@@ -409,7 +411,7 @@ void WriteNativeFile(const QByteArray& path, const QByteArray& bytes) { WriteByt
 
 void OpenArgument(DocumentCommands& commands, const QByteArray& argument)
 {
-    commands.OpenCommandLine(ArgumentName(argument));
+    commands.OpenCommandLine(vpe::editor::PathOf(ArgumentName(argument)));
 }
 #else
 // Linux passes a name's bytes as they are; the names in the table below are Latin-1.
@@ -425,7 +427,10 @@ void WriteNativeFile(const QByteArray& path, const QByteArray& bytes)
     QCOMPARE(written, static_cast<ssize_t>(bytes.size()));
 }
 
-void OpenArgument(DocumentCommands& commands, const QByteArray& argument) { commands.OpenCommandLine(argument); }
+void OpenArgument(DocumentCommands& commands, const QByteArray& argument)
+{
+    commands.OpenCommandLine(std::filesystem::path(argument.toStdString()));
+}
 #endif
 
 }  // namespace
