@@ -330,11 +330,13 @@ Check ReadDocument(const json& root, LabelledConfig& config, const Locator& wher
                     return e;
         return -1;
     };
-    if (auto bad = ReadEntries(root, "inputs", "input", "an input number from 1 to 36", 0, kInputCount, inputOf, config,
-                               where))
+    const std::string inputNumbers = "an input number from 1 to " + std::to_string(kInputCount);
+    const std::string rotaryNames =
+        std::string("\"") + EntryName(kInputCount) + "\" to \"" + EntryName(kEntryCount - 1) + "\"";
+    if (auto bad = ReadEntries(root, "inputs", "input", inputNumbers.c_str(), 0, kInputCount, inputOf, config, where))
         return bad;
-    if (auto bad = ReadEntries(root, "rotary", "entry", "\"Rotary 1A\" to \"Rotary 5B\"", kInputCount, kAuxCount,
-                               rotaryOf, config, where))
+    if (auto bad =
+            ReadEntries(root, "rotary", "entry", rotaryNames.c_str(), kInputCount, kAuxCount, rotaryOf, config, where))
         return bad;
     return ReadOptions(root, config.image, where);
 }

@@ -185,7 +185,7 @@ Outcome<ConfigImage> LoadExactConfigFile(const std::string& path)
             Failure{PrintableText(path) + " is an earlier-format file; open it in VELMORPE and save it to convert it"});
     if (file.size != kFormatASize)
         return Unexpected(Failure{PrintableText(path) + " holds " + std::to_string(file.size) +
-                                  " bytes; a configuration file holds exactly 94"});
+                                  " bytes; a configuration file holds exactly " + std::to_string(kFormatASize)});
     return std::get<ConfigImage>(file.content);
 }
 
@@ -205,7 +205,7 @@ Outcome<ConfigImage> LoadImageSource(const std::string& argument, ToolContext& c
                                   "open it in VELMORPE and save it to convert it"});
     if (file.size != kFormatASize)
         context.err << "velmorpe-tool: warning: " << PrintableText(argument) << " holds " << file.size
-                    << " bytes; only the first 94 are used\n";
+                    << " bytes; only the first " << kFormatASize << " are used\n";
     return std::get<ConfigImage>(file.content);
 }
 

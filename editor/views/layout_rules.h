@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/config_image.h"
+
 // The main window's geometry as plain arithmetic, so it can be checked without widgets.
 namespace vpe::editor::layout {
 
 inline constexpr int kRowPitch = 25;
 inline constexpr int kKeyWidth = 107;
-inline constexpr int kRowCount = 36;
+inline constexpr int kRowCount = kInputCount;  // the input grid's
 
 struct ScrollRange {
     int maximum;
