@@ -2,6 +2,7 @@
 #include "device/stoppable_library.h"
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 
@@ -13,9 +14,13 @@
 namespace vpe {
 namespace {
 
-volatile std::sig_atomic_t caughtSignal = 0;
+// Set by the handler on whichever thread took the signal and read by the transfer's thread between
+// reports: an atomic, since a volatile sig_atomic_t is safe within one thread only. Lock-free, so
+// the handler may touch it.
+std::atomic<int> caughtSignal{0};
 // The write end of WatchStopSignals' pipe, or -1.
-volatile std::sig_atomic_t wakeDescriptor = -1;
+std::atomic<int> wakeDescriptor{-1};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 #ifdef SIGHUP
 constexpr std::array kStopSignals{SIGINT, SIGTERM, SIGHUP};
@@ -26,17 +31,17 @@ constexpr std::array kStopSignals{SIGINT, SIGTERM};
 // Async-signal-safe: a flag, and for a second signal its default action, at once.
 extern "C" void NoteStopSignal(int signal)
 {
-    if (caughtSignal != 0) {
+    int none = 0;
+    if (!caughtSignal.compare_exchange_strong(none, signal)) {
         std::signal(signal, SIG_DFL);
         std::raise(signal);
         return;
     }
-    caughtSignal = signal;
 #ifndef _WIN32
-    if (wakeDescriptor >= 0) {
+    if (const int wake = wakeDescriptor.load(); wake >= 0) {
         const int savedErrno = errno;
         const auto number = static_cast<unsigned char>(signal);
-        (void)!write(wakeDescriptor, &number, 1);
+        (void)!write(wake, &number, 1);
         errno = savedErrno;
     }
 #endif
