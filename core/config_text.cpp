@@ -148,8 +148,10 @@ Check Member(const json& object, const std::string& pointer, const char* name, c
 std::string BitsText(std::uint8_t mask)
 {
     int first = 0;
-    while (!((mask >> first) & 1))
+    while (first < 8 && ((mask >> first) & 1) == 0)
         ++first;
+    if (first == 8)
+        return "none";
     std::string values;
     for (int bit = first; bit < 8; ++bit)
         values += (values.empty() ? "" : ", ") + std::to_string(1 << bit);
